@@ -1,0 +1,32 @@
+# Set-up and everyday commands. Every target first makes sure the Debian packages are there.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build test bench play autoplay check-data clean
+
+setup:
+	@./tools/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+
+play: build
+	@./tools/play.sh $(BUILD_DIR)/bin/game
+
+autoplay: build
+	@$(BUILD_DIR)/bin/autoplay
+
+check-data: build
+	@$(BUILD_DIR)/bin/check-data
+
+clean:
+	@rm -rf $(BUILD_DIR)

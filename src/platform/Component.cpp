@@ -1,0 +1,31 @@
+#include "platform/Component.h"
+
+#include "platform/Scene.h"
+
+namespace Platform {
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (!object->ActiveInHierarchy() || !awoken) return;
+    if (value) GetScene().EnableComponent(this);
+    else GetScene().DisableComponent(this);
+}
+
+float Component::DeltaTime() const { return GetScene().GetTime().deltaTime; }
+
+double Component::GameTime() const { return GetScene().GetTime().time; }
+
+void Component::StartRoutine(Routine routine) { GetScene().Routines().Start(std::move(routine), this, Life()); }
+
+void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+
+void Component::RepeatDelegate(Delegate<> fn, float delay, float interval) {
+    GetScene().Routines().Repeat(this, Life(), std::move(fn), delay, interval);
+}
+
+void Component::CancelDelegate(const Delegate<>* fn) { GetScene().Routines().CancelRepeat(this, fn); }
+
+bool Component::IsInvokingDelegate(const Delegate<>* fn) const { return GetScene().Routines().IsRepeating(this, fn); }
+
+}  // namespace Platform

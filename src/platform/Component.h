@@ -1,0 +1,96 @@
+#pragma once
+// Base of every behaviour attached to a scene object. Only components of active objects
+// receive hooks. One frame calls, in order: Start (first frame), FixedUpdate (each physics
+// step), Update, routines and repeating calls, tweens, LateUpdate; then destruction.
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+namespace Platform {
+
+class Collider;
+struct Services;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    /// The object this component is attached to.
+    SceneObject& Object() const { return *object; }
+    Scene& GetScene() const { return object->GetScene(); }
+    /// Shorthands for the owner's transform.
+    Vec3 Position() const { return object->Position(); }
+
+    bool Enabled() const { return enabled; }
+    /// Enables or disables this component alone (OnEnable / OnDisable when that changes anything).
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const { return enabled && object->ActiveInHierarchy(); }
+    bool HasStarted() const { return started; }
+
+    // --- helpers for the game's components ---
+
+    /// Seconds of game time the current frame advanced.
+    float DeltaTime() const;
+    /// Seconds of game time at the start of the current frame.
+    double GameTime() const;
+    /// Runs the routine's body up to its first wait; it ends with this component.
+    void StartRoutine(Routine routine);
+    /// Stops every routine this component started.
+    void StopAllRoutines();
+    /// Calls `fn` after `delay` seconds and then every `interval` seconds of game time.
+    template <class C>
+    void InvokeRepeating(void (C::*fn)(), float delay, float interval) {
+        RepeatDelegate(Delegate<>::Bind(static_cast<C*>(this), fn), delay, interval);
+    }
+    /// Calls `fn` once after `delay` seconds of game time.
+    template <class C>
+    void Invoke(void (C::*fn)(), float delay) {
+        RepeatDelegate(Delegate<>::Bind(static_cast<C*>(this), fn), delay, 0.0f);
+    }
+    /// Cancels the repeating calls of `fn`.
+    template <class C>
+    void CancelInvoke(void (C::*fn)()) {
+        const auto d = Delegate<>::Bind(static_cast<C*>(this), fn);
+        CancelDelegate(&d);
+    }
+    /// Cancels every repeating call of this component.
+    void CancelInvoke() { CancelDelegate(nullptr); }
+    template <class C>
+    bool IsInvoking(void (C::*fn)()) const {
+        const auto d = Delegate<>::Bind(static_cast<C*>(const_cast<Component*>(this)), fn);
+        return IsInvokingDelegate(&d);
+    }
+
+
+protected:
+    friend class Scene;
+    friend class SceneObject;
+    friend class Physics;
+
+    // Hooks, called by the scene.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnDestroy() {}
+
+private:
+    void RepeatDelegate(Delegate<> fn, float delay, float interval);
+    void CancelDelegate(const Delegate<>* fn);
+    bool IsInvokingDelegate(const Delegate<>* fn) const;
+
+    SceneObject* object = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable called
+    bool startQueued = false;
+};
+
+}  // namespace Platform

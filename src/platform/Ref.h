@@ -1,0 +1,56 @@
+#pragma once
+// Handles that never dangle: a Ref reads as empty once its object is destroyed.
+#include <cstddef>
+#include <memory>
+
+namespace Platform {
+
+/// Shared liveness of a scene object or component. `destroying` is set when its destruction
+/// is due (events stop reaching it); `alive` is cleared when it is gone.
+struct Liveness {
+    bool alive = true;
+    bool destroying = false;
+};
+
+/// Base of everything a Ref can point at.
+class Lifetime {
+public:
+    Lifetime() : life(std::make_shared<Liveness>()) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    virtual ~Lifetime() { life->alive = false; }
+
+    /// The shared liveness record of this object.
+    const std::shared_ptr<Liveness>& Life() const { return life; }
+    /// True while the object exists and its destruction is not due.
+    bool IsAliveForEvents() const { return life->alive && !life->destroying; }
+
+private:
+    std::shared_ptr<Liveness> life;
+};
+
+/// Pointer plus shared liveness. Reads as empty (nullptr) once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : ptr(object), life(object ? object->Life() : nullptr) {}
+    template <class U>
+    Ref(const Ref<U>& other) : ptr(other.Get()), life(other.Get() ? other.Get()->Life() : nullptr) {}
+
+    /// The object, or nullptr when it is gone or was never set.
+    T* Get() const { return life && life->alive ? ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+    void Reset() { ptr = nullptr; life.reset(); }
+
+private:
+    T* ptr = nullptr;
+    std::shared_ptr<const Liveness> life;
+};
+
+}  // namespace Platform

@@ -1,0 +1,284 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Tween.h"
+
+namespace Platform {
+
+namespace {
+constexpr const char* UNTAGGED = "Untagged";
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 20;
+}  // namespace
+
+Scene::Scene()
+    : routines(std::make_unique<RoutineScheduler>(time)),
+      tweens(std::make_unique<TweenRunner>()),
+      physics(std::make_unique<Physics>(*this)),
+      navigation(std::make_unique<NavigationWorld>(*this)) {}
+
+Scene::~Scene() {
+    // Every object hears OnDestroy while the whole scene still exists.
+    std::vector<SceneObject*> roots = Roots();
+    for (auto& o : objects) MarkDestroying(o.get());
+    DestroyNow(std::move(roots));
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* object = objects.back().get();
+    if (parent && &parent->GetScene() == this) {
+        object->parent = parent;
+        parent->children.push_back(object);
+        object->activeInHierarchy = parent->activeInHierarchy;
+    }
+    return object;
+}
+
+SceneObject* Scene::Instantiate(const ObjectTemplate& source, SceneObject* parent) {
+    Construction construction(*this);
+    return source.Build(*this, parent);
+}
+
+SceneObject* Scene::Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+    Construction construction(*this);
+    SceneObject* root = source.Build(*this, parent);
+    if (root) {
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    }
+    return root;
+}
+
+void Scene::Register(Component* component) {
+    components.push_back(component);
+    if (constructing > 0) constructionBatch.push_back(component);
+    else Wake(component);
+}
+
+void Scene::EndConstruction() {
+    if (--constructing > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(constructionBatch);
+    for (Component* c : batch)
+        if (c->Life()->alive) Wake(c);
+}
+
+void Scene::Wake(Component* c) {
+    if (!c->object->ActiveInHierarchy() || c->object->pendingFree) return;
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+    }
+    if (c->enabled && c->object->ActiveInHierarchy()) EnableComponent(c);
+}
+
+void Scene::EnableComponent(Component* c) {
+    if (c->enabledCalled) return;
+    c->enabledCalled = true;
+    c->OnEnable();
+    if (!c->started && !c->startQueued) {
+        c->startQueued = true;
+        pendingStart.push_back(c);
+    }
+}
+
+void Scene::DisableComponent(Component* c) {
+    if (!c->enabledCalled) return;
+    c->enabledCalled = false;
+    c->OnDisable();
+}
+
+void Scene::OnActivated(SceneObject* object) {
+    if (constructing > 0) return;  // the construction wakes it when it ends
+    for (std::size_t i = 0; i < object->components.size(); ++i) Wake(object->components[i].get());
+}
+
+void Scene::OnDeactivated(SceneObject* object) {
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+        Component* c = object->components[i].get();
+        DisableComponent(c);
+        // Routines do not survive their object's deactivation.
+        routines->StopAll(c);
+    }
+}
+
+void Scene::IndexTag(SceneObject* object, const std::string& oldTag) {
+    if (oldTag != UNTAGGED) {
+        auto it = tagIndex.find(oldTag);
+        if (it != tagIndex.end()) std::erase(it->second, object);
+    }
+    if (object->tag != UNTAGGED) tagIndex[object->tag].push_back(object);
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    const auto it = tagIndex.find(std::string(tag));
+    if (it == tagIndex.end()) return out;
+    for (SceneObject* o : it->second)
+        if (o->ActiveInHierarchy() && !o->pendingFree) out.push_back(o);
+    return out;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    const auto it = tagIndex.find(std::string(tag));
+    if (it == tagIndex.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->ActiveInHierarchy() && !o->pendingFree) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects)
+        if (!o->parent && !o->pendingFree) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& o : objects) {
+        if (o->parent || o->pendingFree || o->name != head) continue;
+        if (slash == std::string_view::npos) return o.get();
+        return o->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void Scene::Destroy(SceneObject* object, float delay) {
+    if (!object || &object->GetScene() != this || object->pendingFree || object->IsDestroying()) return;
+    if (delay > 0.0f) {
+        delayed.push_back(Delayed{Ref<SceneObject>(object), time.time + delay});
+        return;
+    }
+    MarkDestroying(object);
+    dueNow.push_back(object);
+}
+
+void Scene::MarkDestroying(SceneObject* object) {
+    object->Life()->destroying = true;
+    for (const auto& c : object->components) c->Life()->destroying = true;
+    for (SceneObject* child : object->children) MarkDestroying(child);
+}
+
+void Scene::Tick(float dt) {
+    dt = std::clamp(dt, 0.0f, Time::MAX_DELTA_TIME);
+    time.deltaTime = dt;
+    time.time += dt;
+    ++time.frameCount;
+
+    RunStarts();
+    RunFixedSteps(dt);
+
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->Update();
+    }
+    navigation->Update(dt);
+    routines->Advance();
+    tweens->Advance(dt);
+    for (std::size_t i = 0; i < components.size() && i < count; ++i) {
+        Component* c = components[i];
+        if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+    DestroyDue();
+}
+
+void Scene::RunStarts() {
+    std::vector<Component*> queue;
+    queue.swap(pendingStart);
+    for (Component* c : queue) {
+        if (!c->Life()->alive || c->object->pendingFree) continue;
+        c->startQueued = false;
+        if (c->started) continue;
+        if (!c->enabledCalled || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Scene::RunFixedSteps(float dt) {
+    fixedAccumulator += dt;
+    int steps = 0;
+    while (fixedAccumulator + 1e-6f >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        fixedAccumulator -= Time::FIXED_DELTA_TIME;
+        ++steps;
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components[i];
+            if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        physics->Step(Time::FIXED_DELTA_TIME);
+    }
+    if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = 0.0f;
+}
+
+void Scene::DestroyDue() {
+    for (Delayed& d : delayed) {
+        SceneObject* o = d.object.Get();
+        if (o && !o->pendingFree && time.time + 1e-5 >= d.dueTime) {
+            if (!o->IsDestroying()) {
+                MarkDestroying(o);
+                dueNow.push_back(o);
+            }
+            d.object.Reset();
+        }
+    }
+    std::erase_if(delayed, [](const Delayed& d) { return !d.object; });
+    // OnDestroy handlers may destroy more objects; those go in the same frame.
+    while (!dueNow.empty()) {
+        std::vector<SceneObject*> roots;
+        roots.swap(dueNow);
+        DestroyNow(std::move(roots));
+    }
+}
+
+void Scene::DestroyNow(std::vector<SceneObject*> roots) {
+    // 1. Collect the whole trees, parents before children.
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* root : roots) {
+        if (root->pendingFree) continue;
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (o->pendingFree) continue;
+            o->pendingFree = true;
+            doomed.push_back(o);
+            for (SceneObject* child : o->children) stack.push_back(child);
+        }
+    }
+    if (doomed.empty()) return;
+    // 2. Hooks, while every doomed object still exists.
+    for (SceneObject* o : doomed) {
+        for (std::size_t i = 0; i < o->components.size(); ++i) {
+            Component* c = o->components[i].get();
+            DisableComponent(c);
+            routines->StopAll(c);
+            routines->CancelRepeat(c, nullptr);
+            if (c->awoken) c->OnDestroy();
+        }
+    }
+    // 3. Unlink from parents and the tag index.
+    for (SceneObject* o : doomed) {
+        if (o->parent && !o->parent->pendingFree) std::erase(o->parent->children, o);
+        if (o->tag != UNTAGGED) {
+            auto it = tagIndex.find(o->tag);
+            if (it != tagIndex.end()) std::erase(it->second, o);
+        }
+        for (const auto& c : o->components) c->Life()->alive = false;
+        o->Life()->alive = false;
+    }
+    // 4. Free.
+    std::erase_if(components, [](Component* c) { return c->object->pendingFree; });
+    std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
+    std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
+    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->pendingFree; });
+}
+
+}  // namespace Platform

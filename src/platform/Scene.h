@@ -1,0 +1,143 @@
+#pragma once
+// The scene: owns every object, runs the frame, keeps the tag index, destroys objects at the
+// end of the frame (or after a delay) with their children.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace Platform {
+
+class Physics;
+class NavigationWorld;
+class TweenRunner;
+class Scene;
+
+/// A stored object tree that can be instantiated as often as wanted.
+class ObjectTemplate {
+public:
+    virtual ~ObjectTemplate() = default;
+    /// Builds a new tree under `parent` (null: a root) and returns its root. Components are not
+    /// woken yet: the scene does that when the construction ends.
+    virtual SceneObject* Build(Scene& scene, SceneObject* parent) const = 0;
+    /// Name of the file or path the template came from, for messages.
+    virtual const std::string& Source() const = 0;
+};
+using TemplateRef = std::shared_ptr<const ObjectTemplate>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Creates an empty active object under `parent` (null: a root).
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Builds a copy of `source` under `parent`; Awake runs at once, Start with the next frame.
+    SceneObject* Instantiate(const ObjectTemplate& source, SceneObject* parent = nullptr);
+    /// Builds a copy of `source` as a root at a world position and rotation.
+    SceneObject* Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    /// Destroys `object` and its children at the end of the frame, or after `delay` seconds of
+    /// game time. Until then it still answers direct calls and physics, but hears no event once due.
+    void Destroy(SceneObject* object, float delay = 0.0f);
+
+    /// Runs one frame of `dt` seconds (cut to Time::MAX_DELTA_TIME).
+    void Tick(float dt);
+
+    const Time& GetTime() const { return time; }
+    /// Frames per second the front end should aim for.
+    void SetTargetFrameRate(int fps) { time.targetFrameRate = fps; }
+
+    RoutineScheduler& Routines() { return *routines; }
+    TweenRunner& Tweens() { return *tweens; }
+    Physics& GetPhysics() { return *physics; }
+    NavigationWorld& Navigation() { return *navigation; }
+
+    /// Active objects with `tag`, in the order they got it.
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    /// The first active object with `tag`, or null.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    /// Active and enabled components of type T, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components)
+            if (c->IsActiveAndEnabled() && !c->Object().pendingFree)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components)
+            if (c->IsActiveAndEnabled() && !c->Object().pendingFree)
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    /// A root object by name, or a path of names from a root ("Level/Zone 1").
+    SceneObject* Find(std::string_view path) const;
+    /// Root objects in creation order.
+    std::vector<SceneObject*> Roots() const;
+    std::size_t ObjectCount() const { return objects.size(); }
+
+    /// While a construction is open, added components wait; closing the outermost one wakes
+    /// them (Awake, OnEnable) in the order they were added. Templates build inside one.
+    class Construction {
+    public:
+        explicit Construction(Scene& s) : scene(s) { ++scene.constructing; }
+        ~Construction() { scene.EndConstruction(); }
+        Construction(const Construction&) = delete;
+
+    private:
+        Scene& scene;
+    };
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component* component);
+    void Wake(Component* component);
+    void EndConstruction();
+    void OnActivated(SceneObject* object);
+    void OnDeactivated(SceneObject* object);
+    void EnableComponent(Component* component);
+    void DisableComponent(Component* component);
+    void IndexTag(SceneObject* object, const std::string& oldTag);
+    void MarkDestroying(SceneObject* object);
+    void RunStarts();
+    void RunFixedSteps(float dt);
+    void DestroyDue();
+    void DestroyNow(std::vector<SceneObject*> roots);
+
+    Time time;
+    float fixedAccumulator = 0.0f;
+    int constructing = 0;
+    std::vector<Component*> constructionBatch;
+
+    // Subsystems; the objects below are destroyed first (see ~Scene).
+    std::unique_ptr<RoutineScheduler> routines;
+    std::unique_ptr<TweenRunner> tweens;
+    std::unique_ptr<Physics> physics;
+    std::unique_ptr<NavigationWorld> navigation;
+
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<Component*> components;  // creation order
+    std::vector<Component*> pendingStart;
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex;
+    struct Delayed {
+        Ref<SceneObject> object;
+        double dueTime;
+    };
+    std::vector<Delayed> delayed;
+    std::vector<SceneObject*> dueNow;
+};
+
+}  // namespace Platform

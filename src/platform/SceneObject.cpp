@@ -1,0 +1,117 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Scene.h"
+
+namespace Platform {
+
+SceneObject::SceneObject(Scene& owner, std::string objectName) : scene(&owner), name(std::move(objectName)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetTag(std::string value) {
+    if (value == tag) return;
+    std::string old = std::move(tag);
+    tag = std::move(value);
+    scene->IndexTag(this, old);
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    activeSelf = value;
+    RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf;
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    // Parents first on activation, so that children wake into an active parent; children first on
+    // deactivation, the mirror order.
+    if (now) scene->OnActivated(this);
+    for (SceneObject* child : std::vector<SceneObject*>(children)) child->RefreshActiveInHierarchy(now);
+    if (!now) scene->OnDeactivated(this);
+}
+
+Mat4 SceneObject::LocalMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+Mat4 SceneObject::LocalToWorld() const {
+    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 SceneObject::Position() const {
+    return parent ? Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void SceneObject::SetPosition(const Vec3& world) {
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quat SceneObject::Rotation() const {
+    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+}
+
+void SceneObject::SetRotation(const Quat& world) {
+    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : glm::normalize(world);
+}
+
+Vec3 SceneObject::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
+Vec3 SceneObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* other) const {
+    for (const SceneObject* p = parent; p; p = p->parent)
+        if (p == other) return true;
+    return false;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent || newParent == this) return;
+    if (newParent && (newParent->IsDescendantOf(this) || &newParent->GetScene() != scene)) return;
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    if (parent) std::erase(parent->children, this);
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
+        localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    }
+    RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty() && current) {
+        const auto slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const SceneObject* child : current->children)
+            if (child->name == head) { next = child; break; }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(current == this ? nullptr : current);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->object = this;
+    components.push_back(std::move(component));
+    scene->Register(raw);
+}
+
+}  // namespace Platform

@@ -1,0 +1,143 @@
+#pragma once
+// A scene object: name, tag, layer, active flags, transform and owned components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+
+class Component;
+class Scene;
+
+class SceneObject final : public Lifetime {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    Scene& GetScene() const { return *scene; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    /// Changes the tag and keeps the scene's tag index current.
+    void SetTag(std::string value);
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+
+    /// The object's own flag.
+    bool ActiveSelf() const { return activeSelf; }
+    /// True when the object and all its parents are active.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    /// Sets the own flag; components of objects that change hierarchy state are enabled or disabled.
+    void SetActive(bool value);
+    /// True once Destroy is due for this object (or a parent); it still answers direct calls.
+    bool IsDestroying() const { return Life()->destroying; }
+
+    // --- transform (metres, unit quaternions) ---
+    const Vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vec3& value) { localPosition = value; }
+    const Quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quat& value) { localRotation = glm::normalize(value); }
+    const Vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const Vec3& value) { localScale = value; }
+    /// Local Euler angles in degrees.
+    Vec3 LocalEulerAngles() const { return Math::ToEuler(localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Math::FromEuler(degrees); }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& world);
+    Quat Rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 EulerAngles() const { return Math::ToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Math::FromEuler(degrees)); }
+    /// World scale, ignoring rotation of the parents.
+    Vec3 LossyScale() const;
+    Vec3 Forward() const { return Rotation() * Math::FORWARD; }
+    Vec3 Up() const { return Rotation() * Math::UP; }
+    Vec3 Right() const { return Rotation() * Math::RIGHT; }
+    /// Local-to-world matrix.
+    Mat4 LocalToWorld() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    // --- hierarchy ---
+    SceneObject* Parent() const { return parent; }
+    const std::vector<SceneObject*>& Children() const { return children; }
+    /// Re-parents the object; with `keepWorld` the world position, rotation and scale stay.
+    /// A null parent makes it a root. Parenting to itself or a descendant is ignored.
+    void SetParent(SceneObject* newParent, bool keepWorld = true);
+    /// The first child with this name, or a path of names separated by '/'.
+    SceneObject* Find(std::string_view path) const;
+    bool IsDescendantOf(const SceneObject* other) const;
+
+    // --- components ---
+    /// Adds a component; it is woken at once unless the scene is building a template.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// Depth-first search of this object and its descendants; inactive ones included.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const SceneObject* child : children)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren() const {
+        std::vector<T*> out;
+        CollectInChildren(out);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class Scene;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const SceneObject* child : children) child->CollectInChildren(out);
+    }
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+    Mat4 LocalMatrix() const;
+
+    Scene* scene;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    Vec3 localPosition{0.0f};
+    Quat localRotation = Math::Identity();
+    Vec3 localScale{1.0f};
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;
+    bool pendingFree = false;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace Platform

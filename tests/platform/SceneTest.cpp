@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+struct Tracer : Component {
+    std::string id;
+    explicit Tracer(std::string id = "t") : id(std::move(id)) {}
+    void Awake() override { g_trace.push_back(id + ".Awake"); }
+    void OnEnable() override { g_trace.push_back(id + ".OnEnable"); }
+    void OnDisable() override { g_trace.push_back(id + ".OnDisable"); }
+    void Start() override { g_trace.push_back(id + ".Start"); }
+    void Update() override { g_trace.push_back(id + ".Update"); }
+    void LateUpdate() override { g_trace.push_back(id + ".LateUpdate"); }
+    void OnDestroy() override { g_trace.push_back(id + ".OnDestroy"); }
+};
+
+struct Spawner : Component {
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        GetScene().CreateObject("child")->AddComponent<Tracer>("late");
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    Scene scene;
+};
+
+TEST_F(SceneTest, FirstFrameOrderAndLateInstantiation) {
+    scene.CreateObject("a")->AddComponent<Tracer>("a");
+    scene.CreateObject("b")->AddComponent<Tracer>("b");
+    scene.CreateObject("s")->AddComponent<Spawner>();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    g_trace.clear();
+    scene.Tick(0.02f);
+    // Starts in creation order before any update; the object created in Update wakes at once
+    // but gets its first frame only in the next frame.
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "late.Awake",
+                                                 "late.OnEnable", "a.LateUpdate", "b.LateUpdate"}));
+    g_trace.clear();
+    scene.Tick(0.02f);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "late.Update",
+                                                 "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeWhenActivated) {
+    SceneObject* o = scene.CreateObject("o");
+    o->SetActive(false);
+    o->AddComponent<Tracer>("o");
+    scene.Tick(0.02f);
+    EXPECT_TRUE(g_trace.empty());
+    o->SetActive(true);
+    scene.Tick(0.02f);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"}));
+    g_trace.clear();
+    o->SetActive(false);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"o.OnDisable"}));
+}
+
+TEST_F(SceneTest, DestructionAtEndOfFrameWithChildren) {
+    SceneObject* parent = scene.CreateObject("parent");
+    auto* t = parent->AddComponent<Tracer>("p");
+    SceneObject* child = scene.CreateObject("child", parent);
+    child->AddComponent<Tracer>("c");
+    Ref<SceneObject> parentRef(parent), childRef(child);
+    Ref<Tracer> tracerRef(t);
+    scene.Tick(0.02f);
+    g_trace.clear();
+
+    scene.Destroy(parent);
+    EXPECT_TRUE(parentRef);          // still answers until the end of the frame
+    EXPECT_EQ(parent->Name(), "parent");
+    EXPECT_TRUE(parent->IsDestroying());
+    EXPECT_TRUE(child->IsDestroying());
+    scene.Tick(0.02f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(tracerRef);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "c.OnDestroy"), g_trace.end());
+    scene.Destroy(parentRef.Get());  // empty ref: ignored
+}
+
+TEST_F(SceneTest, DelayedDestruction) {
+    SceneObject* o = scene.CreateObject("o");
+    Ref<SceneObject> ref(o);
+    scene.Destroy(o, 0.5f);
+    for (int i = 0; i < 24; ++i) scene.Tick(0.02f);  // 0.48 s
+    EXPECT_TRUE(ref);
+    EXPECT_FALSE(o->IsDestroying());
+    scene.Tick(0.02f);  // 0.50 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, TagQueriesSeeActiveObjectsOnly) {
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    SceneObject* c = scene.CreateObject("c");
+    a->SetTag("Enemy");
+    b->SetTag("Enemy");
+    c->SetTag("Player");
+    b->SetActive(false);
+    EXPECT_EQ(scene.FindObjectsWithTag("Enemy"), (std::vector<SceneObject*>{a}));
+    a->SetTag("Untagged");
+    EXPECT_TRUE(scene.FindObjectsWithTag("Enemy").empty());
+    EXPECT_EQ(scene.FindWithTag("Player"), c);
+    scene.Destroy(c);
+    scene.Tick(0.02f);
+    EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPosition) {
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->SetPosition({10, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    SceneObject* o = scene.CreateObject("o");
+    o->SetPosition({10, 0, 5});
+    o->SetParent(parent);
+    EXPECT_NEAR(glm::length(o->Position() - Vec3(10, 0, 5)), 0.0f, 1e-5f);
+    // +z local of a parent turned 90 degrees is +x world; the object sits 5 m ahead of the world origin.
+    EXPECT_NEAR(o->LocalPosition().x, -5.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(parent->Forward() - Vec3(1, 0, 0)), 0.0f, 1e-5f);
+    o->SetParent(nullptr);
+    EXPECT_NEAR(glm::length(o->Position() - Vec3(10, 0, 5)), 0.0f, 1e-5f);
+    parent->SetParent(o);
+    o->SetParent(parent);  // would make a loop: ignored
+    EXPECT_EQ(o->Parent(), nullptr);
+}
+
+struct Waiter : Component {
+    std::vector<double> resumedAt;
+    float seconds = 1.5f;
+    Routine Run(float wait) {
+        resumedAt.push_back(GameTime());
+        co_await Wait(wait);
+        resumedAt.push_back(GameTime());
+        co_await NextFrame();
+        resumedAt.push_back(GameTime());
+    }
+    void Start() override { StartRoutine(Run(seconds)); }
+    int ticks = 0;
+    void Tick() { ++ticks; }
+};
+
+TEST_F(SceneTest, RoutineTimingAtAFixedFrameTime) {
+    struct Case {
+        float frame;
+        float wait;
+        double resumeAt;
+    };
+    for (const Case c : {Case{0.1f, 1.5f, 1.6}, Case{0.25f, 1.0f, 1.25}, Case{0.1f, 0.0f, 0.2}, Case{0.3f, 0.1f, 0.6}}) {
+        Scene s;
+        auto* w = s.CreateObject("w")->AddComponent<Waiter>();
+        w->seconds = c.wait;
+        for (int i = 0; i < 40; ++i) s.Tick(c.frame);
+        ASSERT_EQ(w->resumedAt.size(), 3u);
+        EXPECT_NEAR(w->resumedAt[0], c.frame, 1e-5);  // starts at once, in the first frame
+        EXPECT_NEAR(w->resumedAt[1], c.resumeAt, 1e-4) << "frame " << c.frame << " wait " << c.wait;
+        EXPECT_NEAR(w->resumedAt[2], c.resumeAt + c.frame, 1e-4);
+    }
+}
+
+TEST_F(SceneTest, StoppedRoutinesAndDeadObjectsDoNotResume) {
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    scene.Tick(0.1f);
+    EXPECT_EQ(scene.Routines().Count(w), 1);
+    w->StopAllRoutines();
+    EXPECT_EQ(scene.Routines().Count(w), 0);
+    for (int i = 0; i < 30; ++i) scene.Tick(0.1f);
+    EXPECT_EQ(w->resumedAt.size(), 1u);
+
+    auto* w2 = scene.CreateObject("w2")->AddComponent<Waiter>();
+    scene.Tick(0.1f);
+    scene.Destroy(&w2->Object());
+    for (int i = 0; i < 30; ++i) scene.Tick(0.1f);  // the frame is destroyed with its object
+}
+
+TEST_F(SceneTest, RepeatingCallsFireAndCancel) {
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    w->InvokeRepeating(&Waiter::Tick, 0.5f, 0.25f);
+    for (int i = 0; i < 10; ++i) scene.Tick(0.1f);  // t = 1.0: fired at 0.5, 0.75, 1.0
+    EXPECT_EQ(w->ticks, 3);
+    EXPECT_TRUE(w->IsInvoking(&Waiter::Tick));
+    w->CancelInvoke(&Waiter::Tick);
+    for (int i = 0; i < 10; ++i) scene.Tick(0.1f);
+    EXPECT_EQ(w->ticks, 3);
+}
+
+}  // namespace
