@@ -1,0 +1,65 @@
+#pragma once
+// Colliders: sphere, box and capsule, solid or trigger, on their object's layer, following their
+// object's transform. The physics world keeps them while their object is active.
+#include "platform/Component.h"
+
+namespace Platform {
+
+enum class ColliderShape { Sphere, Box, Capsule };
+
+class Collider : public Component {
+public:
+    virtual ColliderShape Shape() const = 0;
+    /// A trigger reports enter and exit of other colliders and stops nothing.
+    bool IsTrigger() const { return isTrigger; }
+    void SetIsTrigger(bool value) { isTrigger = value; }
+    /// Offset of the shape from its object, in the object's local space (metres).
+    const Vec3& Center() const { return center; }
+    void SetCenter(const Vec3& value) { center = value; }
+    /// The layer of the collider's object.
+    int Layer() const { return Object().Layer(); }
+
+protected:
+    bool isTrigger = false;
+    Vec3 center{0.0f};
+};
+
+class SphereCollider : public Collider {
+public:
+    ColliderShape Shape() const override { return ColliderShape::Sphere; }
+    /// Radius in metres before the object's scale (the largest scale axis applies).
+    float Radius() const { return radius; }
+    /// Takes effect at the next physics step.
+    void SetRadius(float value) { radius = value; }
+
+protected:
+    float radius = 0.5f;
+};
+
+class BoxCollider : public Collider {
+public:
+    ColliderShape Shape() const override { return ColliderShape::Box; }
+    /// Full edge lengths in metres before the object's scale.
+    const Vec3& Size() const { return size; }
+    void SetSize(const Vec3& value) { size = value; }
+
+protected:
+    Vec3 size{1.0f};
+};
+
+/// Upright capsule along the object's local y axis.
+class CapsuleCollider : public Collider {
+public:
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+    float Radius() const { return radius; }
+    void SetRadius(float value) { radius = value; }
+    /// Full height in metres, end caps included.
+    float Height() const { return height; }
+    void SetHeight(float value) { height = value; }
+
+protected:
+    float radius = 0.5f;
+    float height = 2.0f;
+};
+
+}  // namespace Platform
