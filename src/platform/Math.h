@@ -12,6 +12,12 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+/// Linear RGBA colour, each channel 0..1.
+struct Color {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    bool operator==(const Color&) const = default;
+};
+
 namespace Math {
 
 constexpr float PI = 3.14159265358979323846f;
