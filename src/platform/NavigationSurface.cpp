@@ -1,0 +1,7 @@
+#include "platform/NavigationSurface.h"
+
+namespace Platform {
+
+void NavigationSurface::BuildNavMesh() {}
+
+}  // namespace Platform
