@@ -1,0 +1,48 @@
+#pragma once
+// The windowed game: opens the window, runs the frame loop at the scene's frame-rate target,
+// turns SDL input into the game's inputs and draws each frame.
+#include <cstdint>
+#include <memory>
+
+#include "app/frontend/DrawList.h"
+#include "app/game/Renderer.h"
+#include "app/game/Window.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace App {
+
+class GameApp {
+public:
+    GameApp();
+    ~GameApp();
+    /// Runs until the window is closed or the process is asked to quit; the process exit code.
+    int Run();
+
+private:
+    bool Open();
+    void HandleEvents();
+    void HandleKeyDown(const SDL_KeyboardEvent& key);
+    void BuildFrame(int width, int height);
+    void TakeScreenshot(int width, int height);
+    void Pace(std::uint64_t frameStart);
+
+    void Close();
+
+    // Owned so that they go in order: GL objects, then the context and window, then SDL.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    DrawList list;
+    std::unique_ptr<Platform::Scene> scene;
+    std::shared_ptr<Platform::ScriptedKeyboard> keyboard;
+    bool running = true;
+    bool focused = true;
+    bool screenshotWanted = false;
+    bool pointerHeld = false;
+    Vec2 pointerDown{0.0f}, pointerNow{0.0f};
+    Vec3 demoPosition{0.0f};
+    long framesDrawn = 0;
+    double workSeconds = 0.0;
+};
+
+}  // namespace App
