@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "app/frontend/FrontEndServices.h"
 #include "app/frontend/KeyJoystick.h"
 #include "app/frontend/UserDataFolder.h"
 #include "app/game/Screenshot.h"
@@ -34,13 +35,7 @@ GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
 
 bool GameApp::Open() {
-    // One place for the real services.
-    Platform::Services services = Platform::Services::Get();
-    services.log = std::make_shared<Platform::StdoutLog>();
-    services.clock = std::make_shared<Platform::SystemClock>();
-    keyboard = std::make_shared<Platform::ScriptedKeyboard>();
-    services.keyboard = keyboard;
-    Platform::Services::Install(services);
+    keyboard = InstallServices(RunMode::Windowed);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
