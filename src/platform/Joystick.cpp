@@ -52,6 +52,12 @@ Vec2 Joystick::Deflection(const Vec2& centre, const Vec2& pointer, float radius)
     return ClampLength(Vec2(offset.x, -offset.y) / radius, 1.0f);
 }
 
+Vec2 Joystick::KeysToDeflection(bool left, bool right, bool up, bool down) {
+    // Opposite keys cancel; two neighbours make a diagonal of full length, not 1.41.
+    const Vec2 raw(float(right) - float(left), float(up) - float(down));
+    return ClampLength(raw, 1.0f);
+}
+
 Vec2 Joystick::Knob(const Vec2& centre, const Vec2& pointer, float radius) {
     if (!(radius > 0.0f)) return centre;
     return centre + ClampLength(pointer - centre, radius);

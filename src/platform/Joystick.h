@@ -44,6 +44,8 @@ public:
     static Vec2 Deflection(const Vec2& centre, const Vec2& pointer, float radius);
     /// Knob position (pixels) for a drag from `centre` to `pointer`: within `radius` of the centre.
     static Vec2 Knob(const Vec2& centre, const Vec2& pointer, float radius);
+    /// Key deflection of the held direction keys (WASD or arrows): x right, y up, length 0 or 1.
+    static Vec2 KeysToDeflection(bool left, bool right, bool up, bool down);
     /// A screen deflection (x right, y up) as a ground-plane vector (x right, z forward).
     static Vec3 ToGround(const Vec2& deflection) { return {deflection.x, 0.0f, deflection.y}; }
 

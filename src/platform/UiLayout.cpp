@@ -16,14 +16,36 @@ struct PanelState {
     bool blocks = true;
 };
 
-PanelState WithGroupsOf(PanelState state, const SceneObject& object) {
-    for (const PanelGroup* g : object.GetComponents<PanelGroup>()) {
-        if (!g->Enabled()) continue;
-        state.opacity *= g->Opacity();
-        state.interactable = state.interactable && g->Interactable();
-        state.blocks = state.blocks && g->BlocksPointerHits();
-    }
+PanelState WithGroup(PanelState state, const PanelGroup& g) {
+    if (!g.Enabled()) return state;
+    state.opacity *= g.Opacity();
+    state.interactable = state.interactable && g.Interactable();
+    state.blocks = state.blocks && g.BlocksPointerHits();
     return state;
+}
+
+// The widget parts of one object, found in one pass over its components.
+struct Parts {
+    UiRect* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+};
+
+Parts Collect(const SceneObject& object, PanelState& panels) {
+    Parts parts;
+    for (const auto& owned : object.Components()) {
+        Component* c = owned.get();
+        if (auto* r = dynamic_cast<UiRect*>(c)) {
+            if (!parts.rect) parts.rect = r;
+        } else if (auto* i = dynamic_cast<const Image*>(c)) {
+            if (!parts.image && i->Enabled()) parts.image = i;
+        } else if (auto* t = dynamic_cast<const Text*>(c)) {
+            if (!parts.text && t->Enabled()) parts.text = t;
+        } else if (auto* g = dynamic_cast<const PanelGroup*>(c)) {
+            panels = WithGroup(panels, *g);
+        }
+    }
+    return parts;
 }
 
 // Groups above a canvas still count for everything under it.
@@ -34,45 +56,39 @@ PanelState GroupsAbove(const SceneObject& canvasObject) {
             PanelGroup::EffectiveBlocksPointerHits(*parent)};
 }
 
-template <class T>
-const T* EnabledComponent(const SceneObject& object) {
-    const T* c = object.GetComponent<T>();
-    return c && c->Enabled() ? c : nullptr;
-}
-
 class Walker {
 public:
     Walker(float scale, std::vector<UiElement>* out) : scale(scale), out(out) {}
 
     void Visit(SceneObject& object, const ScreenRect& parentRect, PanelState panels) {
+        const Parts parts = Collect(object, panels);
         ScreenRect rect = parentRect;
-        if (UiRect* r = object.GetComponent<UiRect>()) {
-            rect = r->Place(parentRect, scale);
-            r->SetLayoutResult(rect, scale);
+        if (parts.rect) {
+            rect = parts.rect->Place(parentRect, scale);
+            parts.rect->SetLayoutResult(rect, scale);
         }
-        VisitBelow(object, rect, WithGroupsOf(panels, object));
+        VisitBelow(object, parts, rect, panels);
     }
 
     // The canvas itself covers the whole screen, whatever its own rectangle says.
     void VisitCanvas(SceneObject& object, const ScreenRect& screen) {
-        if (UiRect* r = object.GetComponent<UiRect>()) r->SetLayoutResult(screen, scale);
-        VisitBelow(object, screen, WithGroupsOf(GroupsAbove(object), object));
+        PanelState panels = GroupsAbove(object);
+        const Parts parts = Collect(object, panels);
+        if (parts.rect) parts.rect->SetLayoutResult(screen, scale);
+        VisitBelow(object, parts, screen, panels);
     }
 
 private:
-    void VisitBelow(SceneObject& object, const ScreenRect& rect, const PanelState& panels) {
-        List(object, rect, panels);
-        // Index loop: the children list is not changed by a layout, but stay safe anyway.
-        const auto& children = object.Children();
-        for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], rect, panels);
+    void VisitBelow(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
+        List(object, parts, rect, panels);
+        for (SceneObject* child : object.Children()) Visit(*child, rect, panels);
     }
 
-    void List(SceneObject& object, const ScreenRect& rect, const PanelState& panels) {
-        if (!out || !object.ActiveInHierarchy() || object.IsDestroying()) return;
-        const Image* image = EnabledComponent<Image>(object);
-        const Text* text = EnabledComponent<Text>(object);
-        if (!image && !text) return;
-        out->push_back({&object, rect, scale, panels.opacity, panels.interactable, panels.blocks, image, text});
+    void List(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
+        if (!out || (!parts.image && !parts.text)) return;
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+        out->push_back({&object, rect, scale, panels.opacity, panels.interactable, panels.blocks, parts.image,
+                        parts.text});
     }
 
     float scale;

@@ -35,6 +35,24 @@ TEST(JoystickMappingTest, DragOverRadiusMapsToTheGround) {
     EXPECT_EQ(Joystick::Knob(centre, centre + Vec2(30, 40), radius), centre + Vec2(30, 40));
 }
 
+TEST(JoystickMappingTest, KeysMakeUnitDirections) {
+    struct Case {
+        bool left, right, up, down;
+        Vec2 deflection;
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {false, false, false, false, {0, 0}}, {false, true, false, false, {1, 0}},
+        {false, false, true, false, {0, 1}},  {true, false, false, true, {-d, -d}},
+        {true, true, true, false, {0, 1}},    {true, true, true, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 v = Joystick::KeysToDeflection(c.left, c.right, c.up, c.down);
+        EXPECT_NEAR(v.x, c.deflection.x, 1e-5f) << c.left << c.right << c.up << c.down;
+        EXPECT_NEAR(v.y, c.deflection.y, 1e-5f) << c.left << c.right << c.up << c.down;
+    }
+}
+
 class JoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
