@@ -2,14 +2,6 @@
 
 namespace App {
 
-Vec3 KeyDeflection(const HeldKeys& keys) {
-    const float x = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
-    const float z = (keys.forward ? 1.0f : 0.0f) - (keys.back ? 1.0f : 0.0f);
-    const Vec3 d(x, 0.0f, z);
-    const float length = glm::length(d);
-    return length > 0.0f ? d / length : Vec3(0.0f);
-}
-
 HeldKeys HeldFromScancodes(const unsigned char* state, int count) {
     HeldKeys keys;
     if (!state) return keys;
@@ -41,10 +33,6 @@ std::optional<Platform::Key> KeyFromScancode(SDL_Scancode code) {
         case SDL_SCANCODE_RIGHT: return Key::Right;
         default: return std::nullopt;
     }
-}
-
-Vec3 CombinedDeflection(bool stickHeld, const Vec3& stick, const Vec3& keys) {
-    return stickHeld ? stick : keys;
 }
 
 }  // namespace App

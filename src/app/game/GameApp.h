@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "app/frontend/DrawList.h"
+#include "app/frontend/MainScene.h"
+#include "app/frontend/SceneDrawer.h"
+#include "app/frontend/SceneInput.h"
 #include "app/game/Renderer.h"
 #include "app/game/Window.h"
 #include "platform/Scene.h"
@@ -21,26 +24,26 @@ public:
 
 private:
     bool Open();
+    void Close();
     void HandleEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
-    void BuildFrame(int width, int height);
+    Vec2 ToPixels(float x, float y) const;
     void TakeScreenshot(int width, int height);
     void Pace(std::uint64_t frameStart);
 
-    void Close();
-
-    // Owned so that they go in order: GL objects, then the context and window, then SDL.
+    // Owned so that they go in order: the scene, GL objects, then the context and window, then SDL.
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
-    DrawList list;
     std::unique_ptr<Platform::Scene> scene;
+    std::unique_ptr<SceneInput> input;
+    MainScene mainScene;
+    SceneDrawer drawer;
+    DrawList list;
     std::shared_ptr<Platform::ScriptedKeyboard> keyboard;
     bool running = true;
     bool focused = true;
     bool screenshotWanted = false;
-    bool pointerHeld = false;
-    Vec2 pointerDown{0.0f}, pointerNow{0.0f};
-    Vec3 demoPosition{0.0f};
     long framesDrawn = 0;
     double workSeconds = 0.0;
 };
