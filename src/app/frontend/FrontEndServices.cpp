@@ -27,10 +27,10 @@ std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode) {
 std::filesystem::path FindDataFolder() {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error) / "data";
-    if (!error && std::filesystem::exists(here / "scene.json", error)) return here;
+    if (!error && std::filesystem::is_directory(here, error)) return here;
 #ifdef SOURCE_DATA_DIR
     const std::filesystem::path built = SOURCE_DATA_DIR;
-    if (std::filesystem::exists(built / "scene.json", error)) return built;
+    if (std::filesystem::is_directory(built, error)) return built;
 #endif
     return {};
 }

@@ -19,8 +19,8 @@ constexpr std::int64_t HEADLESS_CLOCK_MS = 20240101;
 /// `mode`; returns the keyboard the front end presses keys on.
 std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode);
 
-/// The folder of the authored data: ./data when it holds scene.json, else the one the build
-/// was made from; empty when neither has it.
+/// The folder of the authored data: ./data when there is one, else the one the build was made
+/// from; empty when neither exists.
 std::filesystem::path FindDataFolder();
 
 }  // namespace App

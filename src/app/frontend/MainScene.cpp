@@ -1,15 +1,14 @@
 #include "app/frontend/MainScene.h"
 
-#include "app/frontend/FrontEndServices.h"
+#include "app/frontend/DemoScene.h"
+#include "platform/Services.h"
 
 namespace App {
 
 bool MainScene::Load(Platform::Scene& scene, const ScreenSize& screen) {
-    const std::filesystem::path data = FindDataFolder();
-    if (data.empty()) {
-        Platform::Log("cannot find data/scene.json (run from the project folder)");
-        return false;
-    }
+    // Until the data loader reads data/scene.json, the demo is built in code.
+    BuildDemoScene(scene);
+    Platform::Log("demo scene ready: drag or use WASD/arrows to walk, click the button");
     return true;
 }
 

@@ -10,7 +10,7 @@ struct ScreenSize {
 
 class MainScene {
 public:
-    /// Loads data/scene.json into `scene`; on bad data logs the checker's lines and returns false.
+    /// Fills `scene` with the main scene; on bad data logs the faults and returns false.
     bool Load(Platform::Scene& scene, const ScreenSize& screen);
     /// Runs one frame of `dt` seconds.
     void Frame(Platform::Scene& scene, float dt);

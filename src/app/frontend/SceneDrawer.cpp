@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/frontend/ShapeView.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -111,7 +112,17 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
     list.lighting.shadowRadius = SHADOW_RADIUS;
 }
 
-void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {}
+void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {
+    for (const ShapeView* view : scene.FindObjectsOfType<ShapeView>()) {
+        ShapeItem item;
+        item.kind = view->Kind();
+        item.model = view->Object().LocalToWorld();
+        item.color = view->GetColor();
+        item.outlined = view->Outlined();
+        item.outlineColor = view->OutlineColor();
+        list.shapes.push_back(item);
+    }
+}
 
 void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
     for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
