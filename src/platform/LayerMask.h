@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-/// A mask with every layer set.
+/// A mask with every layer set: a query with it lists every collider, whatever its layer.
 constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 
 class LayerMask {

@@ -88,7 +88,8 @@ struct CandidateCollector : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (!includeTriggers && (proxy->m_collisionFilterGroup & TRIGGER_GROUP)) return true;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (LayerMask::Contains(mask, ColliderOf(*object).Layer())) out.push_back(object);
+        // Every layer wanted: spare reading each object's layer.
+        if (mask == ALL_LAYERS || LayerMask::Contains(mask, ColliderOf(*object).Layer())) out.push_back(object);
         return true;
     }
 };
