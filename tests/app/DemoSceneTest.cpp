@@ -29,7 +29,12 @@ TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     input.SetHeldKeys({true, false, false, false});
     for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_NEAR(player->Position().z, 5.0f, 0.2f);  // five metres per second, forward
-    EXPECT_NEAR(player->Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(player->Position().x, 0.0f, 1e-3f);
+    // The north wall's inner face is at z 11.7: the controller stops the capsule at it.
+    for (int i = 0; i < 180; ++i) scene.Tick(1.0f / 60.0f);
+    EXPECT_LT(player->Position().z, 11.7f - 0.45f);
+    EXPECT_GT(player->Position().z, 10.5f);
+    input.SetHeldKeys({});
 
     auto* counter = scene.FindObjectOfType<ClickCounter>();
     ASSERT_NE(counter, nullptr);

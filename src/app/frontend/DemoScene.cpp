@@ -4,6 +4,8 @@
 #include "app/frontend/DemoWalker.h"
 #include "app/frontend/ShapeView.h"
 #include "platform/Camera.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
 #include "platform/Canvas.h"
 #include "platform/FollowCameraRig.h"
 #include "platform/Image.h"
@@ -22,6 +24,7 @@ SceneObject* Shape(Scene& scene, const char* name, ShapeKind kind, const Vec3& p
     SceneObject* o = scene.CreateObject(name, parent);
     o->SetLocalPosition(position);
     o->SetLocalScale(scale);
+    if (kind == ShapeKind::Box && !parent) o->AddComponent<BoxCollider>();  // unit box, scaled with the object
     auto* view = o->AddComponent<ShapeView>();
     view->SetKind(kind);
     view->SetColor(color);
@@ -64,6 +67,11 @@ void BuildDemoScene(Scene& scene) {
 
     SceneObject* player = scene.CreateObject("Player");
     player->SetTag("Player");
+    player->SetLayer(9);
+    auto* controller = player->AddComponent<CharacterController>();
+    controller->SetCenter({0, 1, 0});
+    controller->SetRadius(0.5f);
+    controller->SetHeight(2.0f);
     Shape(scene, "Body", ShapeKind::Capsule, {0, 1, 0}, {1, 1, 1}, {0.25f, 0.45f, 0.85f, 1}, player);
     Shape(scene, "Visor", ShapeKind::Box, {0, 1.5f, 0.4f}, {0.6f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.12f, 1}, player);
 
