@@ -44,6 +44,7 @@ float EaseValue(Ease curve, float t) {
 namespace TweenDetail {
 
 bool TweenState::Step(double elapsed) {
+    if (!begin || !write) return true;  // released: nothing left to drive
     if (!begun) {
         begun = true;
         begin();
@@ -69,6 +70,22 @@ bool TweenState::Advance(double now) {
         fn();
     }
     return true;
+}
+
+void TweenState::Release() {
+    if (inSequence) return;  // its sequence plays it and releases it
+    begin = nullptr;
+    write = nullptr;
+    onComplete = nullptr;
+}
+
+void SequenceState::Release() {
+    for (Item& item : items) {
+        item.tween->begin = nullptr;
+        item.tween->write = nullptr;
+        item.tween->onComplete = nullptr;
+    }
+    onComplete = nullptr;
 }
 
 void SequenceState::Stop() {
@@ -210,7 +227,10 @@ void TweenRunner::Advance(float) {
     // progress 0 (their clock starts now).
     for (std::size_t i = 0; i < playing.size(); ++i) {
         const std::shared_ptr<TweenDetail::Playable> p = playing[i];
-        if (p && p->Advance(time.time)) playing[i] = nullptr;
+        if (p && p->Advance(time.time)) {
+            p->Release();
+            playing[i] = nullptr;
+        }
     }
     --advancing;
     if (!advancing) std::erase(playing, nullptr);

@@ -35,6 +35,9 @@ public:
     virtual ~Playable() = default;
     /// Writes the values for game time `now`; returns true once it is over (done, killed or dead).
     virtual bool Advance(double now) = 0;
+    /// Drops the callbacks once the runner is done with it, so that captures are freed even
+    /// while handles live on (and a callback holding its own handle makes no cycle).
+    virtual void Release() = 0;
 };
 
 /// One tween: its target's liveness, how to read its start value and write a value.
@@ -55,6 +58,7 @@ struct TweenState final : Playable {
     /// Writes the value at `elapsed` seconds since this tween's own start; true when it completed.
     bool Step(double elapsed);
     bool Advance(double now) override;
+    void Release() override;
 };
 
 struct SequenceState final : Playable {
@@ -72,6 +76,7 @@ struct SequenceState final : Playable {
 
     void Stop();
     bool Advance(double now) override;
+    void Release() override;
 };
 
 }  // namespace TweenDetail

@@ -348,3 +348,18 @@ TEST_F(TweenTest, LookAtTurnsAboutTheVerticalAxisOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, FinishedTweensLetGoOfTheirCaptures) {
+    Gauge g(scene);
+    auto token = std::make_shared<int>(0);
+    Tween t = g.To(1.0f, 0.25f).OnComplete([token] { ++*token; });
+    Sequence s = Tweens::NewSequence(scene);
+    s.Append(g.To(2.0f, 0.25f).OnComplete([token] {})).OnComplete([token, s] {});  // holds its own handle
+    RunTo(1.0);
+    EXPECT_EQ(*token, 1);
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace
