@@ -40,6 +40,7 @@ public:
     /// Clears a trigger without recording anything.
     void ResetTrigger(int id) { triggers[id] = false; }
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    /// True while a fired trigger was neither reset nor consumed.
     bool IsTriggerSet(int id) const;
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
     /// For the renderer: true once per firing, clearing the trigger as a transition would.

@@ -25,14 +25,17 @@ public:
     void SetColor(std::string_view name, const Color& value);
     /// A named colour, or `fallback` when it was never set.
     Color GetColor(std::string_view name, const Color& fallback = Color{0.0f, 0.0f, 0.0f, 0.0f}) const;
+    /// True once the colour was set.
     bool HasColor(std::string_view name) const { return colors.find(name) != colors.end(); }
 
     /// Sets a named float property.
     void SetFloat(std::string_view name, float value);
     /// A named float, or `fallback` when it was never set.
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
+    /// True once the float was set.
     bool HasFloat(std::string_view name) const { return floats.find(name) != floats.end(); }
 
+    /// Every property, for the renderer.
     const std::map<std::string, Color, std::less<>>& Colors() const { return colors; }
     const std::map<std::string, float, std::less<>>& Floats() const { return floats; }
 

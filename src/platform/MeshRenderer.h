@@ -13,6 +13,7 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
 
 class MeshRenderer : public Component {
 public:
+    /// The shape drawn.
     MeshShape Shape() const { return shape; }
     void SetShape(MeshShape value) { shape = value; }
     /// Extents in metres, in object space (before the object's scale).

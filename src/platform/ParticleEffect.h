@@ -25,6 +25,7 @@ public:
     /// True while playing and still waiting out the start delay.
     bool IsInDelay() const;
 
+    /// A looping effect starts a new cycle every `Duration` seconds until stopped.
     bool Looping() const { return looping; }
     /// Switching looping off while playing lets the running cycle play out; no new cycle starts.
     void SetLooping(bool value);
@@ -40,6 +41,7 @@ public:
     /// Plays by itself whenever its object becomes active.
     bool PlayOnAwake() const { return playOnAwake; }
     void SetPlayOnAwake(bool value) { playOnAwake = value; }
+    /// Colour and look the renderer draws the particles with.
     const Color& GetColor() const { return color; }
     void SetColor(const Color& value) { color = value; }
     ParticleLook Look() const { return look; }

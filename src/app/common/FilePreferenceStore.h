@@ -30,6 +30,7 @@ public:
     /// Writes every value to the file atomically; a failure is logged and the old file stays.
     void Save() override;
 
+    /// The file the store reads and writes.
     const std::filesystem::path& File() const { return file; }
     /// True when the last Save reached the file (true before any Save).
     bool LastSaveSucceeded() const { return lastSaveOk; }
