@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
+#include "platform/MeshRenderer.h"
 #include "platform/PanelGroup.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
@@ -138,4 +139,61 @@ TEST_F(SceneDrawerTest, TheMainCameraGivesTheViewAndTheShadowFocus) {
     const Vec4 clip = list.camera.projection * list.camera.view * Vec4(0, 0, 0, 1);
     EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-4f);  // the looked-at point is in the middle
     EXPECT_NEAR(clip.y / clip.w, 0.0f, 1e-4f);
+}
+
+// A mesh renderer's size is metres whatever the unit mesh is: the point at the top of a 3 m
+// capsule on a 2x-scaled object lands 6 m up, a 1 m plane ends at half a metre.
+TEST(SceneDrawerShapes, MeshRenderersBecomeShapesOfTheirSizeColourAndOutline) {
+    Services::InstallForTests();
+    Scene scene;
+    struct Row {
+        MeshShape shape;
+        ShapeKind kind;
+        Vec3 size;
+        Vec3 unitPoint;  // a point on the renderer's unit mesh
+        Vec3 world;      // where it must land, object at (1, 0, 0) scaled 2
+    };
+    const Row rows[] = {
+        {MeshShape::Box, ShapeKind::Box, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {2, 1, 1}},
+        {MeshShape::Sphere, ShapeKind::Sphere, {2, 2, 2}, {0, 0.5f, 0}, {1, 2, 0}},
+        {MeshShape::Capsule, ShapeKind::Capsule, {1, 3, 1}, {0, 1, 0}, {1, 3, 0}},
+        {MeshShape::Cylinder, ShapeKind::Cylinder, {1, 1, 1}, {0.5f, 1, 0}, {2, 1, 0}},
+        {MeshShape::Plane, ShapeKind::Plane, {1, 1, 1}, {5, 0, 5}, {2, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SceneObject* o = scene.CreateObject("Shape");
+        o->SetPosition({1, 0, 0});
+        o->SetLocalScale(Vec3(2.0f));
+        auto* renderer = o->AddComponent<MeshRenderer>();
+        renderer->SetShape(row.shape);
+        renderer->SetSize(row.size);
+    }
+    SceneObject* plain = scene.CreateObject("Plain");
+    auto* lit = plain->AddComponent<MeshRenderer>();
+    lit->GetMaterial().SetMainColor({0.2f, 0.4f, 0.6f, 1});
+    lit->GetMaterial().SetColor("_OutlineColor", {1, 1, 0, 1});  // a colour alone does not outline
+    SceneObject* marked = scene.CreateObject("Marked");
+    auto* outlined = marked->AddComponent<MeshRenderer>();
+    outlined->GetMaterial().SetFloat("_Outline", 0.5f);
+    SceneObject* hidden = scene.CreateObject("Hidden");
+    hidden->AddComponent<MeshRenderer>();
+    hidden->SetActive(false);
+
+    DrawList list;
+    SceneDrawer().Build(scene, {1280, 720}, list);
+    ASSERT_EQ(list.shapes.size(), std::size(rows) + 2);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const ShapeItem& item = list.shapes[i];
+        EXPECT_EQ(item.kind, rows[i].kind) << i;
+        const Vec3 p = Vec3(item.model * Vec4(rows[i].unitPoint, 1.0f));
+        EXPECT_NEAR(glm::length(p - rows[i].world), 0.0f, 1e-4f) << i;
+        EXPECT_FALSE(item.outlined) << i;
+    }
+    const ShapeItem& plainItem = list.shapes[std::size(rows)];
+    EXPECT_EQ(plainItem.color, (Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_FALSE(plainItem.outlined);
+    const ShapeItem& markedItem = list.shapes[std::size(rows) + 1];
+    EXPECT_TRUE(markedItem.outlined);
+    EXPECT_EQ(markedItem.outlineColor, (Color{0, 0, 0, 1}));  // no colour named: black
+    EXPECT_EQ(markedItem.color, Color{});                     // no main colour: white
 }

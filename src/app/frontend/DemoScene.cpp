@@ -2,7 +2,6 @@
 
 #include "app/frontend/ClickCounter.h"
 #include "app/frontend/DemoWalker.h"
-#include "app/frontend/ShapeView.h"
 #include "platform/Camera.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
@@ -10,6 +9,8 @@
 #include "platform/FollowCameraRig.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
 #include "platform/PanelGroup.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
@@ -19,16 +20,30 @@ namespace App {
 namespace {
 using namespace Platform;
 
-SceneObject* Shape(Scene& scene, const char* name, ShapeKind kind, const Vec3& position, const Vec3& scale,
+SceneObject* Shape(Scene& scene, const char* name, MeshShape shape, const Vec3& position, const Vec3& scale,
                    const Color& color, SceneObject* parent = nullptr) {
     SceneObject* o = scene.CreateObject(name, parent);
     o->SetLocalPosition(position);
     o->SetLocalScale(scale);
-    if (kind == ShapeKind::Box && !parent) o->AddComponent<BoxCollider>();  // unit box, scaled with the object
-    auto* view = o->AddComponent<ShapeView>();
-    view->SetKind(kind);
-    view->SetColor(color);
+    if (shape == MeshShape::Box && !parent) o->AddComponent<BoxCollider>();  // unit box, scaled with the object
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->SetShape(shape);
+    renderer->GetMaterial().SetMainColor(color);
     return o;
+}
+
+void Effect(Scene& scene, const char* name, SceneObject* parent, const Vec3& position, ParticleLook look,
+            const Color& color, float duration, float lifetime) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->SetLocalPosition(position);
+    o->SetActive(false);  // the fields first, then it wakes and plays
+    auto* effect = o->AddComponent<ParticleEffect>();
+    effect->SetLook(look);
+    effect->SetColor(color);
+    effect->SetLooping(true);
+    effect->SetDuration(duration);
+    effect->SetStartLifetime(lifetime);
+    o->SetActive(true);
 }
 
 UiRect* Widget(Scene& scene, const char* name, SceneObject* parent, const Vec2& anchor, const Vec2& position,
@@ -55,15 +70,20 @@ Text* Label(Scene& scene, const char* name, SceneObject* parent, const char* tex
 }  // namespace
 
 void BuildDemoScene(Scene& scene) {
-    Shape(scene, "Ground", ShapeKind::Plane, {0, 0, 0}, {4, 1, 4}, {0.47f, 0.63f, 0.40f, 1});
+    Shape(scene, "Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.47f, 0.63f, 0.40f, 1});
     const Color wall{0.78f, 0.73f, 0.64f, 1};
-    Shape(scene, "Wall North", ShapeKind::Box, {0, 1, 12}, {20, 2, 0.6f}, wall);
-    Shape(scene, "Wall West", ShapeKind::Box, {-10, 1, 4}, {0.6f, 2, 16}, wall);
-    Shape(scene, "Wall East", ShapeKind::Box, {10, 1, 4}, {0.6f, 2, 16}, wall);
-    Shape(scene, "Crate", ShapeKind::Box, {4, 0.75f, 5}, {1.5f, 1.5f, 1.5f}, {0.80f, 0.52f, 0.26f, 1});
+    Shape(scene, "Wall North", MeshShape::Box, {0, 1, 12}, {20, 2, 0.6f}, wall);
+    Shape(scene, "Wall West", MeshShape::Box, {-10, 1, 4}, {0.6f, 2, 16}, wall);
+    Shape(scene, "Wall East", MeshShape::Box, {10, 1, 4}, {0.6f, 2, 16}, wall);
+    Shape(scene, "Crate", MeshShape::Box, {4, 0.75f, 5}, {1.5f, 1.5f, 1.5f}, {0.80f, 0.52f, 0.26f, 1});
     SceneObject* barrel =
-        Shape(scene, "Barrel", ShapeKind::Cylinder, {-4, 0.6f, 6}, {0.9f, 0.6f, 0.9f}, {0.85f, 0.16f, 0.12f, 1});
-    barrel->GetComponent<ShapeView>()->SetOutline(true, {1.0f, 0.92f, 0.3f, 1});
+        Shape(scene, "Barrel", MeshShape::Cylinder, {-4, 0.6f, 6}, {0.9f, 1.2f, 0.9f}, {0.85f, 0.16f, 0.12f, 1});
+    Material& paint = barrel->GetComponent<MeshRenderer>()->GetMaterial();
+    paint.SetFloat("_Outline", 1.0f);
+    paint.SetColor("_OutlineColor", {1.0f, 0.92f, 0.3f, 1});
+    Effect(scene, "Barrel Glow", nullptr, {-4, 1.6f, 6}, ParticleLook::Glow, {1.0f, 0.55f, 0.15f, 0.8f}, 1.0f, 1.0f);
+    Effect(scene, "Beacon Ring", nullptr, {-4, 0, 1}, ParticleLook::Ring, {0.4f, 0.9f, 1.0f, 0.9f}, 1.2f, 1.0f);
+    Effect(scene, "Beacon Sparks", nullptr, {4, 1.6f, 5}, ParticleLook::Burst, {1.0f, 0.85f, 0.3f, 1}, 1.5f, 0.8f);
 
     SceneObject* player = scene.CreateObject("Player");
     player->SetTag("Player");
@@ -72,8 +92,8 @@ void BuildDemoScene(Scene& scene) {
     controller->SetCenter({0, 1, 0});
     controller->SetRadius(0.5f);
     controller->SetHeight(2.0f);
-    Shape(scene, "Body", ShapeKind::Capsule, {0, 1, 0}, {1, 1, 1}, {0.25f, 0.45f, 0.85f, 1}, player);
-    Shape(scene, "Visor", ShapeKind::Box, {0, 1.5f, 0.4f}, {0.6f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.12f, 1}, player);
+    Shape(scene, "Body", MeshShape::Capsule, {0, 1, 0}, {1, 2, 1}, {0.25f, 0.45f, 0.85f, 1}, player);
+    Shape(scene, "Visor", MeshShape::Box, {0, 1.5f, 0.4f}, {0.6f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.12f, 1}, player);
 
     SceneObject* canvasObject = scene.CreateObject("Canvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();

@@ -7,10 +7,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/frontend/ShapeView.h"
+#include "app/frontend/ParticleItems.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
 
@@ -19,6 +21,30 @@ namespace App {
 namespace {
 // How far around the point the camera looks at shadows are drawn, metres.
 constexpr float SHADOW_RADIUS = 24.0f;
+// The outline of a material with "_Outline" above zero when it names no colour: black.
+constexpr Color DEFAULT_OUTLINE{0.0f, 0.0f, 0.0f, 1.0f};
+
+ShapeKind ToKind(Platform::MeshShape shape) {
+    switch (shape) {
+        case Platform::MeshShape::Box: return ShapeKind::Box;
+        case Platform::MeshShape::Sphere: return ShapeKind::Sphere;
+        case Platform::MeshShape::Capsule: return ShapeKind::Capsule;
+        case Platform::MeshShape::Cylinder: return ShapeKind::Cylinder;
+        case Platform::MeshShape::Plane: return ShapeKind::Plane;
+    }
+    return ShapeKind::Box;
+}
+
+// The renderer's unit meshes are not all one metre: capsule and cylinder are 2 m tall and the
+// plane is 10 m wide, so a mesh renderer's size of 1 first shrinks them to one metre.
+Mat4 UnitToMetre(ShapeKind kind) {
+    switch (kind) {
+        case ShapeKind::Capsule:
+        case ShapeKind::Cylinder: return glm::scale(Mat4(1.0f), Vec3(1.0f, 0.5f, 1.0f));
+        case ShapeKind::Plane: return glm::scale(Mat4(1.0f), Vec3(0.1f, 1.0f, 0.1f));
+        default: return Mat4(1.0f);
+    }
+}
 
 bool SameName(const std::string& a, const char* b) {
     const std::string lower = [&] {
@@ -86,6 +112,7 @@ void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& li
     list.Clear();
     AddCamera(scene, screen, list);
     AddShapes(scene, list);
+    AddParticles(scene, list);
     AddWidgets(scene, screen, list);
     AddJoystick(scene, list);
 }
@@ -113,15 +140,21 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
 }
 
 void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {
-    for (const ShapeView* view : scene.FindObjectsOfType<ShapeView>()) {
+    for (const Platform::MeshRenderer* renderer : scene.FindObjectsOfType<Platform::MeshRenderer>()) {
+        const Platform::Material& material = renderer->GetMaterial();
         ShapeItem item;
-        item.kind = view->Kind();
-        item.model = view->Object().LocalToWorld();
-        item.color = view->GetColor();
-        item.outlined = view->Outlined();
-        item.outlineColor = view->OutlineColor();
+        item.kind = ToKind(renderer->Shape());
+        item.model = renderer->Object().LocalToWorld() * renderer->ShapeMatrix() * UnitToMetre(item.kind);
+        item.color = material.MainColor();
+        item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
+        item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
         list.shapes.push_back(item);
     }
+}
+
+void SceneDrawer::AddParticles(Platform::Scene& scene, DrawList& list) const {
+    for (const Platform::ParticleEffect* effect : scene.FindObjectsOfType<Platform::ParticleEffect>())
+        AppendParticleItems(*effect, list.particles);
 }
 
 void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {

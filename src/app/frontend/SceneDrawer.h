@@ -1,10 +1,13 @@
 #pragma once
-// Turns what the scene shows into a draw list: the main camera's view, the shapes of the
-// objects, their particle effects, the screen widgets laid out for the window and the
-// on-screen joystick while it is held.
+// Turns what the scene shows into a draw list: the main camera's view, the mesh renderers'
+// shapes in their materials' colours (outlined while "_Outline" is above zero), the particle
+// effects, the screen widgets laid out for the window and the on-screen joystick while it is
+// held.
 //
 // Image pictures are names; the front end knows a few: "Circle" (a disc), "Ring" (a circle's
 // rim), "Rounded" (a rectangle with rounded corners). Any other name draws a plain rectangle.
+#include <string_view>
+
 #include "app/frontend/DrawList.h"
 #include "platform/Scene.h"
 
@@ -15,6 +18,9 @@ public:
     /// Rim width of the "Ring" picture and corner radius of "Rounded", reference pixels.
     static constexpr float RING_WIDTH = 6.0f;
     static constexpr float CORNER_RADIUS = 16.0f;
+    /// Material properties the outline reads: drawn while the float is above zero.
+    static constexpr std::string_view OUTLINE_WIDTH = "_Outline";
+    static constexpr std::string_view OUTLINE_COLOR = "_OutlineColor";
 
     /// Fills `list` (cleared first) with the scene as seen on a screen of `screen` pixels.
     void Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
@@ -22,6 +28,7 @@ public:
 private:
     void AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
     void AddShapes(Platform::Scene& scene, DrawList& list) const;
+    void AddParticles(Platform::Scene& scene, DrawList& list) const;
     void AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
     void AddJoystick(Platform::Scene& scene, DrawList& list) const;
 };
