@@ -1,27 +1,45 @@
 #include "app/frontend/FrontEndServices.h"
 
+#include "app/common/FilePreferenceStore.h"
+#include "app/common/SystemNetworkReachability.h"
+
 namespace App {
 
-std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode) {
+namespace {
+// Only the log, so that whatever the next services say while they are made has somewhere to go.
+void InstallLogFirst(const std::shared_ptr<Platform::LogSink>& log) {
+    Platform::Services first = Platform::Services::Get();
+    first.log = log;
+    Platform::Services::Install(first);
+}
+}  // namespace
+
+std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::shared_ptr<Platform::LogSink> log) {
     Platform::Services s;
-    s.log = std::make_shared<Platform::StdoutLog>();
+    s.log = log ? std::move(log) : std::make_shared<Platform::StdoutLog>();
+    InstallLogFirst(s.log);
     auto keyboard = std::make_shared<Platform::ScriptedKeyboard>();
     s.keyboard = keyboard;
-    // The desktop has no vibration motor and is taken to be online.
+    // The desktop has no vibration motor.
     s.haptics = std::make_shared<Platform::RecordingHaptics>();
-    s.reachability = std::make_shared<Platform::FixedReachability>(Platform::Reachability::ViaLocalAreaNetwork);
     if (mode == RunMode::Windowed) {
         s.clock = std::make_shared<Platform::SystemClock>();
         s.random = std::make_shared<Platform::Random>(static_cast<std::uint32_t>(s.clock->NowMilliseconds()));
-        s.preferences = std::make_shared<Platform::MemoryPreferenceStore>();
+        s.reachability = std::make_shared<Platform::SystemNetworkReachability>();
+        s.preferences = std::make_shared<Platform::FilePreferenceStore>(Platform::FilePreferenceStore::DefaultFile());
     } else {
         s.clock = std::make_shared<Platform::FixedClock>(HEADLESS_CLOCK_MS);
         s.random = std::make_shared<Platform::Random>(static_cast<std::uint32_t>(HEADLESS_CLOCK_MS));
-        // A scripted run must not move the player's own saved progress.
+        // A scripted run must not move the player's own saved progress, nor depend on the network.
+        s.reachability = std::make_shared<Platform::FixedReachability>(Platform::Reachability::ViaLocalAreaNetwork);
         s.preferences = std::make_shared<Platform::MemoryPreferenceStore>();
     }
     Platform::Services::Install(s);
     return keyboard;
+}
+
+void SavePreferences() {
+    if (const auto& preferences = Platform::Services::Get().preferences) preferences->Save();
 }
 
 std::filesystem::path FindDataFolder() {

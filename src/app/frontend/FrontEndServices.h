@@ -16,8 +16,14 @@ enum class RunMode {
 constexpr std::int64_t HEADLESS_CLOCK_MS = 20240101;
 
 /// Installs log, clock, random source, keyboard, haptics, reachability and preferences for
-/// `mode`; returns the keyboard the front end presses keys on.
-std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode);
+/// `mode`; returns the keyboard the front end presses keys on. The log goes in first, so that
+/// a preference file found broken while loading is reported there. Lines go to `log`, or to
+/// standard output when it is null.
+std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode,
+                                                            std::shared_ptr<Platform::LogSink> log = nullptr);
+
+/// Makes the player's progress last: saves the installed preference store. Called at a clean exit.
+void SavePreferences();
 
 /// The folder of the authored data: ./data when there is one, else the one the build was made
 /// from; empty when neither exists.

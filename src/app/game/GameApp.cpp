@@ -86,6 +86,8 @@ int GameApp::Run() {
     char summary[128];
     std::snprintf(summary, sizeof summary, "frames drawn: %ld (%.2f ms of work per frame)", framesDrawn, perFrame);
     Platform::Log(summary);
+    // A clean exit (window closed, quit asked) keeps the player's progress.
+    SavePreferences();
     Close();
     return 0;
 }
