@@ -2,6 +2,7 @@
 // Colliders: sphere, box and capsule, solid or trigger, on their object's layer, following their
 // object's transform. The physics world keeps them while their object is active.
 #include "platform/Component.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 
@@ -20,6 +21,13 @@ public:
     int Layer() const { return Object().Layer(); }
 
 protected:
+    /// The authored fields every shape shares.
+    template <class T>
+    static void DescribeCollider(TypeBuilder<T>& t) {
+        t.Field("isTrigger", &T::isTrigger);
+        t.Field("center", &T::center);
+    }
+
     bool isTrigger = false;
     Vec3 center{0.0f};
 };
@@ -32,6 +40,11 @@ public:
     /// Takes effect at the next physics step.
     void SetRadius(float value) { radius = value; }
 
+    static void Describe(TypeBuilder<SphereCollider>& t) {
+        DescribeCollider(t);
+        t.Field("radius", &SphereCollider::radius);
+    }
+
 protected:
     float radius = 0.5f;
 };
@@ -42,6 +55,11 @@ public:
     /// Full edge lengths in metres before the object's scale.
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) { size = value; }
+
+    static void Describe(TypeBuilder<BoxCollider>& t) {
+        DescribeCollider(t);
+        t.Field("size", &BoxCollider::size);
+    }
 
 protected:
     Vec3 size{1.0f};
@@ -56,6 +74,12 @@ public:
     /// Full height in metres, end caps included.
     float Height() const { return height; }
     void SetHeight(float value) { height = value; }
+
+    static void Describe(TypeBuilder<CapsuleCollider>& t) {
+        DescribeCollider(t);
+        t.Field("radius", &CapsuleCollider::radius);
+        t.Field("height", &CapsuleCollider::height);
+    }
 
 protected:
     float radius = 0.5f;
