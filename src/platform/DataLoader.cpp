@@ -602,9 +602,9 @@ struct DataLoader::Impl {
             bool on = false;
             for (const auto& [path, display] : loading) {
                 on = on || path == key;
-                if (on) chain += display + " -> ";
+                if (on) chain += fs::path(path).lexically_relative(ctx.root).generic_string() + " -> ";
             }
-            ctx.Fail(at, "template includes itself: " + chain + Display(*canonical));
+            ctx.Fail(at, "template includes itself: " + chain + canonical->lexically_relative(ctx.root).generic_string());
             return nullptr;
         }
         auto t = LoadTemplateFile(*canonical, ctx.root, nullptr);
