@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* DEFAULT_NAME = "Object";
 constexpr int MAX_LAYER = 31;
+// Deeper trees than any level needs are refused rather than recursed into until the stack runs out.
+constexpr int MAX_OBJECT_DEPTH = 64;
 
 const std::vector<std::string> OBJECT_KEYS = {"name",  "tag",   "layer",      "active",  "position",
                                               "rotation", "scale", "components", "children"};
@@ -493,6 +495,59 @@ public:
     std::string message = "parse error";
 };
 
+// Finds keys written twice in one object: the parser keeps only the last, silently.
+class DuplicateKeyFinder final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t) override { return Scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool string(string_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& k) override {
+        Level& top = stack.back();
+        if (!top.keys.insert(k).second) duplicates.push_back(Child(top.path, k));
+        top.pendingKey = k;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    std::vector<std::string> duplicates;
+
+private:
+    struct Level {
+        bool isObject;
+        std::string path;
+        std::unordered_set<std::string> keys;
+        std::string pendingKey;
+        std::size_t index = 0;
+    };
+    std::string NextPath() {
+        if (stack.empty()) return "";
+        Level& top = stack.back();
+        return top.isObject ? Child(top.path, top.pendingKey) : Child(top.path, top.index++);
+    }
+    bool Scalar() {
+        NextPath();
+        return true;
+    }
+    bool Open(bool isObject) {
+        std::string path = NextPath();
+        stack.push_back(Level{isObject, std::move(path), {}, {}, 0});
+        return true;
+    }
+    bool Close() {
+        if (!stack.empty()) stack.pop_back();
+        return true;
+    }
+    std::vector<Level> stack;
+};
+
 }  // namespace
 
 // --- the loader ---
@@ -546,6 +601,10 @@ struct DataLoader::Impl {
             ctx.Fail("", "not JSON: " + locator.message);
             return std::nullopt;
         }
+        DuplicateKeyFinder finder;
+        Json::sax_parse(content, &finder);
+        for (const std::string& path : finder.duplicates)
+            ctx.Fail(path, "this key is written twice in one object; only the last would count");
         return json;
     }
 
@@ -652,11 +711,15 @@ struct DataLoader::Impl {
 
     // --- parsing objects ---
 
-    void ParseObject(const Json& j, const std::string& path, NodeSpec& node, const FileContext& ctx) {
+    void ParseObject(const Json& j, const std::string& path, NodeSpec& node, const FileContext& ctx, int depth = 0) {
         ++objects;
         node.jsonPath = path;
         if (!j.is_object()) {
             ctx.Fail(path, "expected an object, got " + Kind(j));
+            return;
+        }
+        if (depth >= MAX_OBJECT_DEPTH) {
+            ctx.Fail(path, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
             return;
         }
         node.isInstance = j.contains("template");
@@ -676,7 +739,8 @@ struct DataLoader::Impl {
                     continue;
                 }
                 node.children.resize(value.size());
-                for (std::size_t i = 0; i < value.size(); ++i) ParseObject(value[i], Child(at, i), node.children[i], ctx);
+                for (std::size_t i = 0; i < value.size(); ++i)
+                    ParseObject(value[i], Child(at, i), node.children[i], ctx, depth + 1);
             } else if (key == "overrides") {
                 if (!node.isInstance) ctx.Fail(at, "\"overrides\" belong to an object that names a \"template\"");
                 else ParseOverrides(value, at, node, ctx);

@@ -316,10 +316,28 @@ struct BrokenCase {
     std::string message;                        // a part of the message
 };
 
+// An object nested `depth` levels deep in children.
+std::string Nested(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+std::string ChildrenPath(int depth) {
+    std::string path;
+    for (int i = 0; i < depth; ++i) path += "/children/0";
+    return path;
+}
+
 TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
     const std::vector<BrokenCase> cases = {
+        {"objects nested too deep", {{"scene.json", Nested(70)}}, "scene.json",
+         "/objects/0" + ChildrenPath(64), "objects nested deeper than 64 levels"},
         {"not JSON", {{"scene.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}"}}, "scene.json", "",
          "not JSON: parse error at line 2, column"},
+        {"key written twice", {{"scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1, "speed": 2}]}]})"}},
+         "scene.json", "/objects/0/components/0/speed", "written twice"},
         {"not a scene", {{"scene.json", R"([1, 2])"}}, "scene.json", "", "expected a scene"},
         {"unknown component type", {{"scene.json", R"({"objects": [{"components": [{"type": "Prob"}]}]})"}},
          "scene.json", "/objects/0/components/0/type", "unknown component type \"Prob\"; did you mean \"Probe\"?"},
