@@ -40,6 +40,7 @@ public:
     /// Takes effect at the next physics step.
     void SetRadius(float value) { radius = value; }
 
+    /// Authored fields: isTrigger, center, radius.
     static void Describe(TypeBuilder<SphereCollider>& t) {
         DescribeCollider(t);
         t.Field("radius", &SphereCollider::radius);
@@ -56,6 +57,7 @@ public:
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) { size = value; }
 
+    /// Authored fields: isTrigger, center, size.
     static void Describe(TypeBuilder<BoxCollider>& t) {
         DescribeCollider(t);
         t.Field("size", &BoxCollider::size);
@@ -75,6 +77,7 @@ public:
     float Height() const { return height; }
     void SetHeight(float value) { height = value; }
 
+    /// Authored fields: isTrigger, center, radius, height.
     static void Describe(TypeBuilder<CapsuleCollider>& t) {
         DescribeCollider(t);
         t.Field("radius", &CapsuleCollider::radius);

@@ -615,6 +615,10 @@ struct DataLoader::Impl {
             ctx.Fail(at, "expected a template path under data/, got an empty string");
             return std::nullopt;
         }
+        if (text.find('\0') != std::string::npos) {
+            ctx.Fail(at, "expected a template path under data/, got a string holding a NUL character");
+            return std::nullopt;
+        }
         const fs::path relative(text);
         if (relative.has_root_path()) {
             ctx.Fail(at, Quote(text) + " is an absolute path; template paths are relative to data/");
@@ -1189,6 +1193,7 @@ struct DataLoader::Impl {
             v.refNode = node;
             return;
         }
+        if (table.broken[node]) return;  // its template could not be read: reported with it
         const auto& components = table.components[node];
         const auto& types = table.types[node];
         const std::string wanted = TypeName(v.type->type);

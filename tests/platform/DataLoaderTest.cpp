@@ -292,6 +292,30 @@ TEST_F(DataLoaderTest, PlacedTemplateTakesOverridesAndAdditions) {
     EXPECT_EQ(p->peer.Get(), b->Find("Gun/Head")->GetComponent<Probe>());
 }
 
+TEST_F(DataLoaderTest, TemplateMayBeAVariantOfAnother) {
+    Write("runner.json", R"({"name": "Runner", "components": [{"type": "Probe", "speed": 2, "target": "Runner/Eye"}],
+      "children": [{"name": "Eye"}]})");
+    const fs::path file = Write("fast.json", R"({"template": "runner.json", "name": "Fast Runner",
+      "overrides": [{"type": "Probe", "speed": 6}],
+      "components": [{"type": "Probe", "peer": "Fast Runner", "target": "Fast Runner/Tail"}],
+      "children": [{"name": "Tail"}]})");
+    DataLoader loader(registry);
+    std::vector<DataFault> faults;
+    const TemplateRef fast = loader.LoadTemplate(file, faults);
+    ASSERT_TRUE(fast && faults.empty()) << Lines(faults);
+    for (int copy = 0; copy < 2; ++copy) {
+        SceneObject* root = scene.Instantiate(*fast);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->Name(), "Fast Runner");
+        const auto probes = root->GetComponents<Probe>();
+        ASSERT_EQ(probes.size(), 2u);
+        EXPECT_FLOAT_EQ(probes[0]->speed, 6.0f);
+        EXPECT_EQ(probes[0]->target.Get(), root->Find("Eye"));
+        EXPECT_EQ(probes[1]->peer.Get(), probes[0]);  // the first Probe on the root: the runner's own
+        EXPECT_EQ(probes[1]->target.Get(), root->Find("Tail"));
+    }
+}
+
 TEST_F(DataLoaderTest, TemplateFieldIsInstantiatedLaterAndMayNameItself) {
     Write("shot.json", R"({"name": "Shot", "components": [{"type": "Probe", "spawn": "shot.json", "count": 2}]})");
     const fs::path file = Write("scene.json", R"({"objects": [{"name": "Gun", "components": [{"type": "Probe", "spawn": "shot.json"}]}]})");
