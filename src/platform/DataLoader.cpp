@@ -670,7 +670,7 @@ struct DataLoader::Impl {
             ctx.Fail(at, "template includes itself: " + chain + canonical->lexically_relative(ctx.root).generic_string());
             return nullptr;
         }
-        auto t = LoadTemplateFile(*canonical, ctx.root, nullptr);
+        auto t = LoadTemplateFile(*canonical, ctx.root);
         ctx.reaches->push_back(t.get());
         if (t->spec.roots.empty()) return nullptr;  // its faults are reported with its own file
         return t;
@@ -681,12 +681,12 @@ struct DataLoader::Impl {
     TemplateRef LoadTemplateRef(const std::string& text, const std::string& at, const FileContext& ctx) {
         const auto canonical = ResolveTemplatePath(text, at, ctx);
         if (!canonical) return nullptr;
-        auto t = LoadTemplateFile(*canonical, ctx.root, nullptr);
+        auto t = LoadTemplateFile(*canonical, ctx.root);
         ctx.reaches->push_back(t.get());
         return t;
     }
 
-    std::shared_ptr<DataTemplate> LoadTemplateFile(const fs::path& canonical, const fs::path& root, const Json* preread) {
+    std::shared_ptr<DataTemplate> LoadTemplateFile(const fs::path& canonical, const fs::path& root) {
         const std::string key = canonical.string();
         if (const auto it = templates.find(key); it != templates.end()) return it->second;
         auto t = std::make_shared<DataTemplate>(Display(canonical));
@@ -694,10 +694,7 @@ struct DataLoader::Impl {
         ++files;
         loading.emplace_back(key, t->Source());
         FileContext ctx{t->Source(), root, &t->ownFaults, &t->reaches, this};
-        std::optional<Json> read;
-        if (!preread) read = ReadJson(canonical, ctx);
-        const Json* json = preread ? preread : (read ? &*read : nullptr);
-        if (json) {
+        if (const std::optional<Json> json = ReadJson(canonical, ctx)) {
             if (!json->is_object()) {
                 ctx.Fail("", "expected an object: a template is one object, a scene is {\"objects\": [...]}");
             } else if (json->contains("objects")) {
@@ -1340,7 +1337,7 @@ std::vector<DataFault> DataLoader::LoadScene(const fs::path& file, Scene& scene,
 TemplateRef DataLoader::LoadTemplate(const fs::path& file, std::vector<DataFault>& faults) {
     const auto top = impl->Open(file, faults);
     if (!top) return nullptr;
-    const auto t = impl->LoadTemplateFile(top->canonical, top->root, nullptr);
+    const auto t = impl->LoadTemplateFile(top->canonical, top->root);
     Impl::CollectTemplateFaults({t.get()}, faults);
     if (t->spec.roots.empty()) return nullptr;
     return t;
@@ -1353,18 +1350,21 @@ std::vector<DataFault> DataLoader::Check(const fs::path& file) {
     const std::string key = top->canonical.string();
     if (impl->templates.count(key) || impl->scenes.count(key)) return faults;
 
-    impl->callFaults = &faults;
-    const Impl::FileContext ctx{Display(top->canonical), top->root, nullptr, nullptr, impl.get()};
+    // A first read tells a scene from a template; a template is then loaded as any other.
+    std::vector<DataFault> readFaults;
+    std::vector<const DataTemplate*> reaches;
+    const Impl::FileContext ctx{Display(top->canonical), top->root, &readFaults, &reaches, impl.get()};
     const auto json = impl->ReadJson(top->canonical, ctx);
+    impl->callFaults = &faults;
     if (!json || (json->is_object() && json->contains("objects"))) {
         impl->scenes.insert(key);
         ++impl->files;
-        std::vector<const DataTemplate*> reaches;
+        faults.insert(faults.end(), readFaults.begin(), readFaults.end());
         const Impl::FileContext sceneCtx{ctx.display, ctx.root, nullptr, &reaches, impl.get()};
         FileSpec spec;
         if (json) impl->ParseScene(*json, spec, sceneCtx);
     } else {
-        impl->LoadTemplateFile(top->canonical, top->root, &*json);
+        impl->LoadTemplateFile(top->canonical, top->root);
     }
     impl->callFaults = nullptr;
 

@@ -52,9 +52,8 @@ public:
     /// Objects written in those files (a placed template counts once, where it is written).
     std::size_t ObjectsChecked() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
