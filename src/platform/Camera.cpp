@@ -1,4 +1,5 @@
 #include "platform/Camera.h"
+#include "platform/TypeBuilder.h"
 
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -65,6 +66,18 @@ Camera* Camera::Main(const Scene& scene) {
     for (Camera* c : cameras)
         if (c->Object().CompareTag("MainCamera")) return c;
     return cameras.empty() ? nullptr : cameras.front();
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClip", &Camera::nearClip);
+    t.Field("farClip", &Camera::farClip);
+    t.Limit([](const Camera& c, DataIssues& issues) {
+        if (!(c.fieldOfView > 0.0f && c.fieldOfView < 180.0f))
+            issues.Fail("/fieldOfView", "degrees between 0 and 180 are expected");
+        if (!(c.nearClip > 0.0f)) issues.Fail("/nearClip", "a distance above zero metres is expected");
+        if (!(c.farClip > c.nearClip)) issues.Fail("/farClip", "a distance beyond nearClip is expected");
+    });
 }
 
 }  // namespace Platform

@@ -7,6 +7,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 /// A point projected onto the screen.
 struct ScreenPoint {
     Vec2 position{0.0f};       ///< pixels, y down
@@ -49,6 +52,9 @@ public:
 
     /// The active camera tagged "MainCamera", else the first active camera; null when none.
     static Camera* Main(const Scene& scene);
+
+    /// Authored fields: fieldOfView, nearClip, farClip.
+    static void Describe(TypeBuilder<Camera>& t);
 
 private:
     float fieldOfView = 60.0f;

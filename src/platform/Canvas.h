@@ -6,6 +6,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class Canvas : public Component {
 public:
     /// Screen size the widgets were authored for, pixels.
@@ -19,6 +22,9 @@ public:
 
     /// Pixels per reference pixel on a screen of `screenSize` pixels; 1 for an empty screen.
     float ScaleFactor(const Vec2& screenSize) const;
+
+    /// Authored fields: referenceResolution, matchWidthOrHeight.
+    static void Describe(TypeBuilder<Canvas>& t);
 
 private:
     Vec2 referenceResolution{1080.0f, 1920.0f};

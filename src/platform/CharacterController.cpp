@@ -183,4 +183,21 @@ void CharacterController::PlaceBody(const Vec3& centre) {
     GetScene().GetPhysics().BulletWorld().updateSingleAabb(&body->object);
 }
 
+void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
+    DescribeCollider(t);
+    t.Field("radius", &CharacterController::radius);
+    t.Field("height", &CharacterController::height);
+    t.Field("skinWidth", &CharacterController::skinWidth);
+    t.Field("slopeLimit", &CharacterController::slopeLimit);
+    t.Field("stepOffset", &CharacterController::stepOffset);
+    t.Limit([](const CharacterController& c, DataIssues& issues) {
+        if (!(c.radius > 0.0f)) issues.Fail("/radius", "a radius above zero metres is expected");
+        if (!(c.height >= 0.0f)) issues.Fail("/height", "a height of zero or more metres is expected");
+        if (!(c.skinWidth >= 0.0f)) issues.Fail("/skinWidth", "zero or more metres are expected");
+        if (!(c.slopeLimit >= 0.0f && c.slopeLimit <= 90.0f))
+            issues.Fail("/slopeLimit", "degrees from 0 to 90 are expected");
+        if (!(c.stepOffset >= 0.0f)) issues.Fail("/stepOffset", "zero or more metres are expected");
+    });
+}
+
 }  // namespace Platform

@@ -6,6 +6,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class CharacterController : public CapsuleCollider {
 public:
     /// Moves the object by `motion` (world metres), sliding along solid colliders, stepping onto
@@ -24,6 +27,9 @@ public:
     /// Highest ledge in metres the controller walks onto.
     float StepOffset() const { return stepOffset; }
     void SetStepOffset(float value) { stepOffset = value; }
+
+    /// Authored fields: isTrigger, center, radius, height, skinWidth, slopeLimit, stepOffset.
+    static void Describe(TypeBuilder<CharacterController>& t);
 
 protected:
     bool KeepsUpright() const override { return true; }

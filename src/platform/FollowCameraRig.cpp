@@ -1,4 +1,5 @@
 #include "platform/FollowCameraRig.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 
@@ -57,6 +58,23 @@ void FollowCameraRig::LookStep(float dt) {
     const Vec3 direction = lookPoint - Object().Position();
     // Standing on the look point gives no direction: keep the last aim.
     if (glm::length(direction) > 1e-4f) Object().SetRotation(Math::LookRotation(direction));
+}
+
+void FollowCameraRig::Start() {
+    if (snapOnStart) SnapToTargets();
+}
+
+void FollowCameraRig::Describe(TypeBuilder<FollowCameraRig>& t) {
+    t.Field("followTarget", &FollowCameraRig::follow);
+    t.Field("lookAtTarget", &FollowCameraRig::lookAt);
+    t.Field("offset", &FollowCameraRig::offset);
+    t.Field("positionSmoothTime", &FollowCameraRig::positionSmoothTime);
+    t.Field("lookSmoothTime", &FollowCameraRig::lookSmoothTime);
+    t.Field("snapOnStart", &FollowCameraRig::snapOnStart);
+    t.Limit([](const FollowCameraRig& r, DataIssues& issues) {
+        if (!(r.positionSmoothTime >= 0.0f)) issues.Fail("/positionSmoothTime", "zero or more seconds are expected");
+        if (!(r.lookSmoothTime >= 0.0f)) issues.Fail("/lookSmoothTime", "zero or more seconds are expected");
+    });
 }
 
 }  // namespace Platform

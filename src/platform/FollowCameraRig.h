@@ -7,6 +7,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class FollowCameraRig : public Component {
 public:
     /// The object the rig follows; null stops following (the rig stays where it is).
@@ -30,8 +33,15 @@ public:
     Vec3 DesiredPosition() const;
     /// Jumps to the resting place and aim at once (after a cut, a level load).
     void SnapToTargets();
+    /// Snaps to the targets in the first frame, so a rig placed in a scene starts at rest.
+    bool SnapOnStart() const { return snapOnStart; }
+    void SetSnapOnStart(bool value) { snapOnStart = value; }
+
+    /// Authored fields: followTarget, lookAtTarget, offset, positionSmoothTime, lookSmoothTime, snapOnStart.
+    static void Describe(TypeBuilder<FollowCameraRig>& t);
 
 protected:
+    void Start() override;
     void LateUpdate() override;
 
 private:
@@ -43,6 +53,7 @@ private:
     Vec3 offset{0.0f, 12.0f, -9.0f};
     float positionSmoothTime = 0.25f;
     float lookSmoothTime = 0.15f;
+    bool snapOnStart = false;  // authored: a rig placed in a scene starts at rest on its targets
     Vec3 velocity{0.0f};
     Vec3 lookPoint{0.0f};   // the damped point the rig aims at
     Vec3 lookVelocity{0.0f};

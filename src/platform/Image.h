@@ -8,6 +8,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 /// How a fill fraction below 1 cuts the picture: horizontal fills from the left, vertical from
 /// the bottom, radial clockwise from the top.
 enum class FillMethod { Horizontal, Vertical, Radial };
@@ -28,6 +31,9 @@ public:
     /// Whether the image can receive pointer hits (buttons and panels that swallow taps).
     bool PointerTarget() const { return pointerTarget; }
     void SetPointerTarget(bool value) { pointerTarget = value; }
+
+    /// Authored fields: picture, color, fillAmount, fillMethod, pointerTarget.
+    static void Describe(TypeBuilder<Image>& t);
 
 private:
     std::string picture;

@@ -1,4 +1,5 @@
 #include "platform/Joystick.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 namespace {
@@ -61,6 +62,13 @@ Vec2 Joystick::KeysToDeflection(bool left, bool right, bool up, bool down) {
 Vec2 Joystick::Knob(const Vec2& centre, const Vec2& pointer, float radius) {
     if (!(radius > 0.0f)) return centre;
     return centre + ClampLength(pointer - centre, radius);
+}
+
+void Joystick::Describe(TypeBuilder<Joystick>& t) {
+    t.Field("radius", &Joystick::radius);
+    t.Limit([](const Joystick& j, DataIssues& issues) {
+        if (!(j.radius > 0.0f)) issues.Fail("/radius", "a radius above zero pixels is expected");
+    });
 }
 
 }  // namespace Platform

@@ -9,6 +9,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class Joystick : public Component, public PointerHandler {
 public:
     /// Deflection as a ground-plane vector (x right, z forward, y 0); length 0 at rest to 1.
@@ -48,6 +51,9 @@ public:
     static Vec2 KeysToDeflection(bool left, bool right, bool up, bool down);
     /// A screen deflection (x right, y up) as a ground-plane vector (x right, z forward).
     static Vec3 ToGround(const Vec2& deflection) { return {deflection.x, 0.0f, deflection.y}; }
+
+    /// Authored fields: radius (pixels).
+    static void Describe(TypeBuilder<Joystick>& t);
 
 protected:
     void OnDisable() override;

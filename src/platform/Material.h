@@ -1,14 +1,36 @@
 #pragma once
 // Surface properties of one renderer: named colours and floats. "_Color" is the main colour;
 // the outline shader reads "_OutlineColor" and "_Outline". A value type: each renderer owns
-// its copy, so changing one barrel's outline never lights up another.
-#include <map>
+// its copy, so changing one barrel's outline never lights up another. A material holds a
+// handful of properties, so they sit in short lists that data files can write directly.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
 namespace Platform {
+
+template <class C>
+class TypeBuilder;
+
+/// One named colour property, as authored: { "name": "_Color", "value": "#ff8800" }.
+struct MaterialColor {
+    std::string name;
+    Color value;
+    bool operator==(const MaterialColor&) const = default;
+    /// Authored fields: name, value.
+    static void Describe(TypeBuilder<MaterialColor>& t);
+};
+
+/// One named float property, as authored: { "name": "_Outline", "value": 1 }.
+struct MaterialFloat {
+    std::string name;
+    float value = 0.0f;
+    bool operator==(const MaterialFloat&) const = default;
+    /// Authored fields: name, value.
+    static void Describe(TypeBuilder<MaterialFloat>& t);
+};
 
 class Material {
 public:
@@ -26,24 +48,28 @@ public:
     /// A named colour, or `fallback` when it was never set.
     Color GetColor(std::string_view name, const Color& fallback = Color{0.0f, 0.0f, 0.0f, 0.0f}) const;
     /// True once the colour was set.
-    bool HasColor(std::string_view name) const { return colors.find(name) != colors.end(); }
+    bool HasColor(std::string_view name) const;
 
     /// Sets a named float property.
     void SetFloat(std::string_view name, float value);
     /// A named float, or `fallback` when it was never set.
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
     /// True once the float was set.
-    bool HasFloat(std::string_view name) const { return floats.find(name) != floats.end(); }
+    bool HasFloat(std::string_view name) const;
 
-    /// Every property, for the renderer.
-    const std::map<std::string, Color, std::less<>>& Colors() const { return colors; }
-    const std::map<std::string, float, std::less<>>& Floats() const { return floats; }
+    /// Every property, for the renderer, in the order they were first set.
+    const std::vector<MaterialColor>& Colors() const { return colors; }
+    const std::vector<MaterialFloat>& Floats() const { return floats; }
 
-    bool operator==(const Material&) const = default;
+    /// The same properties with the same values, whatever order they were set in.
+    bool operator==(const Material& other) const;
+
+    /// Authored fields: colors, floats (lists of named values); a name given twice is refused.
+    static void Describe(TypeBuilder<Material>& t);
 
 private:
-    std::map<std::string, Color, std::less<>> colors;
-    std::map<std::string, float, std::less<>> floats;
+    std::vector<MaterialColor> colors;
+    std::vector<MaterialFloat> floats;
 };
 
 }  // namespace Platform

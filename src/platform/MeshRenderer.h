@@ -6,6 +6,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 /// Shapes the renderer knows. Sizes are full extents: a Box of size (1, 2, 1) is 2 m tall; a
 /// Sphere takes x as its diameter; a Capsule and a Cylinder take x as diameter and y as height;
 /// a Plane lies in x-z with size x by z.
@@ -31,6 +34,9 @@ public:
 
     /// Object-space matrix of the shape: the offset, then the size.
     Mat4 ShapeMatrix() const;
+
+    /// Authored fields: shape, size, offset, material.
+    static void Describe(TypeBuilder<MeshRenderer>& t);
 
 private:
     MeshShape shape = MeshShape::Box;

@@ -1,4 +1,5 @@
 #include "platform/PanelGroup.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 
@@ -27,6 +28,15 @@ bool PanelGroup::EffectiveBlocksPointerHits(const SceneObject& object) {
         for (const PanelGroup* g : o->GetComponents<PanelGroup>())
             if (g->Enabled() && !g->blocksPointerHits) return false;
     return true;
+}
+
+void PanelGroup::Describe(TypeBuilder<PanelGroup>& t) {
+    t.Field("opacity", &PanelGroup::opacity);
+    t.Field("interactable", &PanelGroup::interactable);
+    t.Field("blocksPointerHits", &PanelGroup::blocksPointerHits);
+    t.Limit([](const PanelGroup& p, DataIssues& issues) {
+        if (!(p.opacity >= 0.0f && p.opacity <= 1.0f)) issues.Fail("/opacity", "a value from 0 to 1 is expected");
+    });
 }
 
 }  // namespace Platform

@@ -6,6 +6,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class PanelGroup : public Component {
 public:
     /// 0 invisible .. 1 fully visible; clamped.
@@ -25,6 +28,9 @@ public:
     static bool EffectiveInteractable(const SceneObject& object);
     /// True when no enabled group on `object` or its parents lets pointer hits through.
     static bool EffectiveBlocksPointerHits(const SceneObject& object);
+
+    /// Authored fields: opacity, interactable, blocksPointerHits.
+    static void Describe(TypeBuilder<PanelGroup>& t);
 
 private:
     float opacity = 1.0f;

@@ -1,4 +1,5 @@
 #include "platform/ParticleEffect.h"
+#include "platform/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,5 +66,21 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::OnDisable() { StopSelf(); }
+
+void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
+    t.Field("looping", &ParticleEffect::looping);
+    t.Field("startLifetime", &ParticleEffect::startLifetime);
+    t.Field("startDelay", &ParticleEffect::startDelay);
+    t.Field("duration", &ParticleEffect::duration);
+    t.Field("playOnAwake", &ParticleEffect::playOnAwake);
+    t.Field("color", &ParticleEffect::color);
+    t.Field("look", &ParticleEffect::look);
+    t.Limit([](const ParticleEffect& e, DataIssues& issues) {
+        // The setters would clamp these; in a file they are a mistake worth hearing about.
+        if (!(e.startLifetime >= 0.0f)) issues.Fail("/startLifetime", "zero or more seconds are expected");
+        if (!(e.startDelay >= 0.0f)) issues.Fail("/startDelay", "zero or more seconds are expected");
+        if (!(e.duration >= 0.0f)) issues.Fail("/duration", "zero or more seconds are expected");
+    });
+}
 
 }  // namespace Platform

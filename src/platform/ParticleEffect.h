@@ -8,6 +8,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 /// How the renderer draws an effect.
 enum class ParticleLook { Burst, Ring, Glow };
 
@@ -46,6 +49,9 @@ public:
     void SetColor(const Color& value) { color = value; }
     ParticleLook Look() const { return look; }
     void SetLook(ParticleLook value) { look = value; }
+
+    /// Authored fields: looping, startLifetime, startDelay, duration, playOnAwake, color, look.
+    static void Describe(TypeBuilder<ParticleEffect>& t);
 
 protected:
     void OnEnable() override;

@@ -1,13 +1,75 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CharacterController.h"
 #include "platform/Collider.h"
+#include "platform/FollowCameraRig.h"
+#include "platform/Image.h"
+#include "platform/Joystick.h"
+#include "platform/KinematicBody.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/NavigationSurface.h"
+#include "platform/PanelGroup.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Text.h"
+#include "platform/UiRect.h"
 
 namespace Platform {
 
+namespace {
+void RegisterEnums(TypeRegistry& registry) {
+    registry.AddEnum<MeshShape>("MeshShape", {{"Box", MeshShape::Box},
+                                              {"Sphere", MeshShape::Sphere},
+                                              {"Capsule", MeshShape::Capsule},
+                                              {"Cylinder", MeshShape::Cylinder},
+                                              {"Plane", MeshShape::Plane}});
+    registry.AddEnum<ParticleLook>("ParticleLook",
+                                   {{"Burst", ParticleLook::Burst}, {"Ring", ParticleLook::Ring}, {"Glow", ParticleLook::Glow}});
+    registry.AddEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
+                                                {"Vertical", FillMethod::Vertical},
+                                                {"Radial", FillMethod::Radial}});
+    using A = TextAlignment;
+    registry.AddEnum<TextAlignment>("TextAlignment", {{"TopLeft", A::TopLeft},
+                                                      {"Top", A::Top},
+                                                      {"TopRight", A::TopRight},
+                                                      {"Left", A::Left},
+                                                      {"Center", A::Center},
+                                                      {"Right", A::Right},
+                                                      {"BottomLeft", A::BottomLeft},
+                                                      {"Bottom", A::Bottom},
+                                                      {"BottomRight", A::BottomRight}});
+}
+}  // namespace
+
 void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterEnums(registry);
+    registry.AddRecord<MaterialColor>("MaterialColor");
+    registry.AddRecord<MaterialFloat>("MaterialFloat");
+    registry.AddRecord<Material>("Material");
+
+    // Physics
     registry.AddComponent<SphereCollider>("SphereCollider");
     registry.AddComponent<BoxCollider>("BoxCollider");
     registry.AddComponent<CapsuleCollider>("CapsuleCollider");
+    registry.AddComponent<CharacterController>("CharacterController");
+    registry.AddComponent<KinematicBody>("KinematicBody");
+    registry.AddComponent<NavigationSurface>("NavigationSurface");
+    // What is seen
+    registry.AddComponent<MeshRenderer>("MeshRenderer");
+    registry.AddComponent<ParticleEffect>("ParticleEffect");
+    registry.AddComponent<Animator>("Animator");
+    registry.AddComponent<Camera>("Camera");
+    registry.AddComponent<FollowCameraRig>("FollowCameraRig");
+    // Screens and input
+    registry.AddComponent<Canvas>("Canvas");
+    registry.AddComponent<UiRect>("UiRect");
+    registry.AddComponent<PanelGroup>("PanelGroup");
+    registry.AddComponent<Image>("Image");
+    registry.AddComponent<Text>("Text");
+    registry.AddComponent<Joystick>("Joystick");
 }
 
 }  // namespace Platform

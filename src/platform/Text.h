@@ -7,6 +7,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 /// Where the text sits inside its rectangle.
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
@@ -25,6 +28,9 @@ public:
     void SetColor(const Platform::Color& value) { color = value; }
     TextAlignment Alignment() const { return alignment; }
     void SetAlignment(TextAlignment value) { alignment = value; }
+
+    /// Authored fields: text, fontSize, color, alignment.
+    static void Describe(TypeBuilder<Text>& t);
 
 private:
     std::string text;

@@ -1,4 +1,5 @@
 #include "platform/UiRect.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 
@@ -15,6 +16,14 @@ ScreenRect UiRect::Place(const ScreenRect& parent, float canvasScale) const {
 Vec2 UiRect::ScreenPosition() const {
     if (screenPosition) return *screenPosition;
     return rect.Min() + rect.Size() * pivot;
+}
+
+void UiRect::Describe(TypeBuilder<UiRect>& t) {
+    t.Field("anchorMin", &UiRect::anchorMin);
+    t.Field("anchorMax", &UiRect::anchorMax);
+    t.Field("pivot", &UiRect::pivot);
+    t.Field("anchoredPosition", &UiRect::anchoredPosition);
+    t.Field("sizeDelta", &UiRect::sizeDelta);
 }
 
 }  // namespace Platform

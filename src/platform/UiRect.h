@@ -18,6 +18,9 @@
 
 namespace Platform {
 
+template <class C>
+class TypeBuilder;
+
 class UiRect : public Component {
 public:
     /// Lower anchor, fraction 0..1 of the parent's rectangle (x from the left, y from the top).
@@ -57,6 +60,9 @@ public:
     ScreenRect Place(const ScreenRect& parent, float scale) const;
     /// Stores the result of a layout; called by UiLayout.
     void SetLayoutResult(const ScreenRect& value, float canvasScale) { rect = value; scale = canvasScale; }
+
+    /// Authored fields: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
+    static void Describe(TypeBuilder<UiRect>& t);
 
 private:
     Vec2 anchorMin{0.5f, 0.5f};

@@ -1,25 +1,30 @@
-#include "app/frontend/DemoScene.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "app/frontend/ClickCounter.h"
+#include "app/frontend/MainScene.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SceneInput.h"
+#include "platform/FollowCameraRig.h"
+#include "platform/ParticleEffect.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 
-#include <algorithm>
-
 using namespace App;
 using namespace Platform;
 
-// The demo played as a person would: keys walk the capsule, a click on the button counts.
+// The demo in data/scene.json played as a person would: keys walk the capsule, a click on the
+// button counts, and everything it shows reaches the draw list.
 TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     auto services = Services::InstallForTests();
     Scene scene;
-    BuildDemoScene(scene);
+    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "scene.json"));
     SceneInput input(scene);
     const Vec2 screen(1280, 720);
     input.SetScreenSize(screen);
@@ -35,6 +40,11 @@ TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     EXPECT_LT(player->Position().z, 11.7f - 0.45f);
     EXPECT_GT(player->Position().z, 10.5f);
     input.SetHeldKeys({});
+    // The rig started on its target and follows it at its offset.
+    const auto* rig = scene.FindObjectOfType<FollowCameraRig>();
+    ASSERT_NE(rig, nullptr);
+    for (int i = 0; i < 120; ++i) scene.Tick(1.0f / 60.0f);
+    EXPECT_NEAR(glm::length(rig->Object().Position() - (player->Position() + rig->Offset())), 0.0f, 0.05f);
 
     auto* counter = scene.FindObjectOfType<ClickCounter>();
     ASSERT_NE(counter, nullptr);
@@ -49,6 +59,45 @@ TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
 
     DrawList list;
     SceneDrawer().Build(scene, screen, list);
-    EXPECT_GE(list.shapes.size(), 6u);
+    EXPECT_GE(list.shapes.size(), 8u);
     EXPECT_TRUE(std::any_of(list.shapes.begin(), list.shapes.end(), [](const ShapeItem& s) { return s.outlined; }));
+    EXPECT_FALSE(list.particles.empty());
+    EXPECT_GE(list.ui.size(), 4u);  // panel, button face, two labels
+}
+
+// The demo's roots are named so that the game's own objects can sit beside or replace them.
+TEST(DemoScene, LivesInItsOwnNamedRoots) {
+    Services::InstallForTests();
+    Scene scene;
+    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "scene.json"));
+    for (const char* root : {"Demo Arena", "Demo Player", "Demo Camera Rig", "Demo Screen"})
+        EXPECT_NE(scene.Find(root), nullptr) << root;
+}
+
+// A broken scene file is refused whole, with the checker's line for each fault.
+TEST(DemoScene, BadDataIsRefusedWithTheCheckersLines) {
+    auto services = Services::InstallForTests();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("bad-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&services)));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "scene.json";
+    std::ofstream(file) << R"({ "objects": [
+        { "name": "Lamp", "components": [ { "type": "PanelGroup", "opacity": 2 },
+                                          { "type": "MeshRenderer", "shape": "Cone" } ] },
+        { "name": "Walker", "components": [ { "type": "DemoWalker", "joystick": "Nowhere" } ] } ] })";
+    Scene scene;
+    EXPECT_FALSE(MainScene().LoadFile(scene, file));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    const auto& lines = services.log->Lines();
+    const auto has = [&](const std::string& piece) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(piece) != std::string::npos && l.find("scene.json: /") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("/objects/0/components/0/opacity: ")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has("/objects/0/components/1/shape: ")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has("/objects/1/components/0/joystick: ")) << testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "main scene: refused, 3 faults in the authored data");
+    std::filesystem::remove_all(folder);
 }

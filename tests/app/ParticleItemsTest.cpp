@@ -79,8 +79,9 @@ TEST_F(ParticleItemsTest, ALoopingRingGoesOffEveryCycleUntilStopped) {
     for (const Moment& m : moments) {
         const auto items = ItemsAt(m.time, *e);
         ASSERT_EQ(items.size(), m.items) << m.time;
-        if (m.items) EXPECT_NEAR(items[0].progress, m.progress, 1e-4f) << m.time;
-        if (m.items) EXPECT_EQ(items[0].kind, ParticleKind::Ring);
+        if (m.items == 0) continue;
+        EXPECT_NEAR(items[0].progress, m.progress, 1e-4f) << m.time;
+        EXPECT_EQ(items[0].kind, ParticleKind::Ring);
     }
     e->Stop();
     EXPECT_TRUE(ItemsAt(4.75, *e).empty());

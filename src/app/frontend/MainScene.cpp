@@ -1,14 +1,32 @@
 #include "app/frontend/MainScene.h"
 
-#include "app/frontend/DemoScene.h"
+#include <string>
+
+#include "app/frontend/FrontEndServices.h"
+#include "app/frontend/FrontEndTypes.h"
+#include "platform/DataLoader.h"
 #include "platform/Services.h"
 
 namespace App {
 
-bool MainScene::Load(Platform::Scene& scene, const ScreenSize& screen) {
-    // Until the data loader reads data/scene.json, the demo is built in code.
-    BuildDemoScene(scene);
-    Platform::Log("demo scene ready: drag or use WASD/arrows to walk, click the button");
+bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
+    const std::filesystem::path folder = FindDataFolder();
+    if (folder.empty()) {
+        Platform::Log("main scene: no data folder here or where the game was built from");
+        return false;
+    }
+    return LoadFile(scene, folder / SCENE_FILE);
+}
+
+bool MainScene::LoadFile(Platform::Scene& scene, const std::filesystem::path& file) {
+    const std::vector<Platform::DataFault> faults = Platform::DataLoader::LoadScene(file, scene, SceneTypes());
+    for (const Platform::DataFault& fault : faults) Platform::Log(fault.Line());
+    if (!faults.empty()) {
+        Platform::Log("main scene: refused, " + std::to_string(faults.size()) +
+                      (faults.size() == 1 ? " fault" : " faults") + " in the authored data");
+        return false;
+    }
+    Platform::Log("main scene: " + file.filename().string() + " loaded");
     return true;
 }
 
