@@ -1,6 +1,8 @@
 # Set-up and everyday commands. Every target first makes sure the Debian packages are there.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Extra arguments of the windowed game, e.g. PLAY_ARGS="--window 720x1280" for a portrait window.
+PLAY_ARGS ?=
 
 .PHONY: setup configure build test bench play autoplay check-data clean
 
@@ -20,7 +22,7 @@ bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
 
 play: build
-	@./tools/play.sh $(BUILD_DIR)/bin/game
+	@./tools/play.sh $(BUILD_DIR)/bin/game $(PLAY_ARGS)
 
 autoplay: build
 	@$(BUILD_DIR)/bin/autoplay

@@ -3,6 +3,7 @@
 # point to the headless run instead of failing silently.
 set -euo pipefail
 GAME="${1:-build/bin/game}"
+shift || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display (DISPLAY and WAYLAND_DISPLAY are empty), so the game cannot open a window." >&2
   echo "play: run 'make autoplay' to play the game without a window," >&2
@@ -13,4 +14,4 @@ if [ ! -x "$GAME" ]; then
   echo "play: $GAME is not built (SDL2, libepoxy and fontconfig are needed); run 'make build'" >&2
   exit 1
 fi
-exec "$GAME"
+exec "$GAME" "$@"

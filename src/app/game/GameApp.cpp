@@ -12,8 +12,6 @@
 namespace App {
 
 namespace {
-constexpr int DEFAULT_WIDTH = 1280;
-constexpr int DEFAULT_HEIGHT = 720;
 constexpr const char* TITLE = "Soldier Zones";
 // While the window has no focus the game stands still and wakes this often to redraw.
 constexpr int PAUSED_WAIT_MS = 100;
@@ -27,6 +25,12 @@ double Seconds(std::uint64_t ticks) {
 GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
 
+void GameApp::SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    windowWidth = width;
+    windowHeight = height;
+}
+
 bool GameApp::Open() {
     keyboard = InstallServices(RunMode::Windowed);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -38,7 +42,7 @@ bool GameApp::Open() {
     std::string error;
     window = std::make_unique<Window>();
     renderer = std::make_unique<Renderer>();
-    if (!window->Open(TITLE, DEFAULT_WIDTH, DEFAULT_HEIGHT, error) || !renderer->Init(FontAtlas::FindFontFile(), error)) {
+    if (!window->Open(TITLE, windowWidth, windowHeight, error) || !renderer->Init(FontAtlas::FindFontFile(), error)) {
         Platform::Log("game: " + error);
         return false;
     }

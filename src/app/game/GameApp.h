@@ -17,8 +17,14 @@ namespace App {
 
 class GameApp {
 public:
+    /// Landscape 1280 x 720 unless a developer asks for another window size (pixels).
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+
     GameApp();
     ~GameApp();
+    /// The window size to open with, pixels; ignored unless both are positive.
+    void SetWindowSize(int width, int height);
     /// Runs until the window is closed or the process is asked to quit; the process exit code.
     int Run();
 
@@ -41,6 +47,8 @@ private:
     SceneDrawer drawer;
     DrawList list;
     std::shared_ptr<Platform::ScriptedKeyboard> keyboard;
+    int windowWidth = DEFAULT_WIDTH;
+    int windowHeight = DEFAULT_HEIGHT;
     bool running = true;
     bool focused = true;
     bool screenshotWanted = false;
