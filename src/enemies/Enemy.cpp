@@ -1,0 +1,19 @@
+#include "enemies/Enemy.h"
+
+#include "platform/Scene.h"
+
+namespace Gameplay {
+
+void Enemy::SetDamage(int damage, bool isBullet) {
+    if (killed) return;
+    health -= damage;
+    if (health > 0) return;
+    killed = true;
+    OnKilled.Raise(this);
+    Stop();
+    GetScene().Destroy(&Object());
+}
+
+void Enemy::Stop() { stopped = true; }
+
+}  // namespace Gameplay

@@ -1,0 +1,10 @@
+#include "flow/FinishTrigger.h"
+
+namespace Gameplay {
+
+void FinishTrigger::OnTriggerEnter(Platform::Collider& other) {
+    // Enemies and shots pass through the finish; only the soldier counts.
+    if (other.Object().CompareTag(characterTag)) OnEnter.Raise();
+}
+
+}  // namespace Gameplay
