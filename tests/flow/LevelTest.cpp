@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+
+using namespace FlowTest;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// A tutorial-like level: every override notes that it ran, then does what the level does.
+class NotingLevel : public Level {
+public:
+    Lines overrides;
+
+protected:
+    void EnemySpawnHandler_OnEnemiesAllKilled() override {
+        overrides.push_back("EnemiesAllKilled");
+        Level::EnemySpawnHandler_OnEnemiesAllKilled();
+    }
+    void Barrel_OnDestroyed() override {
+        overrides.push_back("BarrelDestroyed");
+        Level::Barrel_OnDestroyed();
+    }
+    void CheckNextZone() override {
+        overrides.push_back("CheckNextZone");
+        Level::CheckNextZone();
+    }
+    void FinishTrigger_OnEnter() override {
+        overrides.push_back("FinishEnter");
+        Level::FinishTrigger_OnEnter();
+    }
+    void MoveCharacterToHelicopter() override {
+        overrides.push_back("MoveToHelicopter");
+        Level::MoveCharacterToHelicopter();
+    }
+    void ConstructionsHandler_OnAllConstructionsBuilt() override {
+        overrides.push_back("AllBuilt");
+        Level::ConstructionsHandler_OnAllConstructionsBuilt();
+    }
+    void Character_OnKilled() override {
+        overrides.push_back("Killed");
+        Level::Character_OnKilled();
+    }
+};
+
+class LevelTest : public ::testing::Test, public FlowTestBase {
+protected:
+    /// Instantiates the level and runs its first frame.
+    Level& Make(LevelSpec spec) {
+        templ = MakeLevel(std::move(spec));
+        SceneObject* root = scene.Instantiate(*templ);
+        current = root->GetComponent<Level>();
+        recorder.Attach(*current);
+        Tick();
+        return *current;
+    }
+    Platform::TemplateRef templ;
+    Level* current = nullptr;
+    LevelRecorder recorder;
+};
+
+TEST_F(LevelTest, FirstFrameSetsUpZoneZeroAndAnnouncesTheLoad) {
+    LevelSpec spec;
+    spec.zones = {ZoneSpec{3, 2, 4, 0, 0}, ZoneSpec{1, 1, 5, 0, 0}};
+    Level& level = Make(spec);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded"}));
+    EXPECT_EQ(level.CurrentZoneNumber(), 0);
+    EXPECT_EQ(level.Constructions().size(), 3u);
+    EXPECT_EQ(level.AvailableConstructionsCount(), 2);
+    EXPECT_EQ(level.GetTotalEnemiesCount(), 9);
+    EXPECT_FALSE(level.Character()->AllowAttack);
+}
+
+TEST_F(LevelTest, BuildPhaseEndsWithTheWavesAndTheSoldierMayShoot) {
+    Level& level = Make(LevelSpec{});
+    BuildTurrets(level, 0);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started"}));
+    EXPECT_TRUE(services.log->Contains("All constructions built"));
+    EXPECT_TRUE(level.Character()->AllowAttack);
+    EXPECT_EQ(level.EnemiesHandler()->Enemies().size(), 2u);
+}
+
+TEST_F(LevelTest, AOneZoneLevelGoesStraightToWaitingForCompletion) {
+    Level& level = Make(LevelSpec{});
+    BuildTurrets(level, 0);
+    KillEnemies(level);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting"}));
+    EXPECT_EQ(level.CurrentZoneNumber(), 1);
+    EXPECT_TRUE(level.Constructions().empty());
+    EXPECT_EQ(level.AvailableConstructionsCount(), 0);
+    EXPECT_EQ(level.GetTotalEnemiesCount(), 2);
+    SceneObject* indicator = level.Object().Find("FinishIndicator");
+    Tick(30);
+    EXPECT_EQ(indicator->LocalScale(), Vec3(1.0f));
+}
+
+TEST_F(LevelTest, AZoneWithoutBothBarrelsAndBarriersHasNoBarrelPhase) {
+    const std::vector<ZoneSpec> zones = {ZoneSpec{2, 1, 1, 2, 0}, ZoneSpec{2, 1, 1, 0, 2}};
+    for (const ZoneSpec& zone : zones) {
+        FlowTestBase fresh;
+        Scene local;
+        LevelSpec spec;
+        spec.zones = {zone, ZoneSpec{}};
+        const Platform::TemplateRef t = MakeLevel(spec);
+        Level& level = *local.Instantiate(*t)->GetComponent<Level>();
+        LevelRecorder rec;
+        rec.Attach(level);
+        local.Tick(FRAME);
+        BuildTurrets(level, 0);
+        KillEnemies(level);
+        EXPECT_EQ(rec.events, (Lines{"Loaded", "Wave1", "Started", "ZoneCompleted"}));
+        EXPECT_EQ(level.CurrentZoneNumber(), 1);
+        for (int b = 0; b < zone.barrels; ++b) EXPECT_FALSE(BarrelOf(level, 0, b)->Activated());
+        EXPECT_FALSE(level.Character()->IsBarrelAttackRequired());
+    }
+}
+
+TEST_F(LevelTest, TwoBarrelsClearTheZoneTwiceAndOneExplosionTakesBothAndChangesTheZoneOnce) {
+    LevelSpec spec;
+    spec.zones = {ZoneSpec{2, 1, 1, 2, 1}, ZoneSpec{}};
+    Level& level = Make(spec);
+    BuildTurrets(level, 0);
+    KillEnemies(level);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Cleared", "Cleared"}));
+    EXPECT_EQ(level.CurrentZoneNumber(), 0);
+    Barrel* first = BarrelOf(level, 0, 0);
+    Barrel* second = BarrelOf(level, 0, 1);
+    EXPECT_TRUE(first->Activated() && first->IsHighlighting());
+    EXPECT_TRUE(second->Activated() && second->IsHighlighting());
+    EXPECT_TRUE(level.Character()->IsBarrelAttackRequired());
+    EXPECT_TRUE(level.Constructions().empty());  // the zone's sites were closed
+
+    second->SetDamage(1000);
+    EXPECT_TRUE(first->Destroyed());
+    EXPECT_TRUE(second->Destroyed());
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Cleared", "Cleared", "ZoneCompleted"}));
+    EXPECT_EQ(level.CurrentZoneNumber(), 1);
+    EXPECT_FALSE(level.Character()->IsBarrelAttackRequired());
+    EXPECT_FALSE(level.Character()->AllowAttack);
+
+    const Platform::Ref<SceneObject> barrier(level.Object().Find("Zone 0/Barrier 0"));
+    Tick(20);  // 0.4 s: still there
+    EXPECT_TRUE(barrier);
+    Tick(10);
+    EXPECT_FALSE(barrier);
+}
+
+TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
+    Level& level = Make(LevelSpec{});
+    EnterFinish(level);
+    BuildTurrets(level, 0);
+    EnterFinish(level);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started"}));
+    KillEnemies(level);
+    EnterFinish(level);
+    EnterFinish(level);  // the finish no longer listens
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting", "Completed"}));
+    EXPECT_TRUE(level.Character()->HasWon());
+}
+
+TEST_F(LevelTest, WithoutAHelicopterTheSoldierStaysAtTheFinish) {
+    LevelSpec spec;
+    spec.helicopter = false;
+    Level& level = Make(spec);
+    level.Character()->Object().SetPosition(Vec3(1.0f, 0.0f, 2.0f));
+    BuildTurrets(level, 0);
+    KillEnemies(level);
+    EnterFinish(level);
+    Tick(200);
+    EXPECT_EQ(recorder.events.back(), "Completed");
+    EXPECT_EQ(level.Character()->Object().Position(), Vec3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(level.Character()->Object().Parent(), &level.Object());
+}
+
+TEST_F(LevelTest, OnlyTheFirstDeathReachesTheLevel) {
+    Level& level = Make(LevelSpec{});
+    BuildTurrets(level, 0);
+    KillEnemies(level);
+    level.Character()->SetDamage(Character::MAX_HEALTH);
+    level.Character()->SetDamage(Character::MAX_HEALTH);
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting", "Losing2"}));
+}
+
+TEST_F(LevelTest, DevelopmentKeysRaiseTheEndEventsInAnyState) {
+    enum class State { Build, Fight, BarrelPhase, Waiting, Completed, Lost };
+    const std::vector<State> states = {State::Build,   State::Fight,     State::BarrelPhase,
+                                       State::Waiting, State::Completed, State::Lost};
+    for (State state : states) {
+        FlowTestBase fresh;
+        Scene local;
+        LevelSpec spec;
+        spec.zones = {ZoneSpec{2, 1, 2, 1, 1}};
+        const Platform::TemplateRef t = MakeLevel(spec);
+        Level& level = *local.Instantiate(*t)->GetComponent<Level>();
+        local.Tick(FRAME);
+        if (state != State::Build) BuildTurrets(level, 0);
+        if (state == State::Fight) level.EnemiesHandler()->Enemies().front()->SetDamage(1, true);
+        if (state >= State::BarrelPhase) KillEnemies(level);
+        if (state >= State::Waiting) BarrelOf(level, 0, 0)->Destroy();
+        if (state == State::Completed) EnterFinish(level);
+        if (state == State::Lost) level.Character()->SetDamage(Character::MAX_HEALTH);
+        const int kills = level.EnemiesHandler()->TotalKilledEnemies();
+        LevelRecorder rec;
+        rec.Attach(level);
+        for (int press = 0; press < 2; ++press) {
+            fresh.services.keyboard->Press(Platform::Key::Space);
+            fresh.services.keyboard->Press(Platform::Key::Backspace);
+            local.Tick(FRAME);
+            fresh.services.keyboard->EndFrame();
+        }
+        const std::string losing = "Losing" + std::to_string(kills);
+        EXPECT_EQ(rec.events, (Lines{"Completed", losing, "Completed", losing})) << static_cast<int>(state);
+    }
+}
+
+TEST_F(LevelTest, HandlersAndOwnCallsReachTheMostDerivedOverride) {
+    LevelSpec spec;
+    spec.zones = {ZoneSpec{2, 1, 1, 1, 1}, ZoneSpec{2, 1, 1, 0, 0}};
+    spec.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
+    auto& level = static_cast<NotingLevel&>(Make(spec));
+    BuildTurrets(level, 0);
+    KillEnemies(level);
+    BarrelOf(level, 0, 0)->Destroy();
+    BuildTurrets(level, 1);
+    KillEnemies(level);
+    EnterFinish(level);
+    EXPECT_EQ(level.overrides, (Lines{"AllBuilt", "EnemiesAllKilled", "BarrelDestroyed", "CheckNextZone", "AllBuilt",
+                                      "EnemiesAllKilled", "CheckNextZone", "FinishEnter", "MoveToHelicopter"}));
+    EXPECT_EQ(recorder.events.back(), "Completed");
+}
+
+TEST_F(LevelTest, DeathReachesTheOverrideToo) {
+    LevelSpec spec;
+    spec.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
+    auto& level = static_cast<NotingLevel&>(Make(spec));
+    level.Character()->SetDamage(Character::MAX_HEALTH);
+    EXPECT_EQ(level.overrides, (Lines{"Killed"}));
+    EXPECT_EQ(recorder.events, (Lines{"Loaded", "Losing0"}));
+}
+
+}  // namespace
