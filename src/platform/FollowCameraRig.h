@@ -1,5 +1,8 @@
 #pragma once
-// The follow camera rig. (Filled in by the UI work.)
+// The follow camera rig: keeps its object at a fixed world-space offset from the follow
+// target (above and behind, so the stick's up stays the world's forward) and turns it toward
+// the look-at target. Both glide with a critically damped spring after the frame's movement
+// (LateUpdate). With a target cleared, or destroyed, the rig stays as it is.
 #include "platform/Component.h"
 
 namespace Platform {
@@ -7,15 +10,42 @@ namespace Platform {
 class FollowCameraRig : public Component {
 public:
     /// The object the rig follows; null stops following (the rig stays where it is).
-    void SetFollowTarget(SceneObject* target) { follow = Ref<SceneObject>(target); }
+    void SetFollowTarget(SceneObject* target);
     /// The object the rig looks at; null stops turning.
-    void SetLookAtTarget(SceneObject* target) { lookAt = Ref<SceneObject>(target); }
+    void SetLookAtTarget(SceneObject* target);
     SceneObject* FollowTarget() const { return follow.Get(); }
     SceneObject* LookAtTarget() const { return lookAt.Get(); }
 
+    /// World-space offset from the follow target, metres (y above, negative z behind).
+    const Vec3& Offset() const { return offset; }
+    void SetOffset(const Vec3& value) { offset = value; }
+    /// Seconds the position takes to catch up, roughly; 0 follows rigidly.
+    float PositionSmoothTime() const { return positionSmoothTime; }
+    void SetPositionSmoothTime(float seconds) { positionSmoothTime = seconds > 0.0f ? seconds : 0.0f; }
+    /// Seconds the aim takes to catch up, roughly; 0 aims rigidly.
+    float LookSmoothTime() const { return lookSmoothTime; }
+    void SetLookSmoothTime(float seconds) { lookSmoothTime = seconds > 0.0f ? seconds : 0.0f; }
+
+    /// The world point the rig is heading for, metres; its own position without a follow target.
+    Vec3 DesiredPosition() const;
+    /// Jumps to the resting place and aim at once (after a cut, a level load).
+    void SnapToTargets();
+
+protected:
+    void LateUpdate() override;
+
 private:
+    void FollowStep(float dt);
+    void LookStep(float dt);
+
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
+    Vec3 offset{0.0f, 12.0f, -9.0f};
+    float positionSmoothTime = 0.25f;
+    float lookSmoothTime = 0.15f;
+    Vec3 velocity{0.0f};
+    Vec3 lookPoint{0.0f};   // the damped point the rig aims at
+    Vec3 lookVelocity{0.0f};
 };
 
 }  // namespace Platform

@@ -1,0 +1,60 @@
+// Cost of laying out and hit-testing a screen the size of ours: three screens of widgets plus
+// a world-anchored item per turret site. UiInput lays out once per pointer event, the renderer
+// once per frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/PanelGroup.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/UiInput.h"
+#include "platform/UiLayout.h"
+#include "platform/UiRect.h"
+
+using namespace Platform;
+
+namespace {
+
+const Vec2 SCREEN{1080.0f, 1920.0f};
+
+// `panels` panels of `widgets` buttons each, every button with an image and a caption.
+void BuildScreen(Scene& scene, int panels, int widgets) {
+    SceneObject* root = scene.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    for (int p = 0; p < panels; ++p) {
+        SceneObject* panel = scene.CreateObject("panel " + std::to_string(p), root);
+        UiRect* r = panel->AddComponent<UiRect>();
+        r->SetAnchors({0, 0}, {1, 1});
+        r->SetSizeDelta({0, 0});
+        panel->AddComponent<PanelGroup>()->SetBlocksPointerHits(p % 2 == 0);
+        for (int w = 0; w < widgets; ++w) {
+            SceneObject* button = scene.CreateObject("button", panel);
+            UiRect* b = button->AddComponent<UiRect>();
+            b->SetAnchoredPosition({float(w * 37 % 900) - 450.0f, float(w * 53 % 1700) - 850.0f});
+            button->AddComponent<Image>();
+            scene.CreateObject("caption", button)->AddComponent<Text>();
+        }
+    }
+}
+
+void BM_LayoutElements(benchmark::State& state) {
+    Scene scene;
+    BuildScreen(scene, 8, static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(UiLayout::Elements(scene, SCREEN));
+    state.SetItemsProcessed(state.iterations() * 8 * state.range(0));
+}
+BENCHMARK(BM_LayoutElements)->Arg(10)->Arg(40);
+
+void BM_HitTest(benchmark::State& state) {
+    Scene scene;
+    BuildScreen(scene, 8, static_cast<int>(state.range(0)));
+    UiInput input(scene);
+    input.SetScreenSize(SCREEN);
+    for (auto _ : state) benchmark::DoNotOptimize(input.HitTest({540.0f, 960.0f}));
+}
+BENCHMARK(BM_HitTest)->Arg(10)->Arg(40);
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "platform/FollowCameraRig.h"
+
+namespace Platform {
+
+void FollowCameraRig::SetFollowTarget(SceneObject* target) {
+    follow = Ref<SceneObject>(target);
+    velocity = Vec3(0.0f);
+}
+
+void FollowCameraRig::SetLookAtTarget(SceneObject* target) {
+    lookAt = Ref<SceneObject>(target);
+    lookVelocity = Vec3(0.0f);
+    // Start aiming from where the rig looks now, at the target's distance, so a new target
+    // makes it turn rather than jump.
+    if (target) {
+        const float distance = Math::Distance(Object().Position(), target->Position());
+        lookPoint = Object().Position() + Object().Forward() * distance;
+    }
+}
+
+Vec3 FollowCameraRig::DesiredPosition() const {
+    const SceneObject* target = follow.Get();
+    return target ? target->Position() + offset : Object().Position();
+}
+
+void FollowCameraRig::SnapToTargets() {
+    if (follow) Object().SetPosition(DesiredPosition());
+    velocity = Vec3(0.0f);
+    lookVelocity = Vec3(0.0f);
+    if (const SceneObject* target = lookAt.Get()) {
+        lookPoint = target->Position();
+        Object().SetRotation(Math::LookRotation(lookPoint - Object().Position()));
+    }
+}
+
+void FollowCameraRig::LateUpdate() {
+    const float dt = DeltaTime();
+    FollowStep(dt);
+    LookStep(dt);
+}
+
+void FollowCameraRig::FollowStep(float dt) {
+    if (!follow) return;
+    const Vec3 desired = DesiredPosition();
+    if (positionSmoothTime <= 0.0f) {
+        Object().SetPosition(desired);
+        return;
+    }
+    Object().SetPosition(Math::SmoothDamp(Object().Position(), desired, velocity, positionSmoothTime, dt));
+}
+
+void FollowCameraRig::LookStep(float dt) {
+    const SceneObject* target = lookAt.Get();
+    if (!target) return;
+    lookPoint = lookSmoothTime <= 0.0f ? target->Position()
+                                       : Math::SmoothDamp(lookPoint, target->Position(), lookVelocity, lookSmoothTime, dt);
+    const Vec3 direction = lookPoint - Object().Position();
+    // Standing on the look point gives no direction: keep the last aim.
+    if (glm::length(direction) > 1e-4f) Object().SetRotation(Math::LookRotation(direction));
+}
+
+}  // namespace Platform

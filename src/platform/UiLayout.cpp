@@ -1,0 +1,135 @@
+#include "platform/UiLayout.h"
+
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/PanelGroup.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/UiRect.h"
+
+namespace Platform {
+namespace {
+
+struct PanelState {
+    float opacity = 1.0f;
+    bool interactable = true;
+    bool blocks = true;
+};
+
+PanelState WithGroup(PanelState state, const PanelGroup& g) {
+    if (!g.Enabled()) return state;
+    state.opacity *= g.Opacity();
+    state.interactable = state.interactable && g.Interactable();
+    state.blocks = state.blocks && g.BlocksPointerHits();
+    return state;
+}
+
+// The widget parts of one object, found in one pass over its components.
+struct Parts {
+    UiRect* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+};
+
+Parts Collect(const SceneObject& object, PanelState& panels) {
+    Parts parts;
+    for (const auto& owned : object.Components()) {
+        Component* c = owned.get();
+        if (auto* r = dynamic_cast<UiRect*>(c)) {
+            if (!parts.rect) parts.rect = r;
+        } else if (auto* i = dynamic_cast<const Image*>(c)) {
+            if (!parts.image && i->Enabled()) parts.image = i;
+        } else if (auto* t = dynamic_cast<const Text*>(c)) {
+            if (!parts.text && t->Enabled()) parts.text = t;
+        } else if (auto* g = dynamic_cast<const PanelGroup*>(c)) {
+            panels = WithGroup(panels, *g);
+        }
+    }
+    return parts;
+}
+
+// Groups above a canvas still count for everything under it.
+PanelState GroupsAbove(const SceneObject& canvasObject) {
+    const SceneObject* parent = canvasObject.Parent();
+    if (!parent) return {};
+    return {PanelGroup::EffectiveOpacity(*parent), PanelGroup::EffectiveInteractable(*parent),
+            PanelGroup::EffectiveBlocksPointerHits(*parent)};
+}
+
+class Walker {
+public:
+    Walker(float scale, std::vector<UiElement>* out) : scale(scale), out(out) {}
+
+    void Visit(SceneObject& object, const ScreenRect& parentRect, PanelState panels) {
+        const Parts parts = Collect(object, panels);
+        ScreenRect rect = parentRect;
+        if (parts.rect) {
+            rect = parts.rect->Place(parentRect, scale);
+            parts.rect->SetLayoutResult(rect, scale);
+        }
+        VisitBelow(object, parts, rect, panels);
+    }
+
+    // The canvas itself covers the whole screen, whatever its own rectangle says.
+    void VisitCanvas(SceneObject& object, const ScreenRect& screen) {
+        PanelState panels = GroupsAbove(object);
+        const Parts parts = Collect(object, panels);
+        if (parts.rect) parts.rect->SetLayoutResult(screen, scale);
+        VisitBelow(object, parts, screen, panels);
+    }
+
+private:
+    void VisitBelow(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
+        List(object, parts, rect, panels);
+        for (SceneObject* child : object.Children()) Visit(*child, rect, panels);
+    }
+
+    void List(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
+        if (!out || (!parts.image && !parts.text)) return;
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+        out->push_back({&object, rect, scale, panels.opacity, panels.interactable, panels.blocks, parts.image,
+                        parts.text});
+    }
+
+    float scale;
+    std::vector<UiElement>* out;
+};
+
+void LayOutCanvas(Canvas& canvas, const Vec2& screenSize, std::vector<UiElement>* out) {
+    const ScreenRect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
+    Walker(canvas.ScaleFactor(screenSize), out).VisitCanvas(canvas.Object(), screen);
+}
+
+// Depth-first in drawing order; a branch ends at its first enabled canvas.
+void FindCanvases(SceneObject& object, std::vector<Canvas*>& found) {
+    if (Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled()) {
+        found.push_back(c);
+        return;
+    }
+    for (SceneObject* child : object.Children()) FindCanvases(*child, found);
+}
+
+std::vector<Canvas*> Canvases(const Scene& scene) {
+    std::vector<Canvas*> found;
+    for (SceneObject* root : scene.Roots()) FindCanvases(*root, found);
+    return found;
+}
+
+}  // namespace
+
+namespace UiLayout {
+
+void Apply(Scene& scene, const Vec2& screenSize) {
+    for (Canvas* canvas : Canvases(scene)) LayOutCanvas(*canvas, screenSize, nullptr);
+}
+
+void Apply(Canvas& canvas, const Vec2& screenSize) { LayOutCanvas(canvas, screenSize, nullptr); }
+
+std::vector<UiElement> Elements(Scene& scene, const Vec2& screenSize) {
+    std::vector<UiElement> out;
+    for (Canvas* canvas : Canvases(scene)) LayOutCanvas(*canvas, screenSize, &out);
+    return out;
+}
+
+}  // namespace UiLayout
+}  // namespace Platform
