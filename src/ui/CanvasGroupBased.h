@@ -1,8 +1,9 @@
 #pragma once
-// A fading panel: shows and hides a whole group of interface elements. For now it keeps its
-// shown state and raises its events; opacity, fades and input flags come with the panel widgets.
+// A fading panel: shows and hides a whole group of interface elements. For now a fade jumps to
+// its end at once; the timed fade comes with the panels' own work.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/PanelGroup.h"
 
 namespace Gameplay {
 
@@ -24,12 +25,15 @@ public:
 
     /// The state last asked for by either Enable.
     bool IsShown() const { return isShown; }
-    /// Whether the panel takes input.
-    bool Interactable() const { return interactable; }
+    /// The panel group this panel drives, authored.
+    Platform::PanelGroup* CanvasGroup() const { return canvasGroup.Get(); }
+    void SetCanvasGroup(Platform::PanelGroup* value) { canvasGroup = Platform::Ref<Platform::PanelGroup>(value); }
 
 private:
+    void Apply(bool enabled, bool setOpacity);
+
+    Platform::Ref<Platform::PanelGroup> canvasGroup;
     bool isShown = false;
-    bool interactable = false;
 };
 
 }  // namespace Gameplay

@@ -3,10 +3,11 @@
 // with the image widgets.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/PointerHandler.h"
 
 namespace Gameplay {
 
-class ZeButton : public Platform::Component {
+class ZeButton : public Platform::Component, public Platform::PointerHandler {
 public:
     /// Raised when an interactable button is tapped.
     Platform::Event<ZeButton> OnClick;
@@ -16,6 +17,8 @@ public:
     bool Interactable() const { return interactable; }
     /// A tap (press and release) on the button; raises OnClick while interactable.
     void Click();
+    /// A click routed by the screen input.
+    void OnPointerClick(const Platform::Vec2& position) override { Click(); }
 
 protected:
     void Start() override { interactable = true; }
