@@ -1,14 +1,22 @@
 #pragma once
 // Colliders: sphere, box and capsule, solid or trigger, on their object's layer, following their
 // object's transform. The physics world keeps them while their object is active.
+#include <cstdint>
+#include <memory>
+
 #include "platform/Component.h"
 
 namespace Platform {
 
 enum class ColliderShape { Sphere, Box, Capsule };
 
+struct ColliderBody;
+
 class Collider : public Component {
 public:
+    Collider();
+    ~Collider() override;
+
     virtual ColliderShape Shape() const = 0;
     /// A trigger reports enter and exit of other colliders and stops nothing.
     bool IsTrigger() const { return isTrigger; }
@@ -18,10 +26,31 @@ public:
     void SetCenter(const Vec3& value) { center = value; }
     /// The layer of the collider's object.
     int Layer() const { return Object().Layer(); }
+    /// True while the collider is in its scene's collision world (enabled on an active object).
+    bool IsInWorld() const;
+    /// True when a KinematicBody on its object (or a parent) moves it through the transform alone.
+    bool IsKinematic() const;
+    /// Rank of creation among all colliders: queries list colliders in this order.
+    uint64_t CreationOrder() const { return creationOrder; }
 
 protected:
+    // The world takes the collider in when it is enabled on an active object and drops it at
+    // once when it is disabled, deactivated or destroyed. Sealed so no subclass can skip that.
+    void OnEnable() final;
+    void OnDisable() final;
+
+    /// A character controller stays upright whatever its object's rotation.
+    virtual bool KeepsUpright() const { return false; }
+
     bool isTrigger = false;
     Vec3 center{0.0f};
+
+private:
+    friend class Physics;
+    friend class CharacterController;
+
+    uint64_t creationOrder;
+    std::unique_ptr<ColliderBody> body;  // Bullet's side of the collider, kept by the world
 };
 
 class SphereCollider : public Collider {

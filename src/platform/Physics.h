@@ -1,19 +1,103 @@
 #pragma once
-// Collision world of a scene. (Filled in by the physics work.)
+// Collision world of a scene, on Bullet's collision world (no rigid-body dynamics).
+//
+// Colliders enter the world when they are enabled on an active object and leave it at once when
+// disabled, deactivated or destroyed, without exit callbacks. Each physics step moves them to
+// their objects' world transforms, finds the overlapping (trigger, other collider) pairs and
+// calls OnTriggerExit for the pairs that ended and then OnTriggerEnter for the pairs that began,
+// on the components of the trigger's object, ordered by the creation order of the trigger and
+// then of the other collider. Triggers see triggers too (both get the call), and an object never
+// triggers itself. Queries see the colliders where the last step (or their entry) put them.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/LayerMask.h"
+#include "platform/Math.h"
+
+class btCollisionWorld;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btCollisionObject;
+class btSphereShape;
+class btTransform;
 
 namespace Platform {
 
 class Scene;
+class SceneObject;
+class Collider;
+struct ColliderBody;
+
+/// Whether a query lists triggers.
+enum class TriggerQuery { Include, Ignore };
 
 class Physics {
 public:
-    explicit Physics(Scene& scene) : scene(scene) {}
+    explicit Physics(Scene& scene);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
     /// One physics step of `dt` seconds: colliders follow their objects, trigger pairs are updated
-    /// and their enter and exit callbacks run.
-    void Step(float dt) {}
+    /// and their exit and enter callbacks run.
+    void Step(float dt);
+
+    /// Colliders of active objects on a layer of `mask` that overlap the sphere (`centre` in world
+    /// metres, `radius` in metres), in creation order; triggers count unless told otherwise.
+    std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
+                                         TriggerQuery triggers = TriggerQuery::Include) const;
+
+    /// Number of colliders in the world.
+    std::size_t ColliderCount() const { return colliders.size(); }
+    /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
+    btCollisionWorld& BulletWorld() const { return *world; }
 
 private:
+    friend class Collider;
+    friend class KinematicBody;
+    friend class CharacterController;
+
+    struct TriggerPair {
+        Collider* trigger;
+        Collider* other;
+        uint64_t triggerOrder;
+        uint64_t otherOrder;
+        bool operator<(const TriggerPair& b) const;
+        bool operator==(const TriggerPair& b) const;
+    };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    /// Moves the collider's Bullet object to its object's transform and rebuilds its shape when
+    /// its size, its trigger flag or its kinematic flag changed.
+    void Sync(Collider& collider);
+    void RebuildShape(Collider& collider, const Vec3& dimensions);
+    static btTransform BodyTransform(const Collider& collider);
+    void File(Collider& collider);
+    void Unfile(Collider& collider);
+    void RefreshKinematic(const SceneObject& root);
+    void FindTriggerPairs(std::vector<TriggerPair>& out) const;
+    void DeliverTriggerCalls(const std::vector<TriggerPair>& ended, const std::vector<TriggerPair>& begun);
+    /// True when the two Bullet objects overlap (narrow phase).
+    bool Touching(btCollisionObject& a, btCollisionObject& b) const;
+
     Scene& scene;
+    std::unique_ptr<btCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btCollisionWorld> world;
+    std::unique_ptr<btSphereShape> queryShape;
+    std::unique_ptr<btCollisionObject> queryObject;
+
+    std::vector<Collider*> colliders;  // in the world, in no particular order
+    std::vector<TriggerPair> pairs;    // overlapping now, sorted
+    // Scratch of OverlapSphere, kept to spare an allocation per query.
+    mutable std::vector<btCollisionObject*> candidates;
+    mutable std::vector<std::pair<uint64_t, Collider*>> ordered;
+    bool stepping = false;
 };
 
 }  // namespace Platform

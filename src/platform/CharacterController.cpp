@@ -1,0 +1,186 @@
+#include "platform/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ColliderBody.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace Platform {
+
+namespace {
+
+// Slides per phase of a move: enough for a corner between two walls and the floor.
+constexpr int MAX_SLIDES = 4;
+constexpr int MAX_PENETRATION_STEPS = 4;
+// Motions shorter than this (metres) are done.
+constexpr float MIN_MOTION = 1e-5f;
+// Hits at grazing angles (cosine against the motion) are not obstacles.
+constexpr float GRAZING = 1e-3f;
+// Penetrations shallower than this (metres) are Bullet's margins, not overlaps.
+constexpr float MIN_PENETRATION = 1e-4f;
+
+btVector3 ToBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Solid colliders of other objects only: triggers, the controller itself and its own object's
+// colliders never block.
+bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self || (proxy->m_collisionFilterGroup & SOLID_GROUP) == 0)
+        return false;
+    const auto* mine = static_cast<const Collider*>(self->getUserPointer());
+    const auto* theirs = static_cast<const Collider*>(object->getUserPointer());
+    return &mine->Object() != &theirs->Object();
+}
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    btVector3 direction;
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const btVector3& dir)
+        : ClosestConvexResultCallback(from, to), self(s), direction(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Surfaces we move away from or along do not stop us.
+        if (normal.dot(direction) > -GRAZING) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    float depth = 0.0f;
+    btVector3 push{0, 0, 0};
+    explicit PenetrationCallback(const btCollisionObject* s) : self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = -point.getDistance();
+        if (d <= depth) return 0.0f;
+        depth = d;
+        // The normal lies on the second object and points at the first.
+        push = wrap0->getCollisionObject() == self ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        return 0.0f;
+    }
+};
+
+}  // namespace
+
+struct CharacterController::Hit {
+    float distance = 0.0f;
+    Vec3 normal{0.0f};
+};
+
+void CharacterController::Move(const Vec3& motion) {
+    if (!IsInWorld() || !Finite(motion)) return;
+    Physics& physics = *body->world;
+    physics.Sync(*this);  // a changed size or a moved object counts from here
+    const Vec3 start = ToVec3(body->object.getWorldTransform().getOrigin());
+    grounded = false;
+
+    // 1. Get out of anything that moved into us since the last move.
+    Vec3 centre = RecoverFromPenetration(start);
+    // 2. Rise by the step offset (walking only) and by any upward motion.
+    const Vec3 across(motion.x, 0.0f, motion.z);
+    const float rise = std::max(motion.y, 0.0f);
+    const float step = glm::length(across) > MIN_MOTION ? std::max(stepOffset, 0.0f) : 0.0f;
+    const float before = centre.y;
+    centre = Slide(centre, Math::UP * (step + rise), Phase::Up);
+    const float climbed = centre.y - before;
+    // 3. Walk, sliding along walls.
+    centre = Slide(centre, across, Phase::Across);
+    // 4. Come down by what the step added and by any downward motion; walkable ground stops us.
+    const float descent = std::max(climbed - rise, 0.0f) + std::max(-motion.y, 0.0f);
+    centre = Slide(centre, -Math::UP * descent, Phase::Down);
+
+    SceneObject& object = Object();
+    object.SetPosition(object.Position() + (centre - start));
+    PlaceBody(centre);
+}
+
+Vec3 CharacterController::Slide(Vec3 centre, const Vec3& motion, Phase phase) {
+    Vec3 remaining = motion;
+    Vec3 planes[MAX_SLIDES];
+    int planeCount = 0;
+    const float skin = std::max(skinWidth, 0.0f);
+    for (int i = 0; i < MAX_SLIDES; ++i) {
+        const float distance = glm::length(remaining);
+        if (distance < MIN_MOTION) break;
+        const Vec3 direction = remaining / distance;
+        Hit hit;
+        // Sweep one skin further, so that we stop a skin short of what we meet.
+        if (!Sweep(centre, direction, distance + skin, hit)) {
+            centre += remaining;
+            break;
+        }
+        const float travel = std::clamp(hit.distance - skin, 0.0f, distance);
+        centre += direction * travel;
+        remaining = direction * (distance - travel);
+
+        Vec3 normal = hit.normal;
+        const bool walkable = Walkable(normal);
+        if (walkable) grounded = true;
+        if (phase == Phase::Up) break;                 // a ceiling ends the rise
+        if (phase == Phase::Down && walkable) break;  // standing
+        if (phase == Phase::Across && !walkable) {
+            // Too steep to climb: it acts as an upright wall.
+            normal.y = 0.0f;
+            if (glm::length(normal) < MIN_MOTION) break;
+            normal = glm::normalize(normal);
+        }
+        // Keep the part of the motion along the surface.
+        remaining -= normal * glm::dot(remaining, normal);
+        for (int p = 0; p < planeCount; ++p) {
+            if (glm::dot(remaining, planes[p]) >= -MIN_MOTION) continue;
+            // Into an earlier surface as well: follow the crease between the two.
+            const Vec3 crease = glm::cross(planes[p], normal);
+            const float length = glm::length(crease);
+            remaining = length < MIN_MOTION ? Vec3(0.0f) : crease * (glm::dot(remaining, crease) / (length * length));
+        }
+        planes[planeCount++] = normal;
+    }
+    return centre;
+}
+
+Vec3 CharacterController::RecoverFromPenetration(Vec3 centre) {
+    btCollisionWorld& world = GetScene().GetPhysics().BulletWorld();
+    for (int i = 0; i < MAX_PENETRATION_STEPS; ++i) {
+        PlaceBody(centre);
+        PenetrationCallback result(&body->object);
+        world.contactTest(&body->object, result);
+        if (result.depth < MIN_PENETRATION) break;
+        const Vec3 push = ToVec3(result.push);
+        if (Walkable(push)) grounded = true;
+        centre += push * (result.depth + std::max(skinWidth, 0.0f) * 0.5f);
+    }
+    return centre;
+}
+
+bool CharacterController::Sweep(const Vec3& centre, const Vec3& direction, float distance, Hit& hit) const {
+    const btVector3 from = ToBullet(centre);
+    const btVector3 to = ToBullet(centre + direction * distance);
+    SweepCallback result(from, to, &body->object, ToBullet(direction));
+    const auto* shape = static_cast<const btConvexShape*>(body->shape.get());
+    GetScene().GetPhysics().BulletWorld().convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                                                          btTransform(btQuaternion::getIdentity(), to), result);
+    if (!result.hasHit()) return false;
+    hit.distance = result.m_closestHitFraction * distance;
+    hit.normal = glm::normalize(ToVec3(result.m_hitNormalWorld));
+    return true;
+}
+
+bool CharacterController::Walkable(const Vec3& normal) const {
+    return normal.y > 0.0f && normal.y >= std::cos(slopeLimit * Math::DEG_TO_RAD) - 1e-4f;
+}
+
+void CharacterController::PlaceBody(const Vec3& centre) {
+    body->object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    GetScene().GetPhysics().BulletWorld().updateSingleAabb(&body->object);
+}
+
+}  // namespace Platform

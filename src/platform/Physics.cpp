@@ -1,0 +1,327 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/ColliderBody.h"
+#include "platform/KinematicBody.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+namespace Platform {
+
+namespace {
+
+// Smallest extent a shape is built with, in metres; zero or negative sizes become this.
+constexpr float MIN_EXTENT = 1e-3f;
+// Bullet's default box margin, cut down for thin boxes so the margin never eats the box.
+constexpr float BOX_MARGIN = 0.04f;
+
+float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
+
+btVector3 ToBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+
+// World-space dimensions of a collider's shape: sphere (radius), box (half extents), capsule
+// (radius, full height).
+Vec3 WorldDimensions(const Collider& collider) {
+    const Vec3 scale = glm::abs(collider.Object().LossyScale());
+    switch (collider.Shape()) {
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return Vec3(Extent(sphere.Radius() * std::max({scale.x, scale.y, scale.z})), 0.0f, 0.0f);
+        }
+        case ColliderShape::Box: {
+            const Vec3 half = static_cast<const BoxCollider&>(collider).Size() * 0.5f * scale;
+            return Vec3(Extent(half.x), Extent(half.y), Extent(half.z));
+        }
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const float radius = Extent(capsule.Radius() * std::max(scale.x, scale.z));
+            return Vec3(radius, std::max(Extent(capsule.Height() * scale.y), 2.0f * radius), 0.0f);
+        }
+    }
+    return Vec3(MIN_EXTENT);
+}
+
+std::unique_ptr<btConvexInternalShape> BuildShape(ColliderShape shape, const Vec3& d) {
+    switch (shape) {
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(d.x);
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBullet(d));
+            box->setMargin(std::min(BOX_MARGIN, 0.5f * std::min({d.x, d.y, d.z})));
+            return box;
+        }
+        case ColliderShape::Capsule:
+            // Bullet's height is the distance between the cap centres.
+            return std::make_unique<btCapsuleShape>(d.x, std::max(d.y - 2.0f * d.x, 0.0f));
+    }
+    return std::make_unique<btSphereShape>(MIN_EXTENT);
+}
+
+bool HasKinematicBody(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (const auto* body = o->GetComponent<KinematicBody>(); body && body->IsActiveAndEnabled()) return true;
+    return false;
+}
+
+Collider& ColliderOf(const btCollisionObject& object) { return *static_cast<Collider*>(object.getUserPointer()); }
+
+// Narrow phase answer: any contact point at or below zero distance means the shapes overlap.
+struct OverlapResult : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) touching = true;
+        return 0.0f;
+    }
+};
+
+// Broadphase candidates of a query, already filtered by layer and trigger flag.
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>& out;
+    uint32_t mask;
+    bool includeTriggers;
+    CandidateCollector(std::vector<btCollisionObject*>& o, uint32_t m, bool t) : out(o), mask(m), includeTriggers(t) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!includeTriggers && (proxy->m_collisionFilterGroup & TRIGGER_GROUP)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        // Every layer wanted: spare reading each object's layer.
+        if (mask == ALL_LAYERS || LayerMask::Contains(mask, ColliderOf(*object).Layer())) out.push_back(object);
+        return true;
+    }
+};
+
+}  // namespace
+
+bool Physics::TriggerPair::operator<(const TriggerPair& b) const {
+    return triggerOrder != b.triggerOrder ? triggerOrder < b.triggerOrder : otherOrder < b.otherOrder;
+}
+
+bool Physics::TriggerPair::operator==(const TriggerPair& b) const {
+    return triggerOrder == b.triggerOrder && otherOrder == b.otherOrder;
+}
+
+Physics::Physics(Scene& owner)
+    : scene(owner),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()),
+      world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())),
+      queryShape(std::make_unique<btSphereShape>(1.0f)),
+      queryObject(std::make_unique<btCollisionObject>()) {
+    // We move each object's bounds ourselves when it moved.
+    world->setForceUpdateAllAabbs(false);
+    queryObject->setCollisionShape(queryShape.get());
+}
+
+Physics::~Physics() {
+    // Colliders normally leave with their objects first; never leave one pointing at a dead world.
+    for (Collider* c : colliders) {
+        world->removeCollisionObject(&c->body->object);
+        c->body->world = nullptr;
+    }
+}
+
+void Physics::Add(Collider& collider) {
+    if (collider.body && collider.body->world) return;
+    if (!collider.body) collider.body = std::make_unique<ColliderBody>();
+    ColliderBody& body = *collider.body;
+    body.world = this;
+    body.slot = colliders.size();
+    ++body.generation;
+    body.object.setUserPointer(&collider);
+    body.kinematic = HasKinematicBody(collider.Object());
+    body.trigger = collider.IsTrigger();
+    colliders.push_back(&collider);
+
+    const Vec3 dimensions = WorldDimensions(collider);
+    if (!body.shape || dimensions != body.dimensions) {
+        body.shape = BuildShape(collider.Shape(), dimensions);
+        body.dimensions = dimensions;
+        body.object.setCollisionShape(body.shape.get());
+    }
+    body.object.setWorldTransform(BodyTransform(collider));
+    File(collider);
+}
+
+void Physics::Remove(Collider& collider) {
+    if (!collider.body || collider.body->world != this) return;
+    ColliderBody& body = *collider.body;
+    Unfile(collider);
+    // Swap-remove keeps leaving cheap among many colliders.
+    Collider* last = colliders.back();
+    colliders[body.slot] = last;
+    last->body->slot = body.slot;
+    colliders.pop_back();
+    body.world = nullptr;
+    // Its pairs go without exit callbacks.
+    std::erase_if(pairs, [&](const TriggerPair& p) { return p.trigger == &collider || p.other == &collider; });
+}
+
+void Physics::File(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    int flags = 0;
+    if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (collider.KeepsUpright()) flags |= btCollisionObject::CF_CHARACTER_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
+    else if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else flags |= btCollisionObject::CF_STATIC_OBJECT;
+    body.object.setCollisionFlags(flags);
+    const int group = body.trigger ? TRIGGER_GROUP : SOLID_GROUP;
+    const int mask = body.trigger ? (TRIGGER_GROUP | SOLID_GROUP) : TRIGGER_GROUP;
+    world->addCollisionObject(&body.object, group, mask);
+}
+
+void Physics::Unfile(Collider& collider) { world->removeCollisionObject(&collider.body->object); }
+
+btTransform Physics::BodyTransform(const Collider& collider) {
+    const SceneObject& object = collider.Object();
+    const Vec3 centre = object.TransformPoint(collider.Center());
+    if (collider.KeepsUpright()) return btTransform(btQuaternion::getIdentity(), ToBullet(centre));
+    const Quat r = object.Rotation();
+    return btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBullet(centre));
+}
+
+void Physics::Sync(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    const Vec3 dimensions = WorldDimensions(collider);
+    const bool trigger = collider.IsTrigger();
+    if (dimensions != body.dimensions || trigger != body.trigger) {
+        // A new shape or a new group: refile the object so Bullet drops its cached pairs.
+        Unfile(collider);
+        if (dimensions != body.dimensions) {
+            body.shape = BuildShape(collider.Shape(), dimensions);
+            body.dimensions = dimensions;
+            body.object.setCollisionShape(body.shape.get());
+        }
+        body.trigger = trigger;
+        body.object.setWorldTransform(BodyTransform(collider));
+        File(collider);
+        return;
+    }
+    const btTransform transform = BodyTransform(collider);
+    if (transform == body.object.getWorldTransform()) return;
+    body.object.setWorldTransform(transform);
+    world->updateSingleAabb(&body.object);
+}
+
+void Physics::RefreshKinematic(const SceneObject& root) {
+    for (Collider* c : colliders) {
+        const SceneObject& object = c->Object();
+        if (&object != &root && !object.IsDescendantOf(&root)) continue;
+        const bool kinematic = HasKinematicBody(object);
+        if (kinematic == c->body->kinematic) continue;
+        Unfile(*c);
+        c->body->kinematic = kinematic;
+        File(*c);
+    }
+}
+
+void Physics::Step(float) {
+    if (stepping) return;
+    stepping = true;
+    for (Collider* c : colliders) Sync(*c);
+    world->computeOverlappingPairs();
+
+    std::vector<TriggerPair> now;
+    FindTriggerPairs(now);
+    std::sort(now.begin(), now.end());
+    std::vector<TriggerPair> ended;
+    std::vector<TriggerPair> begun;
+    std::set_difference(pairs.begin(), pairs.end(), now.begin(), now.end(), std::back_inserter(ended));
+    std::set_difference(now.begin(), now.end(), pairs.begin(), pairs.end(), std::back_inserter(begun));
+    pairs = std::move(now);
+    DeliverTriggerCalls(ended, begun);
+    stepping = false;
+}
+
+void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) const {
+    btBroadphasePairArray& cached = world->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < cached.size(); ++i) {
+        const btBroadphasePair& pair = cached[i];
+        // The cache may still hold pairs whose bounds parted; Bullet prunes them lazily.
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                  pair.m_pProxy1->m_aabbMax))
+            continue;
+        auto& a = *static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto& b = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Collider& ca = ColliderOf(a);
+        Collider& cb = ColliderOf(b);
+        // An object never triggers itself.
+        if (&ca.Object() == &cb.Object()) continue;
+        if (!Touching(a, b)) continue;
+        if (ca.body->trigger) out.push_back({&ca, &cb, ca.CreationOrder(), cb.CreationOrder()});
+        if (cb.body->trigger) out.push_back({&cb, &ca, cb.CreationOrder(), ca.CreationOrder()});
+    }
+}
+
+void Physics::DeliverTriggerCalls(const std::vector<TriggerPair>& ended, const std::vector<TriggerPair>& begun) {
+    // Callbacks may destroy, deactivate or add colliders: hold handles and the entry generation of
+    // each collider, and skip a call whose collider has left the world since (or left and came back).
+    struct Call {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        uint32_t triggerGeneration;
+        uint32_t otherGeneration;
+        bool enter;
+    };
+    std::vector<Call> calls;
+    calls.reserve(ended.size() + begun.size());
+    for (const TriggerPair& p : ended)
+        calls.push_back({p.trigger, p.other, p.trigger->body->generation, p.other->body->generation, false});
+    for (const TriggerPair& p : begun)
+        calls.push_back({p.trigger, p.other, p.trigger->body->generation, p.other->body->generation, true});
+
+    const auto stillFiled = [this](const Collider* c, uint32_t generation) {
+        return c && c->body->world == this && c->body->generation == generation;
+    };
+    for (const Call& call : calls) {
+        Collider* trigger = call.trigger.Get();
+        Collider* other = call.other.Get();
+        if (!stillFiled(trigger, call.triggerGeneration) || !stillFiled(other, call.otherGeneration)) continue;
+        const auto& components = trigger->Object().Components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!c->enabledCalled || !c->IsActiveAndEnabled()) continue;
+            if (call.enter) c->OnTriggerEnter(*other);
+            else c->OnTriggerExit(*other);
+        }
+    }
+}
+
+bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
+    OverlapResult result;
+    world->contactPairTest(&a, &b, result);
+    return result.touching;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
+                                              TriggerQuery triggers) const {
+    std::vector<Collider*> out;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
+        radius < 0.0f || mask == 0)
+        return out;
+    const float r = std::max(radius, MIN_EXTENT);
+    queryShape->setUnscaledRadius(r);
+    queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+
+    candidates.clear();
+    CandidateCollector collector(candidates, mask, triggers == TriggerQuery::Include);
+    broadphase->aabbTest(ToBullet(centre - Vec3(r)), ToBullet(centre + Vec3(r)), collector);
+
+    ordered.clear();
+    for (btCollisionObject* object : candidates)
+        if (Touching(*queryObject, *object)) {
+            Collider& c = ColliderOf(*object);
+            ordered.emplace_back(c.CreationOrder(), &c);
+        }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.reserve(ordered.size());
+    for (const auto& [order, c] : ordered) out.push_back(c);
+    return out;
+}
+
+}  // namespace Platform

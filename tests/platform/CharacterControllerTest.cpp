@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr float FRAME = 0.02f;
+
+// Walks by a fixed motion in every frame, as the soldier does from the joystick.
+struct Walker : Component {
+    Vec3 motion{0.0f};
+    void Update() override { Object().GetComponent<CharacterController>()->Move(motion); }
+};
+
+struct Logger : Component {
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.Object().Name()); }
+};
+
+class CharacterControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soldier = scene.CreateObject("soldier");
+        controller = soldier->AddComponent<CharacterController>();
+        controller->SetCenter(Vec3(0, 1, 0));  // the object stands at the soldier's feet
+    }
+    SceneObject* Box(const std::string& name, const Vec3& position, const Vec3& size) {
+        // Built as a template is, so the box enters the world with its size (a later change
+        // would wait for the next physics step).
+        Scene::Construction build(scene);
+        SceneObject* o = scene.CreateObject(name);
+        o->SetPosition(position);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        return o;
+    }
+    // Moves in `steps` equal parts.
+    void MoveBy(const Vec3& motion, int steps) {
+        for (int i = 0; i < steps; ++i) controller->Move(motion / static_cast<float>(steps));
+    }
+
+    Scene scene;
+    SceneObject* soldier = nullptr;
+    CharacterController* controller = nullptr;
+};
+
+TEST_F(CharacterControllerTest, MovesFreelyInTheOpen) {
+    MoveBy(Vec3(3, 0, 4), 10);
+    EXPECT_NEAR(soldier->Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(soldier->Position().z, 4.0f, 1e-4f);
+    EXPECT_FALSE(controller->IsGrounded());
+}
+
+TEST_F(CharacterControllerTest, SlidesAlongAWallKeepingTheParallelPart) {
+    // A wall whose face is the plane x = 1; the soldier runs diagonally into it.
+    Box("wall", Vec3(1.5f, 1, 0), Vec3(1, 6, 40));
+    MoveBy(Vec3(4, 0, 4), 40);
+    const Vec3 p = soldier->Position();
+    EXPECT_LE(p.x, 0.5f);          // never through the face, radius 0.5
+    EXPECT_GT(p.x, 0.4f);          // but right up against it
+    EXPECT_NEAR(p.z, 4.0f, 0.05f);  // all of the motion along the wall is kept
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+}
+
+TEST_F(CharacterControllerTest, StopsInACornerBetweenTwoWalls) {
+    Box("east", Vec3(1.5f, 1, 0), Vec3(1, 6, 10));
+    Box("north", Vec3(0, 1, 1.5f), Vec3(10, 6, 1));
+    MoveBy(Vec3(3, 0, 3), 20);
+    EXPECT_LE(soldier->Position().x, 0.5f);
+    EXPECT_LE(soldier->Position().z, 0.5f);
+    EXPECT_GT(soldier->Position().x, 0.4f);
+    EXPECT_GT(soldier->Position().z, 0.4f);
+}
+
+TEST_F(CharacterControllerTest, StandsOnTheGroundUnderGravity) {
+    Box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    soldier->SetPosition(Vec3(0, 0.5f, 0));
+    for (int i = 0; i < 20; ++i) controller->Move(Vec3(0.05f, -0.1f, 0));
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_NEAR(soldier->Position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(soldier->Position().x, 1.0f, 1e-3f);  // gravity against the ground costs no speed
+    controller->Move(Vec3(0, 1, 0));
+    EXPECT_FALSE(controller->IsGrounded());
+}
+
+struct LedgeCase {
+    const char* name;
+    float height;       // of the ledge, metres
+    bool climbs;
+};
+
+void PrintTo(const LedgeCase& c, std::ostream* os) { *os << c.name; }
+
+class LedgeTest : public CharacterControllerTest, public ::testing::WithParamInterface<LedgeCase> {};
+
+TEST_P(LedgeTest, StepsOntoLedgesUpToTheStepOffset) {
+    Box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    Box("ledge", Vec3(0, GetParam().height * 0.5f, 3), Vec3(4, GetParam().height, 2));  // front face at z = 2
+    for (int i = 0; i < 40; ++i) controller->Move(Vec3(0, -0.1f, 0.1f));
+    if (GetParam().climbs) {
+        EXPECT_GT(soldier->Position().z, 2.5f);
+        EXPECT_NEAR(soldier->Position().y, GetParam().height, 0.05f);
+    } else {
+        EXPECT_LT(soldier->Position().z, 1.5f);
+        EXPECT_NEAR(soldier->Position().y, 0.0f, 0.05f);
+    }
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LedgeTest,
+                         ::testing::Values(LedgeCase{"Kerb", 0.2f, true}, LedgeCase{"Crate", 0.8f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterControllerTest, BarrierStopsItUntilDestroyedAtTheEndOfTheFrame) {
+    Box("barrier", Vec3(0, 1, 2), Vec3(10, 6, 1));  // face at z = 1.5
+    auto* walker = soldier->AddComponent<Walker>();
+    walker->motion = Vec3(0, 0, 0.1f);
+    for (int i = 0; i < 30; ++i) scene.Tick(FRAME);
+    const float stopped = soldier->Position().z;
+    EXPECT_LE(stopped, 1.0f);
+    EXPECT_GT(stopped, 0.9f);
+
+    scene.Destroy(scene.Find("barrier"));
+    scene.Tick(FRAME);  // still there during this frame
+    EXPECT_NEAR(soldier->Position().z, stopped, 1e-4f);
+    scene.Tick(FRAME);
+    EXPECT_NEAR(soldier->Position().z, stopped + 0.1f, 1e-4f);
+}
+
+TEST_F(CharacterControllerTest, TriggersNeverBlockButSeeIt) {
+    Logger* logger = nullptr;
+    {
+        Scene::Construction build(scene);
+        SceneObject* pad = scene.CreateObject("pad");
+        pad->SetPosition(Vec3(0, 1, 2));
+        auto* box = pad->AddComponent<BoxCollider>();
+        box->SetSize(Vec3(4, 2, 1));
+        box->SetIsTrigger(true);
+        logger = pad->AddComponent<Logger>();
+    }
+    auto* walker = soldier->AddComponent<Walker>();
+    walker->motion = Vec3(0, 0, 0.1f);
+    for (int i = 0; i < 20; ++i) scene.Tick(FRAME);
+    EXPECT_NEAR(soldier->Position().z, 2.0f, 1e-3f);
+    EXPECT_EQ(logger->entered, (std::vector<std::string>{"soldier"}));
+}
+
+TEST_F(CharacterControllerTest, PushedOutOfABarrierThatAppearsOverIt) {
+    Box("barrier", Vec3(0, 1, 0.8f), Vec3(10, 6, 1));  // face at z = 0.3, inside the capsule
+    controller->Move(Vec3(0.0f));
+    EXPECT_LE(soldier->Position().z, -0.2f + 1e-3f);
+}
+
+TEST_F(CharacterControllerTest, IgnoredWhileOutOfTheWorld) {
+    controller->SetEnabled(false);
+    controller->Move(Vec3(1, 0, 0));
+    EXPECT_EQ(soldier->Position(), Vec3(0.0f));
+    controller->SetEnabled(true);
+    controller->Move(Vec3(1, 0, 0));
+    EXPECT_NEAR(soldier->Position().x, 1.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/KinematicBody.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr float FRAME = 0.02f;  // one physics step per frame
+
+// Writes "<trigger object> enter|exit <other object>" for every trigger call it hears.
+struct TriggerLog : Component {
+    std::vector<std::string>* log = nullptr;
+    explicit TriggerLog(std::vector<std::string>* out) : log(out) {}
+    void OnTriggerEnter(Collider& other) override { log->push_back(Object().Name() + " enter " + Name(other)); }
+    void OnTriggerExit(Collider& other) override { log->push_back(Object().Name() + " exit " + Name(other)); }
+    static std::string Name(const Collider& c) {
+        const char* shape = c.Shape() == ColliderShape::Sphere ? "sphere" : c.Shape() == ColliderShape::Box ? "box" : "capsule";
+        return c.Object().Name() + "/" + shape;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    SceneObject* Sphere(const std::string& name, const Vec3& position, float radius, bool trigger = false, int layer = 0) {
+        SceneObject* o = scene.CreateObject(name);
+        o->SetPosition(position);
+        o->SetLayer(layer);
+        auto* c = o->AddComponent<SphereCollider>();
+        c->SetRadius(radius);
+        c->SetIsTrigger(trigger);
+        return o;
+    }
+    SceneObject* Box(const std::string& name, const Vec3& position, const Vec3& size, int layer = 0) {
+        SceneObject* o = scene.CreateObject(name);
+        o->SetPosition(position);
+        o->SetLayer(layer);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        return o;
+    }
+    SceneObject* Trigger(const std::string& name, const Vec3& position, float radius) {
+        SceneObject* o = Sphere(name, position, radius, true);
+        o->AddComponent<TriggerLog>(&log);
+        return o;
+    }
+    std::vector<std::string> Names(const std::vector<Collider*>& colliders) const {
+        std::vector<std::string> out;
+        for (const Collider* c : colliders) out.push_back(TriggerLog::Name(*c));
+        return out;
+    }
+
+    Scene scene;
+    std::vector<std::string> log;
+};
+
+// --- trigger sequences ---------------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    std::vector<float> xs;  // the mover's x at each step
+    std::vector<std::string> expected;  // "<step> <call>"
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerPathTest : public PhysicsTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(TriggerPathTest, EnterAndExitOncePerCrossing) {
+    // A trigger of radius 1 at the origin, a solid ball of radius 0.5 moving along x.
+    Trigger("zone", Vec3(0.0f), 1.0f);
+    SceneObject* mover = Sphere("ball", Vec3(10.0f, 0, 0), 0.5f);
+    std::vector<std::string> seen;
+    for (std::size_t step = 0; step < GetParam().xs.size(); ++step) {
+        mover->SetPosition(Vec3(GetParam().xs[step], 0, 0));
+        scene.Tick(FRAME);
+        for (const std::string& line : log) seen.push_back(std::to_string(step) + " " + line);
+        log.clear();
+    }
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TriggerPathTest,
+    ::testing::Values(PathCase{"StayingRaisesNothingMore", {5, 1.4f, 1.0f, 0.5f, 0, 0}, {"1 zone enter ball/sphere"}},
+                      PathCase{"LeavingRaisesExit", {0, 0.5f, 1.6f, 5}, {"0 zone enter ball/sphere", "2 zone exit ball/sphere"}},
+                      PathCase{"ReenteringEntersAgain",
+                               {0, 3, 1.2f, 3},
+                               {"0 zone enter ball/sphere", "1 zone exit ball/sphere", "2 zone enter ball/sphere",
+                                "3 zone exit ball/sphere"}},
+                      PathCase{"NearMissRaisesNothing", {3, 1.6f, 1.55f, 3}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ObjectWithTwoCollidersEntersTwice) {
+    Trigger("zone", Vec3(0.0f), 1.0f);
+    SceneObject* mover = Sphere("pair", Vec3(10, 0, 0), 0.5f);
+    mover->AddComponent<BoxCollider>()->SetSize(Vec3(1.0f));
+    scene.Tick(FRAME);
+    mover->SetPosition(Vec3(0.0f));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter pair/sphere", "zone enter pair/box"}));
+    log.clear();
+    mover->SetPosition(Vec3(10, 0, 0));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone exit pair/sphere", "zone exit pair/box"}));
+}
+
+TEST_F(PhysicsTest, GrowingTriggerReachesAStandingCharacter) {
+    SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);
+    SceneObject* soldier = scene.CreateObject("soldier");
+    soldier->SetPosition(Vec3(3, 0, 0));
+    soldier->AddComponent<CharacterController>();
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+    zone->GetComponent<SphereCollider>()->SetRadius(3.0f);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter soldier/capsule"}));
+    log.clear();
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsTest, ScaleAppliesToTheShape) {
+    // A sphere takes its largest scale axis; a box scales per axis.
+    SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);
+    Sphere("ball", Vec3(4, 0, 0), 0.5f);
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+    zone->SetLocalScale(Vec3(1, 4, 1));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball/sphere"}));
+}
+
+struct LeaveCase {
+    const char* name;
+    void (*leave)(Scene&, SceneObject&);
+    bool comesBack;  // re-activation possible afterwards
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentLeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(SilentLeaveTest, LeavesWithoutExit) {
+    Trigger("zone", Vec3(0.0f), 1.0f);
+    SceneObject* enemy = Sphere("enemy", Vec3(0.0f), 0.5f);
+    scene.Tick(FRAME);
+    ASSERT_EQ(log, (std::vector<std::string>{"zone enter enemy/sphere"}));
+    log.clear();
+    GetParam().leave(scene, *enemy);
+    for (int i = 0; i < 3; ++i) scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(scene.GetPhysics().OverlapSphere(Vec3(0.0f), 0.1f, LayerMask::Of(0), TriggerQuery::Ignore).empty());
+    if (!GetParam().comesBack) return;
+    enemy->SetActive(true);
+    enemy->GetComponent<SphereCollider>()->SetEnabled(true);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter enemy/sphere"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SilentLeaveTest,
+    ::testing::Values(LeaveCase{"Deactivated", [](Scene&, SceneObject& o) { o.SetActive(false); }, true},
+                      LeaveCase{"ParentDeactivated",
+                                [](Scene& s, SceneObject& o) {
+                                    SceneObject* parent = s.CreateObject("parent");
+                                    o.SetParent(parent);
+                                    parent->SetActive(false);
+                                    o.SetParent(nullptr);  // back to a root, active again
+                                    o.SetActive(false);
+                                },
+                                true},
+                      LeaveCase{"ColliderDisabled",
+                                [](Scene&, SceneObject& o) { o.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+                      LeaveCase{"Destroyed", [](Scene& s, SceneObject& o) { s.Destroy(&o); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TriggersSeeEachOtherBothWays) {
+    Trigger("a", Vec3(0.0f), 1.0f);
+    Trigger("b", Vec3(1, 0, 0), 1.0f);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter b/sphere", "b enter a/sphere"}));
+}
+
+TEST_F(PhysicsTest, AnObjectNeverTriggersItself) {
+    SceneObject* pad = Trigger("pad", Vec3(0.0f), 1.0f);
+    pad->AddComponent<BoxCollider>();
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+}
+
+// Deactivates whatever enters, and the first time spawns a small trigger beside it.
+struct Bouncer : Component {
+    std::vector<std::string>* log;
+    bool spawned = false;
+    explicit Bouncer(std::vector<std::string>* out) : log(out) {}
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(Object().Name() + " bounces " + other.Object().Name());
+        other.Object().SetActive(false);
+        if (spawned) return;
+        spawned = true;
+        SceneObject* late = GetScene().CreateObject("late");
+        late->SetPosition(Vec3(0.7f, 0, 0));
+        auto* c = late->AddComponent<SphereCollider>();
+        c->SetIsTrigger(true);
+        c->SetRadius(0.3f);
+        late->AddComponent<TriggerLog>(log);
+    }
+};
+
+TEST_F(PhysicsTest, CallbacksMayDeactivateAndAddColliders) {
+    // Both triggers overlap the ball; the first deactivates it, so the second never hears of it.
+    SceneObject* first = Sphere("first", Vec3(-0.7f, 0, 0), 0.6f, true);
+    first->AddComponent<Bouncer>(&log);
+    Trigger("second", Vec3(0.7f, 0, 0), 0.6f);
+    SceneObject* ball = Sphere("ball", Vec3(10, 0, 0), 0.5f);
+    scene.Tick(FRAME);
+    ball->SetPosition(Vec3(0.0f));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"first bounces ball"}));
+    log.clear();
+    // The trigger added inside the callback takes part from the next step.
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"second enter late/sphere", "late enter second/sphere"}));
+}
+
+// --- sphere queries ------------------------------------------------------------------------
+
+struct QueryCase {
+    const char* name;
+    Vec3 centre;
+    float radius;
+    uint32_t mask;
+    TriggerQuery triggers;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlapSphereTest : public PhysicsTest, public ::testing::WithParamInterface<QueryCase> {
+protected:
+    void SetUp() override {
+        // Created out of spatial order, so the creation order shows in the answers.
+        Sphere("enemyB", Vec3(2, 0, 0), 0.5f, false, 11);
+        Box("wall", Vec3(-3, 0, 0), Vec3(1, 2, 1), 0);
+        Sphere("enemyA", Vec3(1, 0, 0), 0.5f, false, 11);
+        Sphere("soldier", Vec3(0, 0, 1), 0.5f, false, 9);
+        Sphere("pickup", Vec3(0, 0, -1), 0.5f, true, 9);
+        SceneObject* hidden = Sphere("hidden", Vec3(0.0f), 0.5f, false, 11);
+        hidden->SetActive(false);
+        SceneObject* plank = Box("plank", Vec3(0, 0, 6.5f), Vec3(1, 1, 1), 0);
+        plank->SetLocalScale(Vec3(8, 1, 1));
+        plank->SetEulerAngles(Vec3(0, 90, 0));  // now 8 m long along z: from z = 2.5 to z = 10.5
+        scene.Tick(FRAME);
+    }
+};
+
+TEST_P(OverlapSphereTest, ListsTheOverlappingCollidersInCreationOrder) {
+    const QueryCase& q = GetParam();
+    EXPECT_EQ(Names(scene.GetPhysics().OverlapSphere(q.centre, q.radius, q.mask, q.triggers)), q.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, OverlapSphereTest,
+    ::testing::Values(
+        QueryCase{"AllLayers", Vec3(0.0f), 2.0f, ALL_LAYERS, TriggerQuery::Include,
+                  {"enemyB/sphere", "enemyA/sphere", "soldier/sphere", "pickup/sphere"}},
+        QueryCase{"EnemyLayerOnly", Vec3(0.0f), 2.0f, LayerMask::Of(11), TriggerQuery::Include,
+                  {"enemyB/sphere", "enemyA/sphere"}},
+        QueryCase{"TwoLayers", Vec3(0.0f), 2.0f, LayerMask::Of({9, 11}), TriggerQuery::Include,
+                  {"enemyB/sphere", "enemyA/sphere", "soldier/sphere", "pickup/sphere"}},
+        QueryCase{"TriggersIgnored", Vec3(0.0f), 2.0f, ALL_LAYERS, TriggerQuery::Ignore,
+                  {"enemyB/sphere", "enemyA/sphere", "soldier/sphere"}},
+        QueryCase{"EmptyMask", Vec3(0.0f), 5.0f, 0, TriggerQuery::Include, {}},
+        QueryCase{"BoxCornerIsNotASphere", Vec3(-2.0f, 1.5f, 0.0f), 0.6f, ALL_LAYERS, TriggerQuery::Include, {}},
+        QueryCase{"BoxFace", Vec3(-2.0f, 0.0f, 0.0f), 0.6f, ALL_LAYERS, TriggerQuery::Include, {"wall/box"}},
+        QueryCase{"RotatedScaledBox", Vec3(0, 0, 9.5f), 0.2f, ALL_LAYERS, TriggerQuery::Include, {"plank/box"}},
+        QueryCase{"BesideRotatedBox", Vec3(1.2f, 0, 9.5f), 0.5f, ALL_LAYERS, TriggerQuery::Include, {}},
+        QueryCase{"NegativeRadius", Vec3(0.0f), -1.0f, ALL_LAYERS, TriggerQuery::Include, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, QueriesSeeCollidersWhereTheLastStepPutThem) {
+    SceneObject* ball = Sphere("ball", Vec3(0.0f), 0.5f);  // placed on entry
+    EXPECT_EQ(scene.GetPhysics().OverlapSphere(Vec3(0.0f), 0.1f).size(), 1u);
+    ball->SetPosition(Vec3(5, 0, 0));
+    EXPECT_EQ(scene.GetPhysics().OverlapSphere(Vec3(0.0f), 0.1f).size(), 1u);
+    scene.Tick(FRAME);
+    EXPECT_TRUE(scene.GetPhysics().OverlapSphere(Vec3(0.0f), 0.1f).empty());
+    EXPECT_EQ(scene.GetPhysics().OverlapSphere(Vec3(5, 0, 0), 0.1f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, KinematicBodyMarksTheCollidersOfItsObject) {
+    SceneObject* crate = Box("crate", Vec3(0.0f), Vec3(1.0f));
+    SceneObject* lid = Box("lid", Vec3(0, 1, 0), Vec3(1.0f));
+    lid->SetParent(crate);
+    EXPECT_FALSE(lid->GetComponent<BoxCollider>()->IsKinematic());
+    auto* body = crate->AddComponent<KinematicBody>();
+    EXPECT_TRUE(crate->GetComponent<BoxCollider>()->IsKinematic());
+    EXPECT_TRUE(lid->GetComponent<BoxCollider>()->IsKinematic());
+    body->SetEnabled(false);
+    EXPECT_FALSE(lid->GetComponent<BoxCollider>()->IsKinematic());
+}
+
+}  // namespace
