@@ -1,0 +1,60 @@
+#pragma once
+// The preference store of the front ends: a small text file in the user's data folder, one
+// `key=value` line per entry, keys escaped so that any string round-trips. Loaded when the store
+// is made; Save replaces the file atomically (write a temporary file, flush and fsync it, rename
+// it over the old one), so a save cut short never leaves a torn file. A file that cannot be read
+// or parsed is set aside as `<file>.bad` and the store starts from defaults, with one log line.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Services.h"
+
+namespace Platform {
+
+class FilePreferenceStore : public PreferenceStore {
+public:
+    /// Opens the store kept in `file` and loads it now.
+    explicit FilePreferenceStore(std::filesystem::path file);
+
+    /// `$XDG_DATA_HOME/soldier-zones/preferences.txt`, or under `~/.local/share` when that is unset.
+    static std::filesystem::path DefaultFile();
+
+    int GetInt(std::string_view key, int fallback = 0) const override;
+    bool HasKey(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    void DeleteKey(std::string_view key) override;
+    /// Writes every value to the file atomically; a failure is logged and the old file stays.
+    void Save() override;
+
+    /// The file the store reads and writes.
+    const std::filesystem::path& File() const { return file; }
+    /// True when the last Save reached the file (true before any Save).
+    bool LastSaveSucceeded() const { return lastSaveOk; }
+    /// Called after the temporary file is written and synced, just before the rename; returning
+    /// false abandons the save right there, as a crash at that moment would.
+    void SetBeforeRenameHookForTests(std::function<bool()> hook) { beforeRename = std::move(hook); }
+
+    /// A key as written in the file: `\` `=` newline and carriage return escaped.
+    static std::string EscapeKey(std::string_view key);
+    /// The key behind an escaped one, or nothing when the escaping is broken.
+    static std::optional<std::string> UnescapeKey(std::string_view text);
+
+private:
+    void Load();
+    /// Parses the whole file; false (and `values` untouched) when any line is broken.
+    bool Parse(const std::string& text, std::string& fault);
+    void SetAside(const std::string& why);
+    std::string Serialize() const;
+    bool WriteTemporary(const std::filesystem::path& temp, const std::string& text, std::string& fault) const;
+
+    std::filesystem::path file;
+    std::map<std::string, int, std::less<>> values;
+    std::function<bool()> beforeRename;
+    bool lastSaveOk = true;
+};
+
+}  // namespace Platform

@@ -1,0 +1,29 @@
+#pragma once
+// Turns what the scene shows into a draw list: the main camera's view, the shapes of the
+// objects, their particle effects, the screen widgets laid out for the window and the
+// on-screen joystick while it is held.
+//
+// Image pictures are names; the front end knows a few: "Circle" (a disc), "Ring" (a circle's
+// rim), "Rounded" (a rectangle with rounded corners). Any other name draws a plain rectangle.
+#include "app/frontend/DrawList.h"
+#include "platform/Scene.h"
+
+namespace App {
+
+class SceneDrawer {
+public:
+    /// Rim width of the "Ring" picture and corner radius of "Rounded", reference pixels.
+    static constexpr float RING_WIDTH = 6.0f;
+    static constexpr float CORNER_RADIUS = 16.0f;
+
+    /// Fills `list` (cleared first) with the scene as seen on a screen of `screen` pixels.
+    void Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
+
+private:
+    void AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
+    void AddShapes(Platform::Scene& scene, DrawList& list) const;
+    void AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
+    void AddJoystick(Platform::Scene& scene, DrawList& list) const;
+};
+
+}  // namespace App

@@ -1,0 +1,35 @@
+#pragma once
+// Input as a person gives it, handed to the scene: the pointer goes to the screen widgets
+// first and what they do not take to the on-screen joystick; the movement keys are the same
+// joystick; the development keys that went down reach the keyboard service.
+#include <memory>
+
+#include "app/frontend/KeyJoystick.h"
+#include "platform/Scene.h"
+#include "platform/UiInput.h"
+
+namespace App {
+
+class SceneInput {
+public:
+    explicit SceneInput(Platform::Scene& scene) : scene(scene), ui(scene) {}
+
+    /// Screen size in pixels the widgets are laid out for.
+    void SetScreenSize(const Vec2& pixels) { ui.SetScreenSize(pixels); }
+    /// Pointer (mouse or the first touch) in pixels, y down.
+    void PointerDown(const Vec2& position);
+    void PointerMove(const Vec2& position);
+    void PointerUp(const Vec2& position);
+    /// The window lost focus: a held press ends without a click.
+    void Cancel() { ui.Cancel(); }
+    /// The movement keys held this frame.
+    void SetHeldKeys(const HeldKeys& keys);
+
+private:
+    void FindJoystick();
+
+    Platform::Scene& scene;
+    Platform::UiInput ui;
+};
+
+}  // namespace App

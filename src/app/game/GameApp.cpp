@@ -1,0 +1,182 @@
+#include "app/game/GameApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/frontend/FrontEndServices.h"
+#include "app/frontend/KeyJoystick.h"
+#include "app/frontend/UserDataFolder.h"
+#include "app/game/Screenshot.h"
+
+namespace App {
+
+namespace {
+constexpr int DEFAULT_WIDTH = 1280;
+constexpr int DEFAULT_HEIGHT = 720;
+constexpr const char* TITLE = "Soldier Zones";
+// While the window has no focus the game stands still and wakes this often to redraw.
+constexpr int PAUSED_WAIT_MS = 100;
+constexpr int DEFAULT_FRAME_RATE = 60;
+
+double Seconds(std::uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+bool GameApp::Open() {
+    keyboard = InstallServices(RunMode::Windowed);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    // A touch is the pointer; SDL's mouse copies of touches would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::string error;
+    window = std::make_unique<Window>();
+    renderer = std::make_unique<Renderer>();
+    if (!window->Open(TITLE, DEFAULT_WIDTH, DEFAULT_HEIGHT, error) || !renderer->Init(FontAtlas::FindFontFile(), error)) {
+        Platform::Log("game: " + error);
+        return false;
+    }
+    if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
+
+    int width = 0, height = 0;
+    window->DrawableSize(width, height);
+    scene = std::make_unique<Platform::Scene>();
+    if (!mainScene.Load(*scene, {static_cast<float>(width), static_cast<float>(height)})) return false;
+    input = std::make_unique<SceneInput>(*scene);
+    Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+int GameApp::Run() {
+    if (!Open()) {
+        Close();
+        return 1;
+    }
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (running) {
+        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+        input->SetScreenSize(screen);
+        HandleEvents();
+        if (!running) break;
+        const float dt = static_cast<float>(Seconds(frameStart - last));
+        last = frameStart;
+        if (focused) {
+            input->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
+            mainScene.Frame(*scene, dt);
+        }
+        keyboard->EndFrame();
+
+        drawer.Build(*scene, screen, list);
+        renderer->Draw(list, width, height);
+        if (screenshotWanted) TakeScreenshot(width, height);
+        window->Swap();
+        ++framesDrawn;
+        Pace(frameStart);
+    }
+    const double perFrame = framesDrawn > 0 ? workSeconds / static_cast<double>(framesDrawn) * 1000.0 : 0.0;
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "frames drawn: %ld (%.2f ms of work per frame)", framesDrawn, perFrame);
+    Platform::Log(summary);
+    Close();
+    return 0;
+}
+
+void GameApp::Close() {
+    list.Clear();
+    input.reset();
+    scene.reset();
+    renderer.reset();
+    window.reset();
+    SDL_Quit();
+}
+
+Vec2 GameApp::ToPixels(float x, float y) const {
+    // Mouse events come in window units; the widgets are laid out in framebuffer pixels.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    window->Size(ww, wh);
+    window->DrawableSize(pw, ph);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, y * sy};
+}
+
+void GameApp::HandleEvents() {
+    SDL_Event e;
+    // Without focus, sleep on the event queue instead of spinning.
+    const bool got = focused ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, PAUSED_WAIT_MS);
+    if (!got) return;
+    int pw = 0, ph = 0;
+    window->DrawableSize(pw, ph);
+    do {
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+            case SDL_KEYDOWN: HandleKeyDown(e.key); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && focused) input->PointerDown(ToPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: input->PointerMove(ToPixels(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input->PointerUp(ToPixels(e.button.x, e.button.y));
+                break;
+            // Touch positions are fractions of the window: the same pointer as the mouse.
+            case SDL_FINGERDOWN: input->PointerDown({e.tfinger.x * pw, e.tfinger.y * ph}); break;
+            case SDL_FINGERMOTION: input->PointerMove({e.tfinger.x * pw, e.tfinger.y * ph}); break;
+            case SDL_FINGERUP: input->PointerUp({e.tfinger.x * pw, e.tfinger.y * ph}); break;
+            default: break;
+        }
+    } while (SDL_PollEvent(&e));
+}
+
+void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (focused) Platform::Log("game: paused (the window lost focus)");
+        focused = false;
+        input->Cancel();
+    } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
+        focused = true;
+    }
+}
+
+void GameApp::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    const auto mapped = KeyFromScancode(key.keysym.scancode);
+    if (!mapped) return;
+    keyboard->Press(*mapped);
+    if (*mapped == Platform::Key::F11) window->ToggleFullscreen();
+    if (*mapped == Platform::Key::F12) screenshotWanted = true;
+}
+
+void GameApp::TakeScreenshot(int width, int height) {
+    screenshotWanted = false;
+    const std::filesystem::path folder = UserDataFolder();
+    if (folder.empty()) {
+        Platform::Log("game: no user data folder for the screenshot (HOME is not set)");
+        return;
+    }
+    const long long now = Platform::Services::Get().clock->NowMilliseconds();
+    const std::filesystem::path file = folder / TimestampedName("screenshot", now, ".png");
+    if (WritePng(file, renderer->ReadPixels(width, height), width, height))
+        Platform::Log("game: screenshot saved to " + file.string());
+    else
+        Platform::Log("game: cannot write the screenshot " + file.string());
+}
+
+void GameApp::Pace(std::uint64_t frameStart) {
+    const double work = Seconds(SDL_GetPerformanceCounter() - frameStart);
+    workSeconds += work;
+    const int target = scene->GetTime().targetFrameRate > 0 ? scene->GetTime().targetFrameRate : DEFAULT_FRAME_RATE;
+    const double left = 1.0 / target - work;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+}  // namespace App

@@ -1,0 +1,51 @@
+#pragma once
+// The windowed game: opens the window, runs the frame loop at the scene's frame-rate target,
+// turns SDL input into the game's inputs and draws each frame.
+#include <cstdint>
+#include <memory>
+
+#include "app/frontend/DrawList.h"
+#include "app/frontend/MainScene.h"
+#include "app/frontend/SceneDrawer.h"
+#include "app/frontend/SceneInput.h"
+#include "app/game/Renderer.h"
+#include "app/game/Window.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace App {
+
+class GameApp {
+public:
+    GameApp();
+    ~GameApp();
+    /// Runs until the window is closed or the process is asked to quit; the process exit code.
+    int Run();
+
+private:
+    bool Open();
+    void Close();
+    void HandleEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandleKeyDown(const SDL_KeyboardEvent& key);
+    Vec2 ToPixels(float x, float y) const;
+    void TakeScreenshot(int width, int height);
+    void Pace(std::uint64_t frameStart);
+
+    // Owned so that they go in order: the scene, GL objects, then the context and window, then SDL.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Platform::Scene> scene;
+    std::unique_ptr<SceneInput> input;
+    MainScene mainScene;
+    SceneDrawer drawer;
+    DrawList list;
+    std::shared_ptr<Platform::ScriptedKeyboard> keyboard;
+    bool running = true;
+    bool focused = true;
+    bool screenshotWanted = false;
+    long framesDrawn = 0;
+    double workSeconds = 0.0;
+};
+
+}  // namespace App

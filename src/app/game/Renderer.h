@@ -1,0 +1,65 @@
+#pragma once
+// Draws a DrawList with OpenGL 3.3 core, shaders kept inside what GLES 3.0 offers: lit shapes
+// with one sun, soft sky/ground ambient and a shadow map; outlines; particle sprites; the 2D layer.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/frontend/DrawList.h"
+#include "app/frontend/FontAtlas.h"
+
+namespace App {
+
+class Renderer {
+public:
+    /// Shadow map edge length in texels.
+    static constexpr int SHADOW_SIZE = 2048;
+
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders and builds the shape meshes; needs a current GL context. On failure
+    /// returns false with the reason in `error`. A missing font only leaves text out.
+    bool Init(const std::string& fontPath, std::string& error);
+    /// Draws one frame into the window's framebuffer of `width` x `height` pixels.
+    void Draw(const DrawList& list, int width, int height);
+    /// RGBA bytes of the frame just drawn, top row first.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    FontAtlas& Font() { return font; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
+    };
+
+    bool BuildPrograms(std::string& error);
+    void BuildMeshes();
+    bool BuildShadowMap(std::string& error);
+    Mat4 LightViewProjection(const Lighting& lighting) const;
+    void DrawShadows(const DrawList& list, const Mat4& lightViewProj);
+    void DrawShapes(const DrawList& list, const Mat4& lightViewProj, int width, int height);
+    void DrawOutlines(const DrawList& list, int width, int height);
+    void DrawSprites(const DrawList& list);
+    void DrawUi(const DrawList& list, int width, int height);
+    void DrawShape(const ShapeItem& item, const Program& program);
+
+    Program lit, depth, outline, sprite, ui;
+    Mesh meshes[static_cast<int>(ShapeKind::Count)];
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint fontTexture = 0;
+    FontAtlas font;
+    std::vector<float> scratch;
+};
+
+}  // namespace App

@@ -1,0 +1,69 @@
+#include "platform/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+constexpr double TIME_EPSILON = 1e-5;
+}  // namespace
+
+void ParticleEffect::Play() {
+    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>()) effect->PlaySelf();
+}
+
+void ParticleEffect::Stop() {
+    for (ParticleEffect* effect : Object().GetComponentsInChildren<ParticleEffect>()) effect->StopSelf();
+}
+
+void ParticleEffect::PlaySelf() {
+    // An effect on an inactive or dying object shows nothing, like any part of it.
+    if (!IsActiveAndEnabled() || Object().IsDestroying()) return;
+    if (IsPlaying()) return;
+    playing = true;
+    playTime = Now();
+    lastCycleEnd = -1.0;
+}
+
+bool ParticleEffect::IsPlaying() const {
+    if (!playing) return false;
+    if (looping && lastCycleEnd < 0.0) return true;
+    return Now() + TIME_EPSILON < EndTime();
+}
+
+double ParticleEffect::EndTime() const {
+    if (lastCycleEnd >= 0.0) return lastCycleEnd + startLifetime;
+    return playTime + startDelay + duration + startLifetime;
+}
+
+void ParticleEffect::SetLooping(bool value) {
+    if (value == looping) return;
+    if (playing && !IsPlaying()) playing = false;  // a run that is over stays over
+    if (playing && !value) {
+        // The cycle running now is the last one; a run still in its delay gets one cycle.
+        const double emitStart = playTime + startDelay;
+        const double now = Now();
+        double cycles = 1.0;
+        if (duration > 0.0f && now > emitStart)
+            cycles = std::max(1.0, std::ceil((now - emitStart) / duration - TIME_EPSILON));
+        lastCycleEnd = emitStart + cycles * duration;
+    } else if (value) {
+        lastCycleEnd = -1.0;  // looping again: the run goes on
+    }
+    looping = value;
+}
+
+float ParticleEffect::TimeSincePlay() const {
+    return IsPlaying() ? static_cast<float>(Now() - playTime) : 0.0f;
+}
+
+bool ParticleEffect::IsInDelay() const { return IsPlaying() && Now() - playTime + TIME_EPSILON < startDelay; }
+
+void ParticleEffect::OnEnable() {
+    if (playOnAwake) PlaySelf();
+}
+
+void ParticleEffect::OnDisable() { StopSelf(); }
+
+}  // namespace Platform
