@@ -8,6 +8,7 @@
 #include "flow/Zone.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/Tween.h"
 #include "turrets/ConstructionsHandler.h"
 
 namespace Gameplay {
@@ -15,13 +16,6 @@ namespace Gameplay {
 using Platform::Ref;
 using Platform::SceneObject;
 using Platform::Vec3;
-
-namespace {
-
-// Interim until the tween system lands: the scale is set at once.
-void ScaleTo(SceneObject& target, float scale) { target.SetLocalScale(Vec3(scale)); }
-
-}  // namespace
 
 void Level::Link(const Links& links) {
     navigationSurface = Ref<Platform::NavigationSurface>(links.navigationSurface);
@@ -139,7 +133,7 @@ void Level::Barrel_OnDestroyed() {
         }
         for (const auto& barrier : zone->BarriesOfZone) {
             if (!barrier) continue;
-            ScaleTo(*barrier, 0.0f);
+            Platform::Tweens::Scale(*barrier, Vec3(0.0f), SCALE_SECONDS);
             GetScene().Destroy(barrier.Get(), BARRIER_LIFETIME);
         }
     }
@@ -163,7 +157,7 @@ void Level::CheckNextZone() {
 }
 
 void Level::ScaleFinishIndicator(float scale) {
-    if (finishIndicator) ScaleTo(*finishIndicator, scale);
+    if (finishIndicator) Platform::Tweens::Scale(*finishIndicator, Vec3(scale), SCALE_SECONDS);
 }
 
 void Level::FinishTrigger_OnEnter() {
@@ -189,11 +183,17 @@ void Level::MoveCharacterToHelicopter() {
     const Vec3 entryPosition = entry ? entry->Position() : helicopter->Position();
     const float distance = glm::distance(body.Position(), entryPosition);
 
-    // Interim until the tween system lands: the soldier boards at once.
-    (void)distance;
-    body.SetPosition(helicopter->Position());
-    body.SetParent(&helicopter->Object(), true);
-    helicopter->Activate();
+    Platform::Sequence walk = Platform::Tweens::NewSequence(GetScene());
+    walk.Append(Platform::Tweens::Move(body, entryPosition, distance * WALK_SECONDS_PER_METRE));
+    walk.Join(Platform::Tweens::LookAt(body, entryPosition, WALK_TURN_SECONDS));
+    walk.Append(Platform::Tweens::Move(body, helicopter->Position(), BOARDING_SECONDS));
+    const Ref<SceneObject> rider(&body);
+    const Ref<Helicopter> ride(helicopter.Get());
+    walk.OnComplete([rider, ride] {
+        if (!rider || !ride) return;
+        rider->SetParent(&ride->Object(), true);
+        ride->Activate();
+    });
 }
 
 void Level::Update() {

@@ -140,8 +140,9 @@ TEST_F(LevelTest, TwoBarrelsClearTheZoneTwiceAndOneExplosionTakesBothAndChangesT
     EXPECT_FALSE(level.Character()->AllowAttack);
 
     const Platform::Ref<SceneObject> barrier(level.Object().Find("Zone 0/Barrier 0"));
-    Tick(20);  // 0.4 s: still there
-    EXPECT_TRUE(barrier);
+    Tick(20);  // 0.4 s: shrunk away, but still there
+    ASSERT_TRUE(barrier);
+    EXPECT_EQ(barrier->LocalScale(), Vec3(0.0f));
     Tick(10);
     EXPECT_FALSE(barrier);
 }
@@ -157,6 +158,12 @@ TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
     EnterFinish(level);  // the finish no longer listens
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting", "Completed"}));
     EXPECT_TRUE(level.Character()->HasWon());
+    SceneObject* indicator = level.Object().Find("FinishIndicator");
+    Tick(10);  // 0.2 s: halfway through the shrink
+    EXPECT_GT(indicator->LocalScale().x, 0.0f);
+    EXPECT_LT(indicator->LocalScale().x, 1.0f);
+    Tick(10);
+    EXPECT_EQ(indicator->LocalScale(), Vec3(0.0f));
 }
 
 TEST_F(LevelTest, WithoutAHelicopterTheSoldierStaysAtTheFinish) {
