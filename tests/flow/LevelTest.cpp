@@ -154,6 +154,7 @@ TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
     EnterFinish(level);
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started"}));
     KillEnemies(level);
+    Tick(30);  // the finish marker has grown
     EnterFinish(level);
     EnterFinish(level);  // the finish no longer listens
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting", "Completed"}));
