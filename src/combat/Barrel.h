@@ -22,7 +22,9 @@ public:
     /// Blows up an activated barrel that has not blown up yet; does nothing otherwise.
     void Destroy();
 
+    /// True once damage is accepted.
     bool Activated() const { return activated; }
+    /// True while the outline is on.
     bool IsHighlighting() const { return highlighting; }
     /// True once the barrel has blown up.
     bool Destroyed() const { return destroyed; }

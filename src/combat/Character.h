@@ -37,6 +37,7 @@ public:
     int Health() const { return health; }
     /// The joystick set by Setup, or null.
     Platform::Joystick* Joystick() const { return joystick.Get(); }
+    /// True while barrels count as targets on their own.
     bool IsBarrelAttackRequired() const { return barrelAttackRequired; }
     /// True once Win was called.
     bool HasWon() const { return won; }

@@ -16,8 +16,11 @@ public:
     /// Halts the enemy where it stands.
     void Stop();
 
+    /// True once a hit brought health to 0 or below.
     bool Killed() const { return killed; }
+    /// True once halted.
     bool Stopped() const { return stopped; }
+    /// Hit points left; authored.
     int Health() const { return health; }
     void SetHealth(int value) { health = value; }
 

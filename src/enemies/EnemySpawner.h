@@ -23,6 +23,7 @@ public:
 
     /// True while an order runs.
     bool Spawning() const { return spawning; }
+    /// Set by whoever gives an order; cleared when it ends.
     void SetSpawning(bool value) { spawning = value; }
     /// The enemy to create, authored.
     const Platform::TemplateRef& EnemyTemplate() const { return enemyTemplate; }

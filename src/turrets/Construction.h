@@ -25,9 +25,13 @@ public:
     /// Marks the site deactivated for good.
     void Deactivate();
 
+    /// The first build has finished; never cleared.
     bool Activated() const { return activated; }
+    /// The site was closed; never cleared.
     bool Deactivated() const { return deactivated; }
+    /// A build step runs.
     bool Upgrading() const { return upgrading; }
+    /// The soldier stands inside the site's volume.
     bool Entered() const { return entered; }
     /// Index of the current turret level.
     int Level() const { return level; }

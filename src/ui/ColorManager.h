@@ -13,6 +13,7 @@ public:
     static void ResetInstance() { instance.Reset(); }
     /// Picks the current colour set.
     void ChangeColorSet();
+    /// How often a set was picked.
     int ChangeCount() const { return changes; }
 
 protected:

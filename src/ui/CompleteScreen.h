@@ -19,6 +19,7 @@ public:
     /// The continue button.
     ZeButton* CompleteZeButton() const { return completeZeButton.Get(); }
     void SetCompleteZeButton(ZeButton* value) { completeZeButton = Platform::Ref<ZeButton>(value); }
+    /// The kills line as shown.
     const std::string& KilledEnemiesCountText() const { return killedEnemiesCountText; }
 
 private:

@@ -44,6 +44,7 @@ public:
         constructionsCountContainer = Platform::Ref<CanvasGroupBased>(value);
     }
 
+    /// What the display shows: coins, level number, turret counter, enemy counts.
     const std::string& CoinsText() const { return coinsText; }
     const std::string& CurrentLevelText() const { return currentLevel; }
     const std::string& ConstructionsCountText() const { return constructionsCountText; }

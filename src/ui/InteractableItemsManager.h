@@ -25,6 +25,7 @@ public:
     /// Removes the site items, and the health item too when asked.
     void Clear(bool removeHealthIndicator);
 
+    /// Items it holds now: activation items, upgrade items, the health item.
     int ActivationItemsCount() const { return activationItems; }
     int UpgradeItemsCount() const { return upgradeItems; }
     bool HasHealthItem() const { return healthItem; }

@@ -19,6 +19,7 @@ public:
     /// The restart button.
     ZeButton* RestartZeButton() const { return restartZeButton.Get(); }
     void SetRestartZeButton(ZeButton* value) { restartZeButton = Platform::Ref<ZeButton>(value); }
+    /// The kills line as shown.
     const std::string& KilledEnemiesCountText() const { return killedEnemiesCountText; }
 
 private:

@@ -14,6 +14,7 @@ public:
 
     /// Enables or disables taps.
     void SetInteractable(bool value) { interactable = value; }
+    /// Whether taps raise OnClick.
     bool Interactable() const { return interactable; }
     /// A tap (press and release) on the button; raises OnClick while interactable.
     void Click();
