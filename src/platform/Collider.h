@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/TypeBuilder.h"
 
 namespace Platform {
 
@@ -42,6 +43,13 @@ protected:
     /// A character controller stays upright whatever its object's rotation.
     virtual bool KeepsUpright() const { return false; }
 
+    /// The authored fields every shape shares.
+    template <class T>
+    static void DescribeCollider(TypeBuilder<T>& t) {
+        t.Field("isTrigger", &T::isTrigger);
+        t.Field("center", &T::center);
+    }
+
     bool isTrigger = false;
     Vec3 center{0.0f};
 
@@ -61,6 +69,12 @@ public:
     /// Takes effect at the next physics step.
     void SetRadius(float value) { radius = value; }
 
+    /// Authored fields: isTrigger, center, radius.
+    static void Describe(TypeBuilder<SphereCollider>& t) {
+        DescribeCollider(t);
+        t.Field("radius", &SphereCollider::radius);
+    }
+
 protected:
     float radius = 0.5f;
 };
@@ -71,6 +85,12 @@ public:
     /// Full edge lengths in metres before the object's scale.
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) { size = value; }
+
+    /// Authored fields: isTrigger, center, size.
+    static void Describe(TypeBuilder<BoxCollider>& t) {
+        DescribeCollider(t);
+        t.Field("size", &BoxCollider::size);
+    }
 
 protected:
     Vec3 size{1.0f};
@@ -85,6 +105,13 @@ public:
     /// Full height in metres, end caps included.
     float Height() const { return height; }
     void SetHeight(float value) { height = value; }
+
+    /// Authored fields: isTrigger, center, radius, height.
+    static void Describe(TypeBuilder<CapsuleCollider>& t) {
+        DescribeCollider(t);
+        t.Field("radius", &CapsuleCollider::radius);
+        t.Field("height", &CapsuleCollider::height);
+    }
 
 protected:
     float radius = 0.5f;

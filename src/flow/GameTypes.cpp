@@ -1,0 +1,7 @@
+#include "flow/GameTypes.h"
+
+namespace Gameplay {
+
+void RegisterGameTypes(Platform::TypeRegistry& registry) {}
+
+}  // namespace Gameplay

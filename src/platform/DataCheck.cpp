@@ -1,0 +1,76 @@
+#include "platform/DataCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/DataLoader.h"
+
+namespace Platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* USAGE = "usage: check-data [FILE or FOLDER ...]  (default: data/)";
+
+bool IsInside(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (const fs::path& part : root) {
+        if (p == path.end() || *p != part) return false;
+        ++p;
+    }
+    return true;
+}
+
+// The .json files of a folder, sorted so that the lines come in the same order every run. A file
+// whose link leads out of the folder is refused rather than read.
+std::vector<fs::path> FolderFiles(const fs::path& folder, std::vector<DataFault>& faults) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+        const fs::path canonical = fs::canonical(it->path(), ec);
+        if (ec || !IsInside(canonical, root)) {
+            faults.push_back({it->path().generic_string(), "", "links to a file outside " + folder.generic_string()});
+            ec.clear();
+            continue;
+        }
+        files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+int RunDataCheck(const std::vector<std::string>& arguments, const TypeRegistry& registry, std::ostream& out) {
+    for (const std::string& a : arguments)
+        if (a.size() > 1 && a[0] == '-') {
+            // Configuration is authored data only: there are no options to give.
+            out << "check-data: unknown option " << a << "\n" << USAGE << "\n";
+            return 2;
+        }
+    const std::vector<std::string> targets = arguments.empty() ? std::vector<std::string>{"data"} : arguments;
+
+    DataLoader loader(registry);
+    std::vector<DataFault> faults;
+    for (const std::string& target : targets) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        if (fs::is_directory(target, ec)) files = FolderFiles(target, faults);
+        else files.push_back(target);
+        for (const fs::path& file : files) {
+            std::vector<DataFault> found = loader.Check(file);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
+    }
+    for (const DataFault& f : faults) out << f.Line() << "\n";
+    if (!faults.empty()) return 1;
+    out << "check-data: " << loader.FilesChecked() << " files, " << loader.ObjectsChecked()
+        << " objects checked, no faults\n";
+    return 0;
+}
+
+}  // namespace Platform
