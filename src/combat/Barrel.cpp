@@ -33,4 +33,9 @@ void Barrel::Destroy() {
     if (!destroyed) SetDamage(INT_MAX);
 }
 
+void Barrel::Describe(Platform::TypeBuilder<Barrel>& t) {
+    t.Field("activateOnStart", &Barrel::activateOnStart);
+    t.Field("health", &Barrel::health);
+}
+
 }  // namespace Gameplay

@@ -5,11 +5,15 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
 class Barrel : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<Barrel>& t);
+
     /// Raised once when the barrel blows up, before the blast.
     Platform::Event<Barrel> OnDestroyed;
 

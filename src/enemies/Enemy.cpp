@@ -16,4 +16,6 @@ void Enemy::SetDamage(int damage, bool isBullet) {
 
 void Enemy::Stop() { stopped = true; }
 
+void Enemy::Describe(Platform::TypeBuilder<Enemy>& t) { t.Field("health", &Enemy::health); }
+
 }  // namespace Gameplay

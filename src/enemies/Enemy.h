@@ -3,11 +3,15 @@
 // running, attacking and the death animation come with the enemy's own work.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
 class Enemy : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<Enemy>& t);
+
     /// Raised with the enemy itself when a hit brings its health to 0 or below.
     Platform::Event<Enemy, Enemy*> OnKilled;
 

@@ -20,4 +20,6 @@ void EnemySpawner::StartSpawn(int count) {
     spawning = false;
 }
 
+void EnemySpawner::Describe(Platform::TypeBuilder<EnemySpawner>& t) { t.Field("enemyTemplate", &EnemySpawner::enemyTemplate); }
+
 }  // namespace Gameplay

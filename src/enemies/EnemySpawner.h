@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -11,6 +12,9 @@ class Enemy;
 
 class EnemySpawner : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<EnemySpawner>& t);
+
     /// Raised with each new enemy right after it is placed.
     Platform::Event<EnemySpawner, Enemy*> OnEnemySpawned;
 

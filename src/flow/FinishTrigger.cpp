@@ -7,4 +7,6 @@ void FinishTrigger::OnTriggerEnter(Platform::Collider& other) {
     if (other.Object().CompareTag(characterTag)) OnEnter.Raise();
 }
 
+void FinishTrigger::Describe(Platform::TypeBuilder<FinishTrigger>& t) { t.Field("characterTag", &FinishTrigger::characterTag); }
+
 }  // namespace Gameplay

@@ -5,11 +5,15 @@
 #include "platform/Collider.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
 class FinishTrigger : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<FinishTrigger>& t);
+
     /// Raised on every entry of the character into the volume.
     Platform::Event<FinishTrigger> OnEnter;
 

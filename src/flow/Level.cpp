@@ -203,4 +203,27 @@ void Level::Update() {
     if (keyboard->WentDown(Platform::Key::Backspace)) RaiseLosing();
 }
 
+void Level::Describe(Platform::TypeBuilder<Level>& t) {
+    t.Field("navigationSurface", &Level::navigationSurface);
+    t.Field("character", &Level::character);
+    t.Field("enemiesHandler", &Level::enemiesHandler);
+    t.Field("constructionsHandler", &Level::constructionsHandler);
+    t.Field("finishTrigger", &Level::finishTrigger);
+    t.Field("finishIndicator", &Level::finishIndicator);
+    t.Field("helicopter", &Level::helicopter);
+    t.Field("zones", &Level::zones);
+    t.Limit([](const Level& l, Platform::DataIssues& issues) {
+        if (l.zones.empty()) issues.Fail("/zones", "at least one zone is needed");
+        for (std::size_t i = 0; i < l.zones.size(); ++i)
+            if (!l.zones[i]) issues.Fail("/zones/" + std::to_string(i), "a zone is needed");
+        // Everything but the helicopter is required.
+        if (!l.navigationSurface) issues.Fail("/navigationSurface", "the navigation surface is required");
+        if (!l.character) issues.Fail("/character", "the soldier is required");
+        if (!l.enemiesHandler) issues.Fail("/enemiesHandler", "the wave handler is required");
+        if (!l.constructionsHandler) issues.Fail("/constructionsHandler", "the turret set handler is required");
+        if (!l.finishTrigger) issues.Fail("/finishTrigger", "the finish trigger is required");
+        if (!l.finishIndicator) issues.Fail("/finishIndicator", "the finish marker is required");
+    });
+}
+
 }  // namespace Gameplay

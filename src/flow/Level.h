@@ -10,6 +10,7 @@
 #include "platform/Event.h"
 #include "platform/NavigationSurface.h"
 #include "platform/Routine.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -23,6 +24,9 @@ class Zone;
 
 class Level : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<Level>& t);
+
     /// Raised once, on the first frame, after zone 0 is set up.
     Platform::Event<Level> OnLevelLoaded;
     /// Raised when a zone's build phase ends, after its waves were started.

@@ -116,4 +116,19 @@ void LevelManager::IncreaseLevelNumber() {
     StoreLevelNumber(currentLevelNumber);
 }
 
+void LevelManager::Describe(Platform::TypeBuilder<LevelManager>& t) {
+    t.Field("debug", &LevelManager::debug);
+    t.Field("debugLevel", &LevelManager::debugLevel);
+    t.Field("levels", &LevelManager::levels);
+    t.Field("levelParent", &LevelManager::levelParent);
+    t.Limit([](const LevelManager& m, Platform::DataIssues& issues) {
+        if (m.levels.size() < 2) issues.Fail("/levels", "at least two levels are needed");
+        for (std::size_t i = 0; i < m.levels.size(); ++i)
+            if (!m.levels[i]) issues.Fail("/levels/" + std::to_string(i), "a level template is needed");
+        if (!IsIndexOf(m.debugLevel, m.levels.size()))
+            issues.Fail("/debugLevel", "an index of levels is needed (0 to " + std::to_string(m.levels.size()) +
+                                           " - 1), got " + std::to_string(m.debugLevel));
+    });
+}
+
 }  // namespace Gameplay

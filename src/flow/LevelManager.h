@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -14,6 +15,9 @@ class Level;
 
 class LevelManager : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<LevelManager>& t);
+
     /// Raised after the current level is completed and the stored index has advanced.
     Platform::Event<LevelManager> OnLevelCompleted;
     /// Raised after the current level is lost, with the enemies killed in it.

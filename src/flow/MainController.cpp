@@ -244,4 +244,19 @@ void MainController::ConstructionsHandler_OnConstructionNumberActivated(int numb
     if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->SetCurrentConstructionsCount(number);
 }
 
+void MainController::Describe(Platform::TypeBuilder<MainController>& t) {
+    t.Field("sceneUI", &MainController::sceneUI);
+    t.Field("levelManager", &MainController::levelManager);
+    t.Field("joystick", &MainController::joystick);
+    t.Field("camera", &MainController::camera);
+    t.Field("interactableItemsManager", &MainController::interactableItemsManager);
+    t.Limit([](const MainController& c, Platform::DataIssues& issues) {
+        if (!c.sceneUI) issues.Fail("/sceneUI", "the screens' holder is required");
+        if (!c.levelManager) issues.Fail("/levelManager", "the level manager is required");
+        if (!c.joystick) issues.Fail("/joystick", "the on-screen joystick is required");
+        if (!c.camera) issues.Fail("/camera", "the follow camera rig is required");
+        if (!c.interactableItemsManager) issues.Fail("/interactableItemsManager", "the item manager is required");
+    });
+}
+
 }  // namespace Gameplay

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/FollowCameraRig.h"
 #include "platform/Joystick.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -15,6 +16,9 @@ class SceneUI;
 
 class MainController : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<MainController>& t);
+
     /// Frames per second asked of the front end.
     static constexpr int TARGET_FRAME_RATE = 60;
     /// Seconds of the turret counter's fades.

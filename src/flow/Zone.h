@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -14,6 +15,9 @@ class EnemySpawner;
 
 class Zone : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<Zone>& t);
+
     /// The turret sites of the zone; the turret set handler empties this list when the zone ends.
     std::vector<Platform::Ref<Construction>> Constructions;
     /// The spawn points of the zone.

@@ -4,11 +4,20 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/PanelGroup.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
 class CanvasGroupBased : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<CanvasGroupBased>& t) { DescribePanel(t); }
+    /// The panel's own fields, for the described types that derive from it.
+    template <class T>
+    static void DescribePanel(Platform::TypeBuilder<T>& t) {
+        t.Field("canvasGroup", &CanvasGroupBased::canvasGroup);
+    }
+
     /// Raised by every show or hide with the new state.
     Platform::Event<CanvasGroupBased, bool> OnEnableAll;
     /// Raised by EnableInteractable with the new state.

@@ -12,4 +12,9 @@ void CompleteScreen::SetKilledEnemiesCount(int count) {
     killedEnemiesCountText = "TOTAL KILLS: " + std::to_string(count);
 }
 
+void CompleteScreen::Describe(Platform::TypeBuilder<CompleteScreen>& t) {
+    DescribePanel(t);
+    t.Field("completeZeButton", &CompleteScreen::completeZeButton);
+}
+
 }  // namespace Gameplay

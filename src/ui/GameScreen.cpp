@@ -58,4 +58,10 @@ void GameScreen::UpdateCurrentLevelText() {
     Note("UpdateCurrentLevelText", Statistics::Level());
 }
 
+void GameScreen::Describe(Platform::TypeBuilder<GameScreen>& t) {
+    DescribePanel(t);
+    t.Field("restartZeButton", &GameScreen::restartZeButton);
+    t.Field("constructionsCountContainer", &GameScreen::constructionsCountContainer);
+}
+
 }  // namespace Gameplay

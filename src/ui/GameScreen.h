@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/TypeBuilder.h"
 // The in-game display. For now it keeps the texts and counts it is asked to show; banners, the
 // damage overlay and the enemy bar come with the display's own work.
 #include <string>
@@ -10,6 +11,9 @@ namespace Gameplay {
 
 class GameScreen : public CanvasGroupBased {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<GameScreen>& t);
+
     using CanvasGroupBased::Enable;
     /// Shows or hides the display at once and writes the level text.
     void Enable(bool enabled) override;

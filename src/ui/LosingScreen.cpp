@@ -12,4 +12,9 @@ void LosingScreen::SetKilledEnemiesCount(int count) {
     killedEnemiesCountText = "TOTAL KILLS: " + std::to_string(count);
 }
 
+void LosingScreen::Describe(Platform::TypeBuilder<LosingScreen>& t) {
+    DescribePanel(t);
+    t.Field("restartZeButton", &LosingScreen::restartZeButton);
+}
+
 }  // namespace Gameplay

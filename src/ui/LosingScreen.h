@@ -10,6 +10,9 @@ namespace Gameplay {
 
 class LosingScreen : public CanvasGroupBased {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<LosingScreen>& t);
+
     using CanvasGroupBased::Enable;
     /// Shows or hides the screen.
     void Enable(bool enabled) override;

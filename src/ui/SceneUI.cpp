@@ -20,4 +20,10 @@ void SceneUI::Start() {
     if (losingScreen) losingScreen->Enable(false);
 }
 
+void SceneUI::Describe(Platform::TypeBuilder<SceneUI>& t) {
+    t.Field("gameScreen", &SceneUI::gameScreen);
+    t.Field("completeScreen", &SceneUI::completeScreen);
+    t.Field("losingScreen", &SceneUI::losingScreen);
+}
+
 }  // namespace Gameplay

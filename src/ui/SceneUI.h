@@ -1,6 +1,7 @@
 #pragma once
 // Holder of the three screens; hides all three on its first frame.
 #include "platform/Component.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -10,6 +11,9 @@ class LosingScreen;
 
 class SceneUI : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<SceneUI>& t);
+
     Gameplay::GameScreen* GameScreen() const { return gameScreen.Get(); }
     Gameplay::CompleteScreen* CompleteScreen() const { return completeScreen.Get(); }
     Gameplay::LosingScreen* LosingScreen() const { return losingScreen.Get(); }
