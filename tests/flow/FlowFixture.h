@@ -64,7 +64,7 @@ private:
     std::string source = "test enemy";
 };
 
-struct ZoneSpec {
+struct ZonePlan {
     int sites = 2;
     int allowance = 1;
     int enemies = 2;
@@ -72,9 +72,9 @@ struct ZoneSpec {
     int barriers = 0;
 };
 
-struct LevelSpec {
+struct LevelPlan {
     std::string name = "Level";
-    std::vector<ZoneSpec> zones = {ZoneSpec{}};
+    std::vector<ZonePlan> zones = {ZonePlan{}};
     bool helicopter = true;
     Vec3 helicopterPosition{0.0f, 0.0f, 9.0f};
     Vec3 entryPoint{0.0f, 0.0f, 8.0f};
@@ -86,11 +86,11 @@ struct LevelSpec {
 /// finish and an optional helicopter. Objects are named so that tests find them by path.
 class LevelTemplate : public Platform::ObjectTemplate {
 public:
-    explicit LevelTemplate(LevelSpec spec) : spec(std::move(spec)) {}
+    explicit LevelTemplate(LevelPlan plan) : plan(std::move(plan)) {}
 
     SceneObject* Build(Scene& scene, SceneObject* parent) const override {
-        SceneObject* root = scene.CreateObject(spec.name, parent);
-        Level* level = spec.makeLevel(*root);
+        SceneObject* root = scene.CreateObject(plan.name, parent);
+        Level* level = plan.makeLevel(*root);
         Level::Links links;
         links.navigationSurface = root->AddComponent<Platform::NavigationSurface>();
 
@@ -104,49 +104,49 @@ public:
         links.finishTrigger = scene.CreateObject("Finish", root)->AddComponent<TestFinishTrigger>();
         links.finishIndicator = scene.CreateObject("FinishIndicator", root);
         links.finishIndicator->SetLocalScale(Vec3(0.0f));
-        if (spec.helicopter) {
+        if (plan.helicopter) {
             SceneObject* heli = scene.CreateObject("Helicopter", root);
-            heli->SetPosition(spec.helicopterPosition);
+            heli->SetPosition(plan.helicopterPosition);
             Helicopter* helicopter = heli->AddComponent<Helicopter>();
             SceneObject* entry = scene.CreateObject("Entry", root);
-            entry->SetPosition(spec.entryPoint);
+            entry->SetPosition(plan.entryPoint);
             helicopter->SetEntryPoint(entry);
             links.helicopter = helicopter;
         }
-        for (std::size_t z = 0; z < spec.zones.size(); ++z) links.zones.push_back(BuildZone(scene, *root, z));
+        for (std::size_t z = 0; z < plan.zones.size(); ++z) links.zones.push_back(BuildZone(scene, *root, z));
         level->Link(links);
         return root;
     }
-    const std::string& Source() const override { return spec.name; }
+    const std::string& Source() const override { return plan.name; }
 
 private:
     Zone* BuildZone(Scene& scene, SceneObject& root, std::size_t index) const {
-        const ZoneSpec& zs = spec.zones[index];
+        const ZonePlan& zp = plan.zones[index];
         SceneObject* zoneObject = scene.CreateObject("Zone " + std::to_string(index), &root);
         Zone* zone = zoneObject->AddComponent<Zone>();
-        for (int i = 0; i < zs.sites; ++i)
+        for (int i = 0; i < zp.sites; ++i)
             zone->Constructions.emplace_back(
                 scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>());
         EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();
         spawner->SetEnemyTemplate(enemy);
         zone->EnemySpawners.emplace_back(spawner);
-        for (int i = 0; i < zs.barrels; ++i)
+        for (int i = 0; i < zp.barrels; ++i)
             zone->BarrelsOfZone.emplace_back(
                 scene.CreateObject("Barrel " + std::to_string(i), zoneObject)->AddComponent<Barrel>());
-        for (int i = 0; i < zs.barriers; ++i)
+        for (int i = 0; i < zp.barriers; ++i)
             zone->BarriesOfZone.emplace_back(scene.CreateObject("Barrier " + std::to_string(i), zoneObject));
-        zone->AvailableConstructionsCount = zs.allowance;
-        zone->TotalEnemiesCount = zs.enemies;
+        zone->AvailableConstructionsCount = zp.allowance;
+        zone->TotalEnemiesCount = zp.enemies;
         zone->TotalWavesCount = 1;
         zone->ParallelWorkingEnemiesSpawnersCount = 1;
         return zone;
     }
 
-    LevelSpec spec;
+    LevelPlan plan;
     Platform::TemplateRef enemy = std::make_shared<EnemyTemplate>();
 };
 
-inline Platform::TemplateRef MakeLevel(LevelSpec spec) { return std::make_shared<LevelTemplate>(std::move(spec)); }
+inline Platform::TemplateRef MakeLevel(LevelPlan plan) { return std::make_shared<LevelTemplate>(std::move(plan)); }
 
 /// Services for tests and a clean slate of the game's static state.
 class FlowTestBase {

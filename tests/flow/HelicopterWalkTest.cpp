@@ -10,10 +10,10 @@ class HelicopterWalkTest : public ::testing::Test, public FlowTestBase {
 protected:
     /// A one-zone level played to its finish with the soldier at `start`, facing -x.
     Level& PlayToTheFinish(const Vec3& start) {
-        LevelSpec spec;
-        spec.entryPoint = Vec3(0.0f, 0.0f, 8.0f);
-        spec.helicopterPosition = Vec3(0.0f, 0.0f, 9.0f);
-        templ = MakeLevel(spec);
+        LevelPlan plan;
+        plan.entryPoint = Vec3(0.0f, 0.0f, 8.0f);
+        plan.helicopterPosition = Vec3(0.0f, 0.0f, 9.0f);
+        templ = MakeLevel(plan);
         Level& level = *scene.Instantiate(*templ)->GetComponent<Level>();
         recorder.Attach(level);
         Tick();

@@ -30,12 +30,12 @@ struct ManagerRecorder {
 
 class LevelManagerTest : public ::testing::Test, public FlowTestBase {
 protected:
-    void Make(int count, bool debug = false, int debugLevel = 0, LevelSpec base = {}) {
+    void Make(int count, bool debug = false, int debugLevel = 0, LevelPlan base = {}) {
         std::vector<Platform::TemplateRef> levels;
         for (int i = 0; i < count; ++i) {
-            LevelSpec spec = base;
-            spec.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(spec));
+            LevelPlan plan = base;
+            plan.name = "Level " + std::to_string(i);
+            levels.push_back(MakeLevel(plan));
         }
         parent = scene.CreateObject("Levels");
         parent->SetPosition(Vec3(2.0f, 1.0f, 3.0f));
@@ -87,9 +87,9 @@ TEST_F(LevelManagerTest, PlayOrderRunsTheFirstEntryOnceThenRoundsFromTheSecond) 
         // A scene per case, so that each starts from a fresh installation.
         std::vector<Platform::TemplateRef> levels;
         for (int i = 0; i < c.entries; ++i) {
-            LevelSpec spec;
-            spec.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(spec));
+            LevelPlan plan;
+            plan.name = "Level " + std::to_string(i);
+            levels.push_back(MakeLevel(plan));
         }
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
         m->SetLevels(levels);
@@ -158,9 +158,9 @@ TEST_F(LevelManagerTest, AReloadAfterACompletionBringsTheNextEntryByAnyOperation
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
         std::vector<Platform::TemplateRef> levels;
         for (int i = 0; i < 3; ++i) {
-            LevelSpec spec;
-            spec.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(spec));
+            LevelPlan plan;
+            plan.name = "Level " + std::to_string(i);
+            levels.push_back(MakeLevel(plan));
         }
         m->SetLevels(levels);
         m->LoadLevel();
@@ -184,9 +184,9 @@ TEST_F(LevelManagerTest, TheOldLevelIsDestroyedByTheNextLoad) {
 }
 
 TEST_F(LevelManagerTest, OnlyTheFirstLoadAnnouncementIsRelayed) {
-    LevelSpec spec;
-    spec.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<DoubleLoadLevel>(); };
-    Make(2, false, 0, spec);
+    LevelPlan plan;
+    plan.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<DoubleLoadLevel>(); };
+    Make(2, false, 0, plan);
     Load();
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"Loaded"}));
 }
@@ -228,9 +228,9 @@ TEST_F(LevelManagerTest, AStoredIndexBeyondAShortenedListIsRepaired) {
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
         std::vector<Platform::TemplateRef> levels;
         for (int i = 0; i < c.entries; ++i) {
-            LevelSpec spec;
-            spec.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(spec));
+            LevelPlan plan;
+            plan.name = "Level " + std::to_string(i);
+            levels.push_back(MakeLevel(plan));
         }
         m->SetLevels(levels);
         m->LoadLevel();

@@ -47,8 +47,8 @@ protected:
 class LevelTest : public ::testing::Test, public FlowTestBase {
 protected:
     /// Instantiates the level and runs its first frame.
-    Level& Make(LevelSpec spec) {
-        templ = MakeLevel(std::move(spec));
+    Level& Make(LevelPlan plan) {
+        templ = MakeLevel(std::move(plan));
         SceneObject* root = scene.Instantiate(*templ);
         current = root->GetComponent<Level>();
         recorder.Attach(*current);
@@ -61,9 +61,9 @@ protected:
 };
 
 TEST_F(LevelTest, FirstFrameSetsUpZoneZeroAndAnnouncesTheLoad) {
-    LevelSpec spec;
-    spec.zones = {ZoneSpec{3, 2, 4, 0, 0}, ZoneSpec{1, 1, 5, 0, 0}};
-    Level& level = Make(spec);
+    LevelPlan plan;
+    plan.zones = {ZonePlan{3, 2, 4, 0, 0}, ZonePlan{1, 1, 5, 0, 0}};
+    Level& level = Make(plan);
     EXPECT_EQ(recorder.events, (Lines{"Loaded"}));
     EXPECT_EQ(level.CurrentZoneNumber(), 0);
     EXPECT_EQ(level.Constructions().size(), 3u);
@@ -73,7 +73,7 @@ TEST_F(LevelTest, FirstFrameSetsUpZoneZeroAndAnnouncesTheLoad) {
 }
 
 TEST_F(LevelTest, BuildPhaseEndsWithTheWavesAndTheSoldierMayShoot) {
-    Level& level = Make(LevelSpec{});
+    Level& level = Make(LevelPlan{});
     BuildTurrets(level, 0);
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started"}));
     EXPECT_TRUE(services.log->Contains("All constructions built"));
@@ -82,7 +82,7 @@ TEST_F(LevelTest, BuildPhaseEndsWithTheWavesAndTheSoldierMayShoot) {
 }
 
 TEST_F(LevelTest, AOneZoneLevelGoesStraightToWaitingForCompletion) {
-    Level& level = Make(LevelSpec{});
+    Level& level = Make(LevelPlan{});
     BuildTurrets(level, 0);
     KillEnemies(level);
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Waiting"}));
@@ -96,13 +96,13 @@ TEST_F(LevelTest, AOneZoneLevelGoesStraightToWaitingForCompletion) {
 }
 
 TEST_F(LevelTest, AZoneWithoutBothBarrelsAndBarriersHasNoBarrelPhase) {
-    const std::vector<ZoneSpec> zones = {ZoneSpec{2, 1, 1, 2, 0}, ZoneSpec{2, 1, 1, 0, 2}};
-    for (const ZoneSpec& zone : zones) {
+    const std::vector<ZonePlan> zones = {ZonePlan{2, 1, 1, 2, 0}, ZonePlan{2, 1, 1, 0, 2}};
+    for (const ZonePlan& zone : zones) {
         FlowTestBase fresh;
         Scene local;
-        LevelSpec spec;
-        spec.zones = {zone, ZoneSpec{}};
-        const Platform::TemplateRef t = MakeLevel(spec);
+        LevelPlan plan;
+        plan.zones = {zone, ZonePlan{}};
+        const Platform::TemplateRef t = MakeLevel(plan);
         Level& level = *local.Instantiate(*t)->GetComponent<Level>();
         LevelRecorder rec;
         rec.Attach(level);
@@ -117,9 +117,9 @@ TEST_F(LevelTest, AZoneWithoutBothBarrelsAndBarriersHasNoBarrelPhase) {
 }
 
 TEST_F(LevelTest, TwoBarrelsClearTheZoneTwiceAndOneExplosionTakesBothAndChangesTheZoneOnce) {
-    LevelSpec spec;
-    spec.zones = {ZoneSpec{2, 1, 1, 2, 1}, ZoneSpec{}};
-    Level& level = Make(spec);
+    LevelPlan plan;
+    plan.zones = {ZonePlan{2, 1, 1, 2, 1}, ZonePlan{}};
+    Level& level = Make(plan);
     BuildTurrets(level, 0);
     KillEnemies(level);
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started", "Cleared", "Cleared"}));
@@ -148,7 +148,7 @@ TEST_F(LevelTest, TwoBarrelsClearTheZoneTwiceAndOneExplosionTakesBothAndChangesT
 }
 
 TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
-    Level& level = Make(LevelSpec{});
+    Level& level = Make(LevelPlan{});
     EnterFinish(level);
     BuildTurrets(level, 0);
     EnterFinish(level);
@@ -168,9 +168,9 @@ TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
 }
 
 TEST_F(LevelTest, WithoutAHelicopterTheSoldierStaysAtTheFinish) {
-    LevelSpec spec;
-    spec.helicopter = false;
-    Level& level = Make(spec);
+    LevelPlan plan;
+    plan.helicopter = false;
+    Level& level = Make(plan);
     level.Character()->Object().SetPosition(Vec3(1.0f, 0.0f, 2.0f));
     BuildTurrets(level, 0);
     KillEnemies(level);
@@ -182,7 +182,7 @@ TEST_F(LevelTest, WithoutAHelicopterTheSoldierStaysAtTheFinish) {
 }
 
 TEST_F(LevelTest, OnlyTheFirstDeathReachesTheLevel) {
-    Level& level = Make(LevelSpec{});
+    Level& level = Make(LevelPlan{});
     BuildTurrets(level, 0);
     KillEnemies(level);
     level.Character()->SetDamage(Character::MAX_HEALTH);
@@ -197,9 +197,9 @@ TEST_F(LevelTest, DevelopmentKeysRaiseTheEndEventsInAnyState) {
     for (State state : states) {
         FlowTestBase fresh;
         Scene local;
-        LevelSpec spec;
-        spec.zones = {ZoneSpec{2, 1, 2, 1, 1}};
-        const Platform::TemplateRef t = MakeLevel(spec);
+        LevelPlan plan;
+        plan.zones = {ZonePlan{2, 1, 2, 1, 1}};
+        const Platform::TemplateRef t = MakeLevel(plan);
         Level& level = *local.Instantiate(*t)->GetComponent<Level>();
         local.Tick(FRAME);
         if (state != State::Build) BuildTurrets(level, 0);
@@ -223,10 +223,10 @@ TEST_F(LevelTest, DevelopmentKeysRaiseTheEndEventsInAnyState) {
 }
 
 TEST_F(LevelTest, HandlersAndOwnCallsReachTheMostDerivedOverride) {
-    LevelSpec spec;
-    spec.zones = {ZoneSpec{2, 1, 1, 1, 1}, ZoneSpec{2, 1, 1, 0, 0}};
-    spec.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
-    auto& level = static_cast<NotingLevel&>(Make(spec));
+    LevelPlan plan;
+    plan.zones = {ZonePlan{2, 1, 1, 1, 1}, ZonePlan{2, 1, 1, 0, 0}};
+    plan.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
+    auto& level = static_cast<NotingLevel&>(Make(plan));
     BuildTurrets(level, 0);
     KillEnemies(level);
     BarrelOf(level, 0, 0)->Destroy();
@@ -239,9 +239,9 @@ TEST_F(LevelTest, HandlersAndOwnCallsReachTheMostDerivedOverride) {
 }
 
 TEST_F(LevelTest, DeathReachesTheOverrideToo) {
-    LevelSpec spec;
-    spec.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
-    auto& level = static_cast<NotingLevel&>(Make(spec));
+    LevelPlan plan;
+    plan.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<NotingLevel>(); };
+    auto& level = static_cast<NotingLevel&>(Make(plan));
     level.Character()->SetDamage(Character::MAX_HEALTH);
     EXPECT_EQ(level.overrides, (Lines{"Killed"}));
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Losing0"}));

@@ -11,11 +11,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Zone 0: 3 sites, 2 to build, 2 enemies; zone 1: 1 site, 1 to build, 3 enemies.
-LevelSpec TwoZones(std::string name) {
-    LevelSpec spec;
-    spec.name = std::move(name);
-    spec.zones = {ZoneSpec{3, 2, 2, 0, 0}, ZoneSpec{1, 1, 3, 0, 0}};
-    return spec;
+LevelPlan TwoZones(std::string name) {
+    LevelPlan plan;
+    plan.name = std::move(name);
+    plan.zones = {ZonePlan{3, 2, 2, 0, 0}, ZonePlan{1, 1, 3, 0, 0}};
+    return plan;
 }
 
 class MainControllerTest : public ::testing::Test, public FlowTestBase {
