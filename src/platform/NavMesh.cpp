@@ -150,6 +150,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     if (!built->query || dtStatusFailed(built->query->init(built->mesh, QUERY_NODES))) return nullptr;
     built->filter->setIncludeFlags(WALKABLE_FLAG);
     built->polygonCount = r.polys->npolys;
+    built->heightOffset = cfg.ch;
     return built;
 }
 

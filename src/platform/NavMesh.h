@@ -41,6 +41,9 @@ public:
     bool FindNearest(const Vec3& point, Vec3& onMesh) const;
     /// The same, with the polygon the point lies on.
     bool FindNearest(const Vec3& point, Vec3& onMesh, dtPolyRef& polygon) const;
+    /// Metres the mesh floats above the surfaces it was built from (Recast lifts its height
+    /// detail by one cell); subtract it to stand on the ground.
+    float HeightOffset() const { return heightOffset; }
     /// Number of walkable polygons.
     int PolygonCount() const { return polygonCount; }
 
@@ -55,6 +58,7 @@ private:
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<dtQueryFilter> filter;
     int polygonCount = 0;
+    float heightOffset = 0.0f;
 };
 
 }  // namespace Platform

@@ -81,7 +81,9 @@ void NavigationWorld::ClearMesh(const NavigationSurface* builder) {
 }
 
 bool NavigationWorld::SamplePosition(const Vec3& point, Vec3& onMesh) const {
-    return mesh && mesh->FindNearest(point, onMesh);
+    if (!mesh || !mesh->FindNearest(point, onMesh)) return false;
+    onMesh.y -= mesh->HeightOffset();
+    return true;
 }
 
 std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
@@ -228,7 +230,7 @@ bool NavigationWorld::Warp(NavAgent& agent, const Vec3& position) {
     }
     Vec3 onMesh;
     if (!mesh->FindNearest(position, onMesh)) return false;
-    object.SetPosition(onMesh);
+    object.SetPosition(Vec3(onMesh.x, onMesh.y - mesh->HeightOffset(), onMesh.z));
     Leave(agent);
     return Join(agent);
 }
@@ -323,7 +325,7 @@ void NavigationWorld::FollowCrowd(NavAgent& agent, float dt) {
     const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
     if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return;
     SceneObject& object = agent.Object();
-    object.SetPosition(ToVec3(ca->npos));
+    object.SetPosition(Vec3(ca->npos[0], ca->npos[1] - mesh->HeightOffset(), ca->npos[2]));
     agent.placedLocal = object.LocalPosition();
     // Turn toward the velocity about the vertical axis, at most the angular speed.
     const float vx = ca->vel[0], vz = ca->vel[2];
