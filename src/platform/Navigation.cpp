@@ -257,7 +257,10 @@ float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
         distance += Math::Distance(from, corner);
         from = corner;
     }
-    if (!(ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) distance += Math::Distance(from, target);
+    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
+    const bool reachesTarget = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                               ca.corridor.getLastPoly() == ca.targetRef;
+    if (!reachesTarget) distance += Math::Distance(from, target);
     return distance;
 }
 
@@ -314,7 +317,8 @@ void NavigationWorld::PrepareAgent(NavAgent& agent) {
 }
 
 float NavigationWorld::BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& ca) const {
-    if (agent.speed <= 0.0f || !HasPath(agent)) return agent.speed;
+    // Without a stopping distance the crowd's own arrival slow-down does the braking.
+    if (agent.speed <= 0.0f || agent.stoppingDistance <= 0.0f || !HasPath(agent)) return agent.speed;
     // Top speed from which the agent can still stop at its stopping distance: sqrt(2 a d).
     const float left = RemainingDistance(agent) - agent.stoppingDistance;
     if (left <= 0.0f) return 0.0f;
