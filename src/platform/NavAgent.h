@@ -1,7 +1,9 @@
 #pragma once
 // An agent that walks its object over the scene's navigation mesh. The crowd of the scene's
 // NavigationWorld moves every enabled agent once a frame; the agent's object follows it (height
-// from the mesh) and turns toward its velocity about the vertical axis.
+// from the mesh) and turns toward its velocity about the vertical axis. Disabling the component
+// (or deactivating or destroying its object) takes the agent out of the crowd: it stands and
+// forgets its destination.
 #include "platform/Component.h"
 
 namespace Platform {
@@ -75,6 +77,9 @@ private:
     float crowdSpeed = -1.0f;  // top speed last handed to the crowd
     bool paramsDirty = false;  // size or acceleration changed since then
     Vec3 placedLocal{0.0f};  // local position the world last wrote, to notice outside moves
+    Quat placedLocalRotation = Math::Identity();  // likewise for the turn
+    float heading = 0.0f;    // degrees, as last written
+    bool headingKnown = false;
 };
 
 }  // namespace Platform

@@ -102,6 +102,8 @@ std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
 
 void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
     if (!mesh) return;
+    // Room for every enabled agent up front, so that no join below has to grow the crowd.
+    while (capacity < static_cast<int>(agents.size())) capacity *= 2;
     crowd = dtAllocCrowd();
     if (!crowd || !InitCrowd(*crowd, capacity, mesh->Detour())) {
         dtFreeCrowd(crowd);
@@ -120,10 +122,8 @@ void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
 }
 
 void NavigationWorld::GrowCrowd() {
-    int grown = capacity * 2;
-    while (grown < static_cast<int>(agents.size())) grown *= 2;
     const std::vector<CarriedAgent> carried = DetachCrowd();
-    capacity = grown;
+    capacity *= 2;
     AttachCrowd(carried);
 }
 
@@ -153,13 +153,14 @@ bool NavigationWorld::Join(NavAgent& agent) {
     if (agent.crowdIndex >= 0) return true;
     if (!crowd || !mesh || agent.registryIndex < 0) return false;
     SceneObject& object = agent.Object();
+    if (object.IsDestroying()) return false;
     Vec3 start;
     if (!mesh->FindNearest(object.Position(), start)) return false;
     const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
     int index = crowd->addAgent(&start.x, &params);
     if (index < 0) {
         // Full: a bigger crowd takes everyone, this agent included.
-        if (crowd->getAgentCount() > static_cast<int>(agents.size())) return false;
+        if (capacity > static_cast<int>(agents.size())) return false;  // not full: refused for another reason
         GrowCrowd();
         return agent.crowdIndex >= 0;
     }
@@ -334,12 +335,19 @@ void NavigationWorld::FollowCrowd(NavAgent& agent, float dt) {
     // Turn toward the velocity about the vertical axis, at most the angular speed.
     const float vx = ca->vel[0], vz = ca->vel[2];
     if (agent.angularSpeed <= 0.0f || dt <= 0.0f || vx * vx + vz * vz < TURN_MIN_SPEED_SQ) return;
-    const float current = Math::Heading(object.Forward());
+    // The heading we wrote last stands unless someone turned the object since.
+    const bool known = agent.headingKnown && object.LocalRotation() == agent.placedLocalRotation;
+    const float current = known ? agent.heading : Math::Heading(object.Forward());
     const float turn = Math::DeltaAngle(current, Math::Heading(Vec3(vx, 0.0f, vz)));
-    if (std::fabs(turn) < TURN_MIN_DEGREES) return;
-    const float maxTurn = agent.angularSpeed * dt;
-    const float heading = current + std::clamp(turn, -maxTurn, maxTurn);
-    object.SetRotation(glm::angleAxis(heading * Math::DEG_TO_RAD, Math::UP));
+    float heading = current;
+    if (std::fabs(turn) >= TURN_MIN_DEGREES) {
+        const float maxTurn = agent.angularSpeed * dt;
+        heading = current + std::clamp(turn, -maxTurn, maxTurn);
+        object.SetRotation(glm::angleAxis(heading * Math::DEG_TO_RAD, Math::UP));
+    }
+    agent.heading = heading;
+    agent.placedLocalRotation = object.LocalRotation();
+    agent.headingKnown = true;
 }
 
 void NavigationWorld::DropStale() {

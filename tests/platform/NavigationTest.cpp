@@ -360,6 +360,12 @@ struct Trigger : Component {
 TEST_F(NavigationTest, AgentsLeaveTheCrowdAtOnce) {
     const std::vector<LeaveCase> cases = {
         {"destroyed", [](Scene& s, NavAgent* a) { s.Destroy(&a->Object()); }, true},
+        {"destroyed, then ordered on",
+         [](Scene& s, NavAgent* a) {
+             s.Destroy(&a->Object());
+             a->SetDestination({-3, 0, 0});  // an order in its last frame must not bring it back
+         },
+         true},
         {"deactivated", [](Scene&, NavAgent* a) { a->Object().SetActive(false); }, false},
         {"agent disabled", [](Scene&, NavAgent* a) { a->SetEnabled(false); }, false},
     };
@@ -396,10 +402,15 @@ TEST_F(NavigationTest, AgentsLeaveTheCrowdAtOnce) {
 }
 
 TEST_F(NavigationTest, TheCrowdGrowsForLargeWaves) {
-    surface->BuildNavMesh();
+    // Half the wave waits for the first mesh, the other half comes after it.
     std::vector<NavAgent*> wave;
-    for (int i = 0; i < 150; ++i)
-        wave.push_back(AddAgent({-15.0f + static_cast<float>(i % 15) * 2.0f, 0, -15.0f + static_cast<float>(i / 15) * 2.0f}));
+    const auto spawn = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            wave.push_back(AddAgent({-15.0f + static_cast<float>(i % 15) * 2.0f, 0, -15.0f + static_cast<float>(i / 15) * 2.0f}));
+    };
+    spawn(0, 100);
+    surface->BuildNavMesh();
+    spawn(100, 150);
     scene.Tick(DT);
     EXPECT_GE(scene.Navigation().CrowdCapacity(), 150);
     for (const NavAgent* agent : wave) EXPECT_TRUE(agent->IsOnNavMesh());
