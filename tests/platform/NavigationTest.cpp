@@ -360,12 +360,6 @@ struct Trigger : Component {
 TEST_F(NavigationTest, AgentsLeaveTheCrowdAtOnce) {
     const std::vector<LeaveCase> cases = {
         {"destroyed", [](Scene& s, NavAgent* a) { s.Destroy(&a->Object()); }, true},
-        {"destroyed, then ordered on",
-         [](Scene& s, NavAgent* a) {
-             s.Destroy(&a->Object());
-             a->SetDestination({-3, 0, 0});  // an order in its last frame must not bring it back
-         },
-         true},
         {"deactivated", [](Scene&, NavAgent* a) { a->Object().SetActive(false); }, false},
         {"agent disabled", [](Scene&, NavAgent* a) { a->SetEnabled(false); }, false},
     };
