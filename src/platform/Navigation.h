@@ -1,18 +1,90 @@
 #pragma once
-// Navigation of a scene: the crowd that moves the agents. (Filled in by the navigation work.)
+// Navigation of a scene: the one active mesh and the DetourCrowd that moves the agents on it.
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+class dtNavMesh;
 
 namespace Platform {
 
 class Scene;
+class NavAgent;
+class NavMesh;
+class NavigationSurface;
 
 class NavigationWorld {
 public:
-    explicit NavigationWorld(Scene& scene) : scene(scene) {}
-    /// Moves every enabled agent for `dt` seconds.
-    void Update(float dt) {}
+    explicit NavigationWorld(Scene& scene);
+    ~NavigationWorld();
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    /// Moves every enabled agent for `dt` seconds and writes their objects' positions and headings.
+    void Update(float dt);
+
+    /// Installs `mesh` (null: none) as the scene's mesh, built by `builder`. Agents already walking
+    /// are re-added at their positions with their destinations and velocities.
+    void ReplaceMesh(std::unique_ptr<NavMesh> mesh, const NavigationSurface* builder);
+    /// Drops the mesh if `builder` built it; agents stand where they are.
+    void ClearMesh(const NavigationSurface* builder);
+    bool HasMesh() const { return mesh != nullptr; }
+    const NavMesh* Mesh() const { return mesh.get(); }
+    /// The mesh point nearest `point` (world, metres); false without a mesh or a point near it.
+    bool SamplePosition(const Vec3& point, Vec3& onMesh) const;
+
+    /// Enabled agents, on a mesh or waiting for one.
+    std::size_t AgentCount() const { return agents.size(); }
+    /// Agents the crowd can hold before it grows.
+    int CrowdCapacity() const { return capacity; }
+
+    // --- the crowd set-up, shared with the benchmarks so that they compare like with like ---
+    static constexpr int INITIAL_CAPACITY = 64;
+    static constexpr float MAX_AGENT_RADIUS = 1.0f;
+    /// Initialises `crowd` on `detour` the way the world does.
+    static bool InitCrowd(dtCrowd& crowd, int capacity, dtNavMesh& detour);
+    /// Crowd parameters of an agent of this size, top speed and acceleration.
+    static dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration);
 
 private:
+    friend class NavAgent;
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    bool Join(NavAgent& agent);
+    void Leave(NavAgent& agent);
+    bool RequestDestination(NavAgent& agent, const Vec3& target);
+    void ResetPath(NavAgent& agent);
+    bool Aim(NavAgent& agent);
+    void Stand(NavAgent& agent);
+    bool Warp(NavAgent& agent, const Vec3& position);
+    bool HasPath(const NavAgent& agent) const;
+    float RemainingDistance(const NavAgent& agent) const;
+    Vec3 Velocity(const NavAgent& agent) const;
+
+    // What an agent keeps across a new crowd.
+    struct CarriedAgent {
+        bool walking = false;
+        Vec3 velocity{0.0f};
+    };
+    std::vector<CarriedAgent> DetachCrowd();
+    void AttachCrowd(const std::vector<CarriedAgent>& carried);
+    void GrowCrowd();
+    void PrepareAgent(NavAgent& agent);
+    void FollowCrowd(NavAgent& agent, float dt);
+    float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
+    void DropStale();
+
     Scene& scene;
+    std::unique_ptr<NavMesh> mesh;
+    Ref<const NavigationSurface> meshBuilder;  // the surface whose build is installed
+    dtCrowd* crowd = nullptr;
+    int capacity = INITIAL_CAPACITY;
+    std::vector<Ref<NavAgent>> agents;
 };
 
 }  // namespace Platform

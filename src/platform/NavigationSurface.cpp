@@ -1,7 +1,80 @@
 #include "platform/NavigationSurface.h"
 
+#include "platform/TypeBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/Collider.h"
+#include "platform/NavMeshGeometry.h"
+#include "platform/Navigation.h"
+#include "platform/NavigationSource.h"
+#include "platform/Scene.h"
+
 namespace Platform {
 
-void NavigationSurface::BuildNavMesh() {}
+namespace {
+
+void AddCollider(const Collider& collider, NavMeshGeometry& geometry) {
+    const SceneObject& object = collider.Object();
+    switch (collider.Shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            const Mat4 m = glm::scale(glm::translate(object.LocalToWorld(), box.Center()), box.Size());
+            geometry.AddBox(m);
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            const Vec3 s = glm::abs(object.LossyScale());
+            const float radius = sphere.Radius() * std::max({s.x, s.y, s.z});
+            geometry.AddCapsule(object.TransformPoint(sphere.Center()), object.Rotation(), radius, 0.0f);
+            break;
+        }
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const Vec3 s = glm::abs(object.LossyScale());
+            const float radius = capsule.Radius() * std::max(s.x, s.z);
+            const float halfSegment = capsule.Height() * s.y * 0.5f - radius;
+            geometry.AddCapsule(object.TransformPoint(capsule.Center()), object.Rotation(), radius, halfSegment);
+            break;
+        }
+    }
+}
+
+// Objects whose destruction is due are left out: they are gone by the end of this frame and
+// would stand in the mesh as phantom walls until the next build.
+bool Counts(const SceneObject& object) { return object.ActiveInHierarchy() && !object.IsDestroying(); }
+
+void CollectTree(const SceneObject& object, std::unordered_set<const SceneObject*>& visited,
+                 NavMeshGeometry& geometry) {
+    if (!Counts(object) || !visited.insert(&object).second) return;
+    for (const auto& component : object.Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (collider && collider->Enabled() && !collider->IsTrigger()) AddCollider(*collider, geometry);
+    }
+    for (const SceneObject* child : object.Children()) CollectTree(*child, visited, geometry);
+}
+
+}  // namespace
+
+NavMeshGeometry NavigationSurface::CollectGeometry() const {
+    NavMeshGeometry geometry;
+    std::unordered_set<const SceneObject*> visited;
+    // Depth first, so an outer source covers the sources nested in it once.
+    for (const NavigationSource* source : Object().GetComponentsInChildren<NavigationSource>())
+        if (source->Enabled() && Counts(source->Object())) CollectTree(source->Object(), visited, geometry);
+    return geometry;
+}
+
+void NavigationSurface::BuildNavMesh() {
+    const NavMeshGeometry geometry = CollectGeometry();
+    GetScene().Navigation().ReplaceMesh(NavMesh::Build(geometry, settings), this);
+}
+
+void NavigationSurface::OnDisable() { GetScene().Navigation().ClearMesh(this); }
+
+void NavigationSurface::Describe(TypeBuilder<NavigationSurface>& t) { t.Field("settings", &NavigationSurface::settings); }
 
 }  // namespace Platform

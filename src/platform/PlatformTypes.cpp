@@ -11,6 +11,9 @@
 #include "platform/KinematicBody.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/NavAgent.h"
+#include "platform/NavMesh.h"
+#include "platform/NavigationSource.h"
 #include "platform/NavigationSurface.h"
 #include "platform/PanelGroup.h"
 #include "platform/ParticleEffect.h"
@@ -49,6 +52,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddRecord<MaterialColor>("MaterialColor");
     registry.AddRecord<MaterialFloat>("MaterialFloat");
     registry.AddRecord<Material>("Material");
+    registry.AddRecord<NavMeshSettings>("NavMeshSettings");
 
     // Physics
     registry.AddComponent<SphereCollider>("SphereCollider");
@@ -56,7 +60,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddComponent<CapsuleCollider>("CapsuleCollider");
     registry.AddComponent<CharacterController>("CharacterController");
     registry.AddComponent<KinematicBody>("KinematicBody");
+    // Navigation
     registry.AddComponent<NavigationSurface>("NavigationSurface");
+    registry.AddComponent<NavigationSource>("NavigationSource");
+    registry.AddComponent<NavAgent>("NavAgent");
     // What is seen
     registry.AddComponent<MeshRenderer>("MeshRenderer");
     registry.AddComponent<ParticleEffect>("ParticleEffect");

@@ -28,20 +28,21 @@ TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     SceneInput input(scene);
     const Vec2 screen(1280, 720);
     input.SetScreenSize(screen);
-    SceneObject* player = scene.FindWithTag("Player");
+    // The demo stands 40 m to the west of the game's levels, so that neither walks into the other.
+    SceneObject* player = scene.Find("Demo Player");
     ASSERT_NE(player, nullptr);
 
     input.SetHeldKeys({true, false, false, false});
     for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_NEAR(player->Position().z, 5.0f, 0.2f);  // five metres per second, forward
-    EXPECT_NEAR(player->Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(player->Position().x, -40.0f, 1e-3f);
     // The north wall's inner face is at z 11.7: the controller stops the capsule at it.
     for (int i = 0; i < 180; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_LT(player->Position().z, 11.7f - 0.45f);
     EXPECT_GT(player->Position().z, 10.5f);
     input.SetHeldKeys({});
     // The rig started on its target and follows it at its offset.
-    const auto* rig = scene.FindObjectOfType<FollowCameraRig>();
+    const auto* rig = scene.Find("Demo Camera Rig")->GetComponent<FollowCameraRig>();
     ASSERT_NE(rig, nullptr);
     for (int i = 0; i < 120; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_NEAR(glm::length(rig->Object().Position() - (player->Position() + rig->Offset())), 0.0f, 0.05f);

@@ -1,0 +1,26 @@
+#pragma once
+// Preference keys and physics layer numbers shared across the game.
+#include <string_view>
+
+namespace Gameplay {
+
+struct Constants {
+    /// Keys of the preference store.
+    struct PreferenceKeyNames {
+        /// The level number shown to the player (completed levels plus one).
+        static constexpr std::string_view PLAYER_LEVEL = "Level";
+        /// The level manager's 0-based position in its level list.
+        static constexpr std::string_view CURRENT_LEVEL_NUMBER = "CurrentLevelNumber";
+        /// Reserved: nothing reads or writes it yet.
+        static constexpr std::string_view ALL_LEVELS_COMPLETED = "AllLevelsCompleted";
+    };
+    /// Physics layers the game's triggers filter on.
+    struct LayersIds {
+        /// Layer of the player character; turret sites react only to it.
+        static constexpr int CHARACTER_ID = 9;
+        /// Layer of enemies; barrels count only these.
+        static constexpr int ENEMY_ID = 11;
+    };
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,9 @@
+#pragma once
+// The one reset point of the game's static state, for tests.
+
+namespace Gameplay {
+
+/// Coins back to 0, no colour-set chooser registered, the placeholder journal emptied.
+void ResetStaticState();
+
+}  // namespace Gameplay

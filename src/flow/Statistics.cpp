@@ -1,0 +1,18 @@
+#include "flow/Statistics.h"
+
+#include "flow/Constants.h"
+#include "platform/Services.h"
+
+namespace Gameplay {
+
+int Statistics::Level() {
+    return Platform::Services::Get().preferences->GetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, 1);
+}
+
+void Statistics::SetLevel(int value) {
+    auto& preferences = *Platform::Services::Get().preferences;
+    preferences.SetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, value);
+    preferences.Save();
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,17 @@
+#pragma once
+// The coin purse of the level being played and the level number shown to the player.
+
+namespace Gameplay {
+
+class Statistics {
+public:
+    /// Coins of the level being played; not persisted. Reset to 0 whenever a level reports loaded.
+    static inline int Coins = 0;
+
+    /// Level number shown to the player, 1-based (1 when never stored).
+    static int Level();
+    /// Stores the shown level number and saves the preference store at once.
+    static void SetLevel(int value);
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,358 @@
+#include "platform/Navigation.h"
+
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/NavAgent.h"
+#include "platform/NavMesh.h"
+#include "platform/NavigationSurface.h"
+#include "platform/SceneObject.h"
+
+namespace Platform {
+
+namespace {
+
+// Below these an agent counts as standing: no turning, no braking curve.
+constexpr float TURN_MIN_SPEED_SQ = 1e-4f;
+constexpr float TURN_MIN_DEGREES = 1e-3f;
+constexpr float MIN_RADIUS = 0.05f;
+constexpr float MIN_HEIGHT = 0.1f;
+// A repeated destination closer than this to the current target keeps the current path: enemies
+// refresh their destination every physics step and a standing soldier should cost no re-plans.
+constexpr float SAME_TARGET_DISTANCE = 0.01f;
+constexpr unsigned char AVOIDANCE_QUALITY = 0;
+
+Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
+NavigationWorld::NavigationWorld(Scene& owner) : scene(owner) {}
+
+NavigationWorld::~NavigationWorld() {
+    // The crowd points into the mesh: it goes first.
+    dtFreeCrowd(crowd);
+}
+
+// --- crowd set-up ---
+
+bool NavigationWorld::InitCrowd(dtCrowd& target, int crowdCapacity, dtNavMesh& detour) {
+    if (!target.init(crowdCapacity, MAX_AGENT_RADIUS, &detour)) return false;
+    // Medium-quality avoidance: the library's default samples about three times as many
+    // velocities, which a phone cannot pay for with a wave of enemies on screen.
+    dtObstacleAvoidanceParams avoidance = *target.getObstacleAvoidanceParams(AVOIDANCE_QUALITY);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    target.setObstacleAvoidanceParams(AVOIDANCE_QUALITY, &avoidance);
+    return true;
+}
+
+dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, float speed, float acceleration) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(radius, MIN_RADIUS);
+    p.height = std::max(height, MIN_HEIGHT);
+    p.maxAcceleration = std::max(acceleration, 0.0f);
+    p.maxSpeed = std::max(speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = AVOIDANCE_QUALITY;
+    p.queryFilterType = 0;
+    p.separationWeight = 2.0f;
+    p.userData = nullptr;
+    return p;
+}
+
+// --- the mesh ---
+
+void NavigationWorld::ReplaceMesh(std::unique_ptr<NavMesh> newMesh, const NavigationSurface* builder) {
+    const std::vector<CarriedAgent> carried = DetachCrowd();
+    mesh = std::move(newMesh);
+    meshBuilder = mesh ? Ref<const NavigationSurface>(builder) : Ref<const NavigationSurface>();
+    AttachCrowd(carried);
+}
+
+void NavigationWorld::ClearMesh(const NavigationSurface* builder) {
+    if (mesh && builder && meshBuilder == builder) ReplaceMesh(nullptr, nullptr);
+}
+
+bool NavigationWorld::SamplePosition(const Vec3& point, Vec3& onMesh) const {
+    if (!mesh || !mesh->FindNearest(point, onMesh)) return false;
+    onMesh.y -= mesh->HeightOffset();
+    return true;
+}
+
+std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
+    std::vector<CarriedAgent> carried(agents.size());
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        NavAgent* agent = agents[i].Get();
+        if (!agent || agent->crowdIndex < 0 || !crowd) continue;
+        const dtCrowdAgent* ca = crowd->getAgent(agent->crowdIndex);
+        if (ca && ca->active) carried[i] = {true, ToVec3(ca->vel)};
+        agent->crowdIndex = -1;
+    }
+    dtFreeCrowd(crowd);
+    crowd = nullptr;
+    return carried;
+}
+
+void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
+    if (!mesh) return;
+    // Room for every enabled agent up front, so that no join below has to grow the crowd.
+    while (capacity < static_cast<int>(agents.size())) capacity *= 2;
+    crowd = dtAllocCrowd();
+    if (!crowd || !InitCrowd(*crowd, capacity, mesh->Detour())) {
+        dtFreeCrowd(crowd);
+        crowd = nullptr;
+        return;
+    }
+    // Everyone who was walking walks on from where he is, at the speed he had.
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        NavAgent* agent = agents[i].Get();
+        if (!agent || agent->Object().IsDestroying() || !Join(*agent)) continue;
+        if (i < carried.size() && carried[i].walking) {
+            dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
+            if (ca) std::copy_n(&carried[i].velocity.x, 3, ca->vel);
+        }
+    }
+}
+
+void NavigationWorld::GrowCrowd() {
+    const std::vector<CarriedAgent> carried = DetachCrowd();
+    capacity *= 2;
+    AttachCrowd(carried);
+}
+
+// --- agents entering and leaving ---
+
+void NavigationWorld::Register(NavAgent& agent) {
+    if (agent.registryIndex >= 0) return;
+    agent.registryIndex = static_cast<int>(agents.size());
+    agents.emplace_back(&agent);
+    // It joins the crowd at its next Update or SetDestination, once its creator has placed it.
+}
+
+void NavigationWorld::Unregister(NavAgent& agent) {
+    if (agent.registryIndex < 0) return;
+    Leave(agent);
+    const std::size_t i = static_cast<std::size_t>(agent.registryIndex);
+    if (i < agents.size()) {
+        agents[i] = agents.back();
+        agents.pop_back();
+        if (i < agents.size())
+            if (NavAgent* moved = agents[i].Get()) moved->registryIndex = static_cast<int>(i);
+    }
+    agent.registryIndex = -1;
+}
+
+bool NavigationWorld::Join(NavAgent& agent) {
+    if (agent.crowdIndex >= 0) return true;
+    if (!crowd || !mesh || agent.registryIndex < 0) return false;
+    SceneObject& object = agent.Object();
+    if (object.IsDestroying()) return false;
+    Vec3 start;
+    if (!mesh->FindNearest(object.Position(), start)) return false;
+    const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
+    int index = crowd->addAgent(&start.x, &params);
+    if (index < 0) {
+        // Full: a bigger crowd takes everyone, this agent included.
+        if (capacity > static_cast<int>(agents.size())) return false;  // not full: refused for another reason
+        GrowCrowd();
+        return agent.crowdIndex >= 0;
+    }
+    agent.crowdIndex = index;
+    agent.crowdSpeed = agent.speed;
+    agent.paramsDirty = false;
+    agent.placedLocal = object.LocalPosition();
+    if (!agent.hasDestination || !Aim(agent)) Stand(agent);
+    return true;
+}
+
+void NavigationWorld::Leave(NavAgent& agent) {
+    if (agent.crowdIndex >= 0 && crowd) crowd->removeAgent(agent.crowdIndex);
+    agent.crowdIndex = -1;
+}
+
+// --- orders ---
+
+bool NavigationWorld::Aim(NavAgent& agent) {
+    Vec3 target;
+    dtPolyRef polygon = 0;
+    if (!mesh || !mesh->FindNearest(agent.destination, target, polygon)) return false;
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    const bool sameTarget = ca && ca->targetRef == polygon && ca->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+                            ca->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                            ca->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
+                            Math::Distance(ToVec3(ca->targetPos), target) < SAME_TARGET_DISTANCE;
+    return sameTarget || crowd->requestMoveTarget(agent.crowdIndex, polygon, &target.x);
+}
+
+bool NavigationWorld::RequestDestination(NavAgent& agent, const Vec3& target) {
+    if (agent.registryIndex < 0) return false;
+    if (!mesh) {
+        // Kept for the first mesh to come.
+        agent.destination = target;
+        agent.hasDestination = true;
+        return false;
+    }
+    Vec3 onMesh;
+    if (!mesh->FindNearest(target, onMesh)) return false;
+    agent.destination = target;
+    agent.hasDestination = true;
+    if (agent.crowdIndex < 0) {
+        Join(agent);  // aims on joining
+        return true;
+    }
+    if (!Aim(agent)) Stand(agent);
+    return true;
+}
+
+void NavigationWorld::ResetPath(NavAgent& agent) {
+    agent.hasDestination = false;
+    if (agent.crowdIndex >= 0) Stand(agent);
+}
+
+void NavigationWorld::Stand(NavAgent& agent) {
+    // A zero velocity request, not a reset: the crowd then brakes the agent at its acceleration.
+    static const float ZERO[3] = {0.0f, 0.0f, 0.0f};
+    if (crowd && agent.crowdIndex >= 0) crowd->requestMoveVelocity(agent.crowdIndex, ZERO);
+}
+
+bool NavigationWorld::Warp(NavAgent& agent, const Vec3& position) {
+    if (agent.registryIndex < 0) return false;
+    SceneObject& object = agent.Object();
+    if (!mesh) {
+        object.SetPosition(position);
+        return false;
+    }
+    Vec3 onMesh;
+    if (!mesh->FindNearest(position, onMesh)) return false;
+    object.SetPosition(Vec3(onMesh.x, onMesh.y - mesh->HeightOffset(), onMesh.z));
+    Leave(agent);
+    return Join(agent);
+}
+
+// --- what agents read ---
+
+bool NavigationWorld::HasPath(const NavAgent& agent) const {
+    if (!agent.hasDestination || agent.crowdIndex < 0 || !crowd) return false;
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    return ca && ca->targetState != DT_CROWDAGENT_TARGET_NONE && ca->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           ca->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
+    if (!HasPath(agent)) return 0.0f;
+    const dtCrowdAgent& ca = *crowd->getAgent(agent.crowdIndex);
+    const Vec3 position = ToVec3(ca.npos), target = ToVec3(ca.targetPos);
+    if (ca.targetState != DT_CROWDAGENT_TARGET_VALID || ca.ncorners == 0) return Math::Distance(position, target);
+    // Along the corners the crowd steers by; past the last one it knows, straight on.
+    float distance = 0.0f;
+    Vec3 from = position;
+    for (int i = 0; i < ca.ncorners; ++i) {
+        const Vec3 corner = ToVec3(&ca.cornerVerts[i * 3]);
+        distance += Math::Distance(from, corner);
+        from = corner;
+    }
+    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
+    const bool reachesTarget = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                               ca.corridor.getLastPoly() == ca.targetRef;
+    if (!reachesTarget) distance += Math::Distance(from, target);
+    return distance;
+}
+
+Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
+    if (agent.crowdIndex < 0 || !crowd) return Vec3(0.0f);
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    return ca ? ToVec3(ca->vel) : Vec3(0.0f);
+}
+
+// --- the frame ---
+
+void NavigationWorld::Update(float dt) {
+    if (!crowd) return;
+    bool stale = false;
+    // 1. Agents catch up with what happened to them since the last frame.
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        if (NavAgent* agent = agents[i].Get()) PrepareAgent(*agent);
+        else stale = true;
+    }
+    // 2. The library moves them.
+    if (dt > 0.0f && crowd) crowd->update(dt, nullptr);
+    // 3. Their objects follow.
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        NavAgent* agent = agents[i].Get();
+        if (agent && agent->crowdIndex >= 0) FollowCrowd(*agent, dt);
+    }
+    if (stale) DropStale();
+}
+
+void NavigationWorld::PrepareAgent(NavAgent& agent) {
+    SceneObject& object = agent.Object();
+    // An agent whose object is on its way out leaves at once; its OnDisable comes at the end of the frame.
+    if (object.IsDestroying()) {
+        Leave(agent);
+        return;
+    }
+    if (agent.crowdIndex < 0) {
+        Join(agent);
+        return;
+    }
+    // Somebody moved the object (a spawner placing its enemy): the agent goes there.
+    if (object.LocalPosition() != agent.placedLocal) {
+        Leave(agent);
+        if (!Join(agent)) return;
+    }
+    const dtCrowdAgent& ca = *crowd->getAgent(agent.crowdIndex);
+    const float speed = BrakingSpeed(agent, ca);
+    if (speed != agent.crowdSpeed || agent.paramsDirty) {
+        agent.crowdSpeed = speed;
+        agent.paramsDirty = false;
+        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration);
+        crowd->updateAgentParameters(agent.crowdIndex, &params);
+    }
+}
+
+float NavigationWorld::BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& ca) const {
+    // Without a stopping distance the crowd's own arrival slow-down does the braking.
+    if (agent.speed <= 0.0f || agent.stoppingDistance <= 0.0f || !HasPath(agent)) return agent.speed;
+    // Top speed from which the agent can still stop at its stopping distance: sqrt(2 a d).
+    const float left = RemainingDistance(agent) - agent.stoppingDistance;
+    if (left <= 0.0f) return 0.0f;
+    return std::min(agent.speed, std::sqrt(2.0f * agent.acceleration * left));
+}
+
+void NavigationWorld::FollowCrowd(NavAgent& agent, float dt) {
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return;
+    SceneObject& object = agent.Object();
+    object.SetPosition(Vec3(ca->npos[0], ca->npos[1] - mesh->HeightOffset(), ca->npos[2]));
+    agent.placedLocal = object.LocalPosition();
+    // Turn toward the velocity about the vertical axis, at most the angular speed.
+    const float vx = ca->vel[0], vz = ca->vel[2];
+    if (agent.angularSpeed <= 0.0f || dt <= 0.0f || vx * vx + vz * vz < TURN_MIN_SPEED_SQ) return;
+    // The heading we wrote last stands unless someone turned the object since.
+    const bool known = agent.headingKnown && object.LocalRotation() == agent.placedLocalRotation;
+    const float current = known ? agent.heading : Math::Heading(object.Forward());
+    const float turn = Math::DeltaAngle(current, Math::Heading(Vec3(vx, 0.0f, vz)));
+    float heading = current;
+    if (std::fabs(turn) >= TURN_MIN_DEGREES) {
+        const float maxTurn = agent.angularSpeed * dt;
+        heading = current + std::clamp(turn, -maxTurn, maxTurn);
+        object.SetRotation(glm::angleAxis(heading * Math::DEG_TO_RAD, Math::UP));
+    }
+    agent.heading = heading;
+    agent.placedLocalRotation = object.LocalRotation();
+    agent.headingKnown = true;
+}
+
+void NavigationWorld::DropStale() {
+    std::erase_if(agents, [](const Ref<NavAgent>& a) { return !a; });
+    for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->registryIndex = static_cast<int>(i);
+}
+
+}  // namespace Platform

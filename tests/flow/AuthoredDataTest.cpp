@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FlowFixture.h"
+#include "app/frontend/FrontEndTypes.h"
+#include "flow/GameTypes.h"
+#include "flow/Statistics.h"
+#include "platform/DataLoader.h"
+#include "platform/PlatformTypes.h"
+
+using namespace FlowTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AuthoredDataTest : public ::testing::Test, public FlowTestBase {
+protected:
+    AuthoredDataTest() {
+        Platform::RegisterPlatformTypes(registry);
+        RegisterGameTypes(registry);
+        App::RegisterFrontEndTypes(registry);  // the main scene holds the front ends' demo too
+    }
+    Platform::TypeRegistry registry;
+};
+
+std::string Lines(const std::vector<Platform::DataFault>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += f.Line() + "\n";
+    return out;
+}
+
+TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
+    const auto faults = Platform::DataLoader::LoadScene(fs::path(DATA_DIR) / "scene.json", scene, registry);
+    ASSERT_TRUE(faults.empty()) << Lines(faults);
+    auto* manager = scene.FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    Tick(2);
+    ASSERT_NE(manager->CurrentLevel(), nullptr);
+    EXPECT_EQ(manager->CurrentLevel()->Object().Name(), "Level One Zone");
+    EXPECT_EQ(manager->CurrentLevel()->Object().Parent(), scene.Find("Levels"));
+
+    // The two-zone level: build, fight, blow a barrel, build and fight again, reach the finish.
+    Press(Platform::Key::Space);
+    scene.Find("UI/Complete Screen/Continue Button")->GetComponent<ZeButton>()->Click();
+    Tick();
+    Level& level = *manager->CurrentLevel();
+    ASSERT_EQ(level.Object().Name(), "Level Two Zones");
+    LevelRecorder recorder;
+    recorder.Attach(level);
+    for (Construction* site : {level.Constructions()[0].Get(), level.Constructions()[1].Get()})
+        site->Activate(ConstructionType::Second);
+    KillEnemies(level);
+    auto* barrel = level.Object().Find("Zone 1/Barrel 1")->GetComponent<Barrel>();
+    barrel->SetDamage(1);
+    level.Constructions()[0]->Activate(ConstructionType::First);
+    KillEnemies(level);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"Wave1", "Started", "Cleared", "Cleared", "ZoneCompleted",
+                                                         "Wave1", "Started", "Waiting"}));
+    EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
+    EXPECT_EQ(Statistics::Level(), 2);
+}
+
+TEST_F(AuthoredDataTest, TheFlowLimitsAreCheckedAtLoad) {
+    const fs::path base = fs::temp_directory_path() / ("flow_data_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "data" / "levels");
+    const fs::path data = fs::canonical(base / "data");
+    auto write = [&](const std::string& relative, const std::string& text) {
+        std::ofstream(data / relative) << text;
+        return data / relative;
+    };
+    write("levels/empty.json", R"({"name": "Empty", "components": [{"type": "Level"}],
+      "children": [{"name": "Zone", "components": [{"type": "Zone", "Constructions": ["Empty/Zone/Site"],
+        "AvailableConstructionsCount": 2}], "children": [{"name": "Site", "components": [{"type": "Construction"}]}]}]})");
+    const fs::path scene = write("scene.json", R"({"objects": [{"name": "Manager", "components": [
+      {"type": "LevelManager", "debugLevel": 3, "levels": ["levels/empty.json"]}]}]})");
+    Platform::DataLoader loader(registry);
+    const std::string lines = Lines(loader.Check(scene));
+    fs::remove_all(base);
+    const std::vector<std::string> expected = {
+        "/objects/0/components/0/levels: at least two levels are needed",
+        "/objects/0/components/0/debugLevel: an index of levels is needed (0 to 1 - 1), got 3",
+        "/components/0/zones: at least one zone is needed",
+        "/components/0/character: the soldier is required",
+        "/children/0/components/0/AvailableConstructionsCount: an allowance from 1 to the number of sites (1) is "
+        "needed, got 2",
+    };
+    for (const std::string& e : expected) EXPECT_NE(lines.find(e), std::string::npos) << e << "\nin:\n" << lines;
+}
+
+}  // namespace

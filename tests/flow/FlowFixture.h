@@ -1,0 +1,295 @@
+#pragma once
+// Small scenes built in code for the flow tests: level templates of a few zones, and the main
+// scene with its controller, level manager, screens and item manager.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/Barrel.h"
+#include "combat/Character.h"
+#include "enemies/EnemiesHandler.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemySpawner.h"
+#include "flow/FinishTrigger.h"
+#include "flow/Helicopter.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "flow/MainController.h"
+#include "flow/ResetStaticState.h"
+#include "flow/Zone.h"
+#include "platform/Collider.h"
+#include "platform/NavigationSurface.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "turrets/Construction.h"
+#include "turrets/ConstructionsHandler.h"
+#include "ui/ColorManager.h"
+#include "ui/CompleteScreen.h"
+#include "ui/GameScreen.h"
+#include "ui/InteractableItemsManager.h"
+#include "ui/LosingScreen.h"
+#include "ui/PlaceholderJournal.h"
+#include "ui/SceneUI.h"
+#include "ui/ZeButton.h"
+
+namespace FlowTest {
+
+using namespace Gameplay;
+using Platform::Scene;
+using Platform::SceneObject;
+using Platform::Vec3;
+
+constexpr float FRAME = 0.02f;
+
+/// The finish trigger with its entry callable from tests (the physics is not ours to drive here).
+class TestFinishTrigger : public FinishTrigger {
+public:
+    void Enter(Platform::Collider& other) { OnTriggerEnter(other); }
+};
+
+/// One enemy of one hit point.
+class EnemyTemplate : public Platform::ObjectTemplate {
+public:
+    SceneObject* Build(Scene& scene, SceneObject* parent) const override {
+        SceneObject* o = scene.CreateObject("Enemy", parent);
+        o->SetTag("Enemy");
+        o->SetLayer(11);
+        o->AddComponent<Enemy>();
+        return o;
+    }
+    const std::string& Source() const override { return source; }
+
+private:
+    std::string source = "test enemy";
+};
+
+struct ZonePlan {
+    int sites = 2;
+    int allowance = 1;
+    int enemies = 2;
+    int barrels = 0;
+    int barriers = 0;
+};
+
+struct LevelPlan {
+    std::string name = "Level";
+    std::vector<ZonePlan> zones = {ZonePlan{}};
+    bool helicopter = true;
+    Vec3 helicopterPosition{0.0f, 0.0f, 9.0f};
+    Vec3 entryPoint{0.0f, 0.0f, 8.0f};
+    /// Makes the level component; a tutorial-like subclass can be put in here.
+    std::function<Level*(SceneObject&)> makeLevel = [](SceneObject& root) { return root.AddComponent<Level>(); };
+};
+
+/// A level built in code: soldier, handlers, zones with sites, a spawner, barrels and barriers,
+/// finish and an optional helicopter. Objects are named so that tests find them by path.
+class LevelTemplate : public Platform::ObjectTemplate {
+public:
+    explicit LevelTemplate(LevelPlan plan) : plan(std::move(plan)) {}
+
+    SceneObject* Build(Scene& scene, SceneObject* parent) const override {
+        SceneObject* root = scene.CreateObject(plan.name, parent);
+        Level* level = plan.makeLevel(*root);
+        Level::Links links;
+        links.navigationSurface = root->AddComponent<Platform::NavigationSurface>();
+
+        SceneObject* soldier = scene.CreateObject("Character", root);
+        soldier->SetTag("Player");
+        soldier->SetLayer(9);
+        links.character = soldier->AddComponent<Character>();
+        soldier->AddComponent<Platform::SphereCollider>();
+        links.enemiesHandler = scene.CreateObject("Waves", root)->AddComponent<EnemiesHandler>();
+        links.constructionsHandler = scene.CreateObject("Turrets", root)->AddComponent<ConstructionsHandler>();
+        links.finishTrigger = scene.CreateObject("Finish", root)->AddComponent<TestFinishTrigger>();
+        links.finishIndicator = scene.CreateObject("FinishIndicator", root);
+        links.finishIndicator->SetLocalScale(Vec3(0.0f));
+        if (plan.helicopter) {
+            SceneObject* heli = scene.CreateObject("Helicopter", root);
+            heli->SetPosition(plan.helicopterPosition);
+            Helicopter* helicopter = heli->AddComponent<Helicopter>();
+            SceneObject* entry = scene.CreateObject("Entry", root);
+            entry->SetPosition(plan.entryPoint);
+            helicopter->SetEntryPoint(entry);
+            links.helicopter = helicopter;
+        }
+        for (std::size_t z = 0; z < plan.zones.size(); ++z) links.zones.push_back(BuildZone(scene, *root, z));
+        level->Link(links);
+        return root;
+    }
+    const std::string& Source() const override { return plan.name; }
+
+private:
+    Zone* BuildZone(Scene& scene, SceneObject& root, std::size_t index) const {
+        const ZonePlan& zp = plan.zones[index];
+        SceneObject* zoneObject = scene.CreateObject("Zone " + std::to_string(index), &root);
+        Zone* zone = zoneObject->AddComponent<Zone>();
+        for (int i = 0; i < zp.sites; ++i)
+            zone->Constructions.emplace_back(
+                scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>());
+        EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();
+        spawner->SetEnemyTemplate(enemy);
+        zone->EnemySpawners.emplace_back(spawner);
+        for (int i = 0; i < zp.barrels; ++i)
+            zone->BarrelsOfZone.emplace_back(
+                scene.CreateObject("Barrel " + std::to_string(i), zoneObject)->AddComponent<Barrel>());
+        for (int i = 0; i < zp.barriers; ++i)
+            zone->BarriesOfZone.emplace_back(scene.CreateObject("Barrier " + std::to_string(i), zoneObject));
+        zone->AvailableConstructionsCount = zp.allowance;
+        zone->TotalEnemiesCount = zp.enemies;
+        zone->TotalWavesCount = 1;
+        zone->ParallelWorkingEnemiesSpawnersCount = 1;
+        return zone;
+    }
+
+    LevelPlan plan;
+    Platform::TemplateRef enemy = std::make_shared<EnemyTemplate>();
+};
+
+inline Platform::TemplateRef MakeLevel(LevelPlan plan) { return std::make_shared<LevelTemplate>(std::move(plan)); }
+
+/// Services for tests and a clean slate of the game's static state.
+class FlowTestBase {
+public:
+    FlowTestBase() : services(Platform::Services::InstallForTests()) { ResetStaticState(); }
+    ~FlowTestBase() { ResetStaticState(); }
+
+    /// Runs `frames` frames, then forgets the keys pressed.
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            scene.Tick(FRAME);
+            services.keyboard->EndFrame();
+        }
+    }
+    /// Presses `key` for the next frame and runs it.
+    void Press(Platform::Key key) {
+        services.keyboard->Press(key);
+        Tick();
+    }
+    int Stored(const char* key) const { return services.preferences->GetInt(key, -1); }
+    int SavedValue(const char* key) const {
+        const auto& saved = services.preferences->Saved();
+        const auto it = saved.find(key);
+        return it == saved.end() ? -1 : it->second;
+    }
+
+    Platform::Services::TestSet services;
+    Scene scene;
+};
+
+// --- driving a loaded level ---
+
+inline Zone* ZoneOf(Level& level, int index) {
+    SceneObject* o = level.Object().Find("Zone " + std::to_string(index));
+    return o ? o->GetComponent<Zone>() : nullptr;
+}
+inline Construction* SiteOf(Level& level, int zone, int site) {
+    SceneObject* o = level.Object().Find("Zone " + std::to_string(zone) + "/Site " + std::to_string(site));
+    return o ? o->GetComponent<Construction>() : nullptr;
+}
+inline Barrel* BarrelOf(Level& level, int zone, int barrel) {
+    SceneObject* o = level.Object().Find("Zone " + std::to_string(zone) + "/Barrel " + std::to_string(barrel));
+    return o ? o->GetComponent<Barrel>() : nullptr;
+}
+/// Builds the zone's allowance, which starts its fight.
+inline void BuildTurrets(Level& level, int zone) {
+    Zone* z = ZoneOf(level, zone);
+    for (int i = 0; z && i < z->AvailableConstructionsCount; ++i)
+        if (Construction* site = SiteOf(level, zone, i)) site->Activate(ConstructionType::First);
+}
+/// Kills every live enemy of the fight.
+inline void KillEnemies(Level& level) {
+    const auto enemies = level.EnemiesHandler()->Enemies();
+    for (const auto& enemy : enemies)
+        if (enemy) enemy->SetDamage(1, true);
+}
+/// The soldier walks into the finish.
+inline void EnterFinish(Level& level) {
+    SceneObject* finish = level.Object().Find("Finish");
+    auto* trigger = finish ? dynamic_cast<TestFinishTrigger*>(finish->GetComponent<FinishTrigger>()) : nullptr;
+    auto* collider = level.Character()->Object().GetComponent<Platform::SphereCollider>();
+    if (trigger && collider) trigger->Enter(*collider);
+}
+
+/// Every event of a level, as short words in the order raised.
+class LevelRecorder {
+public:
+    void Attach(Level& level) {
+        level.OnLevelLoaded.Subscribe(this, &LevelRecorder::Loaded);
+        level.OnLevelStarted.Subscribe(this, &LevelRecorder::Started);
+        level.OnWaveBeginInCurrentZone.Subscribe(this, &LevelRecorder::Wave);
+        level.OnZoneCleared.Subscribe(this, &LevelRecorder::Cleared);
+        level.OnZoneCompleted.Subscribe(this, &LevelRecorder::ZoneCompleted);
+        level.OnLevelWaitingForCompletion.Subscribe(this, &LevelRecorder::Waiting);
+        level.OnLevelCompleted.Subscribe(this, &LevelRecorder::Completed);
+        level.OnLevelLosing.Subscribe(this, &LevelRecorder::Losing);
+    }
+    std::vector<std::string> events;
+
+private:
+    void Loaded() { events.push_back("Loaded"); }
+    void Started() { events.push_back("Started"); }
+    void Wave(int n) { events.push_back("Wave" + std::to_string(n)); }
+    void Cleared() { events.push_back("Cleared"); }
+    void ZoneCompleted() { events.push_back("ZoneCompleted"); }
+    void Waiting() { events.push_back("Waiting"); }
+    void Completed() { events.push_back("Completed"); }
+    void Losing(int n) { events.push_back("Losing" + std::to_string(n)); }
+};
+
+/// The main scene: screens, item manager, colour chooser, joystick, camera rig, level manager
+/// and controller, created in that order (so their first frames run in that order).
+struct MainScene {
+    GameScreen* game = nullptr;
+    CompleteScreen* complete = nullptr;
+    LosingScreen* losing = nullptr;
+    CanvasGroupBased* counter = nullptr;
+    ZeButton* gameRestart = nullptr;
+    ZeButton* completeButton = nullptr;
+    ZeButton* losingRestart = nullptr;
+    InteractableItemsManager* items = nullptr;
+    ColorManager* colors = nullptr;
+    Platform::Joystick* joystick = nullptr;
+    Platform::FollowCameraRig* camera = nullptr;
+    LevelManager* manager = nullptr;
+    MainController* controller = nullptr;
+
+    MainScene(Scene& scene, std::vector<Platform::TemplateRef> levels, bool debug = false, int debugLevel = 0) {
+        SceneObject* ui = scene.CreateObject("UI");
+        SceneUI* sceneUI = ui->AddComponent<SceneUI>();
+        SceneObject* gameObject = scene.CreateObject("GameScreen", ui);
+        game = gameObject->AddComponent<GameScreen>();
+        gameRestart = scene.CreateObject("RestartButton", gameObject)->AddComponent<ZeButton>();
+        counter = scene.CreateObject("ConstructionsCount", gameObject)->AddComponent<CanvasGroupBased>();
+        game->SetRestartZeButton(gameRestart);
+        game->SetConstructionsCountContainer(counter);
+        SceneObject* completeObject = scene.CreateObject("CompleteScreen", ui);
+        complete = completeObject->AddComponent<CompleteScreen>();
+        completeButton = scene.CreateObject("CompleteButton", completeObject)->AddComponent<ZeButton>();
+        complete->SetCompleteZeButton(completeButton);
+        SceneObject* losingObject = scene.CreateObject("LosingScreen", ui);
+        losing = losingObject->AddComponent<LosingScreen>();
+        losingRestart = scene.CreateObject("RestartButton", losingObject)->AddComponent<ZeButton>();
+        losing->SetRestartZeButton(losingRestart);
+        sceneUI->SetScreens(game, complete, losing);
+
+        items = scene.CreateObject("Items")->AddComponent<InteractableItemsManager>();
+        colors = scene.CreateObject("Colors")->AddComponent<ColorManager>();
+        joystick = scene.CreateObject("Joystick")->AddComponent<Platform::Joystick>();
+        camera = scene.CreateObject("Camera")->AddComponent<Platform::FollowCameraRig>();
+        SceneObject* parent = scene.CreateObject("Levels");
+        parent->SetPosition(Vec3(5.0f, 0.0f, -3.0f));
+        manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
+        manager->SetLevels(std::move(levels));
+        manager->SetLevelParent(parent);
+        manager->SetDebug(debug);
+        manager->SetDebugLevel(debugLevel);
+        controller = scene.CreateObject("Controller")->AddComponent<MainController>();
+        controller->Link({sceneUI, manager, joystick, camera, items});
+    }
+    Level& CurrentLevel() const { return *manager->CurrentLevel(); }
+};
+
+inline std::vector<std::string> Journal() { return PlaceholderJournal::Lines(); }
+
+}  // namespace FlowTest
