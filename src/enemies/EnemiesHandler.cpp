@@ -9,13 +9,13 @@
 namespace Gameplay {
 
 void EnemiesHandler::Setup(std::vector<Platform::Ref<EnemySpawner>>& spawners, Platform::SceneObject* target,
-                           int waves, int total, int parallel) {
+                           int waves, int total, int parallel, const Platform::Lifetime& listOwner) {
     StopAllRoutines();
     if (enemySpawners) enemySpawners->clear();
     enemies.clear();
     totalEnemiesCountInCurrentZone = total;
     totalSpawnedEnemiesCount = 0;
-    enemySpawners = &spawners;
+    enemySpawners = Platform::ListRef<std::vector<Platform::Ref<EnemySpawner>>>(spawners, listOwner);
     totalWavesCount = waves;
     totalKilledEnemiesInCurrentZone = 0;
     totalParallelWorkingSpawners = parallel;
@@ -29,7 +29,7 @@ void EnemiesHandler::Setup(std::vector<Platform::Ref<EnemySpawner>>& spawners, P
 void EnemiesHandler::StartSpawn() {
     OnWaveBegin.Raise(1);
     if (!enemySpawners) return;
-    for (const auto& spawner : *enemySpawners) {
+    for (const auto& spawner : *enemySpawners.Get()) {
         if (!spawner || spawner->Spawning()) continue;
         const int rest = totalEnemiesCountInCurrentZone - totalSpawnedEnemiesCount;
         totalSpawnedEnemiesCount = totalEnemiesCountInCurrentZone;
@@ -67,7 +67,7 @@ void EnemiesHandler::Enemy_OnKilled(Enemy* enemy) {
 
 void EnemiesHandler::UnsubscribeSpawners() {
     if (!enemySpawners) return;
-    for (const auto& spawner : *enemySpawners)
+    for (const auto& spawner : *enemySpawners.Get())
         if (spawner) spawner->OnEnemySpawned.Unsubscribe(this, &EnemiesHandler::EnemySpawner_OnEnemySpawned);
 }
 

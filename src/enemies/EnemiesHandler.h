@@ -21,10 +21,12 @@ public:
     /// Raised after each kill with the level-wide kill count.
     Platform::Event<EnemiesHandler, int> OnEnemyKilled;
 
-    /// Takes over a zone: its own spawner list (emptied when the next zone is set up), the
+    /// Takes over a zone: its own spawner list (emptied when the next zone is set up; `listOwner`
+    /// is the zone that owns it), the
     /// soldier to chase, and the zone's numbers. The level-wide kill count is kept.
     void Setup(std::vector<Platform::Ref<EnemySpawner>>& spawners, Platform::SceneObject* target,
-               int totalWavesCount, int totalEnemiesCount, int parallelWorkingSpawnersCount);
+               int totalWavesCount, int totalEnemiesCount, int parallelWorkingSpawnersCount,
+               const Platform::Lifetime& listOwner);
     /// Starts the zone's waves.
     void StartSpawn();
     /// Halts every live enemy and the waves.
@@ -42,8 +44,8 @@ private:
     void Enemy_OnKilled(Enemy* enemy);
     void UnsubscribeSpawners();
 
-    // The zone's own list, held and not copied; it lives in a zone of the same level.
-    std::vector<Platform::Ref<EnemySpawner>>* enemySpawners = nullptr;
+    // The zone's own list, held and not copied; reads as absent once the zone is gone.
+    Platform::ListRef<std::vector<Platform::Ref<EnemySpawner>>> enemySpawners;
     std::vector<Platform::Ref<Enemy>> enemies;
     int totalWavesCount = 0;
     int totalEnemiesCountInCurrentZone = 0;

@@ -73,8 +73,8 @@ void Level::SetupZone(int zoneNumber) {
     if (!zone) return;
     if (enemiesHandler)
         enemiesHandler->Setup(zone->EnemySpawners, character ? &character->Object() : nullptr, zone->TotalWavesCount,
-                              zone->TotalEnemiesCount, zone->ParallelWorkingEnemiesSpawnersCount);
-    if (constructionsHandler) constructionsHandler->Setup(zone->Constructions, zone->AvailableConstructionsCount);
+                              zone->TotalEnemiesCount, zone->ParallelWorkingEnemiesSpawnersCount, *zone);
+    if (constructionsHandler) constructionsHandler->Setup(zone->Constructions, zone->AvailableConstructionsCount, *zone);
 }
 
 void Level::ConstructionsHandler_OnAllConstructionsBuilt() {

@@ -2,6 +2,7 @@
 // Handles that never dangle: a Ref reads as empty once its object is destroyed.
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 
@@ -50,6 +51,25 @@ public:
 
 private:
     T* ptr = nullptr;
+    std::shared_ptr<const Liveness> life;
+};
+
+/// A list that belongs to another object, held by reference rather than copied (emptying it
+/// empties the owner's list). Reads as absent once the owner is destroyed, so a holder that
+/// outlives the owner never touches freed memory.
+template <class List>
+class ListRef {
+public:
+    ListRef() = default;
+    ListRef(List& list, const Lifetime& owner) : list(&list), life(owner.Life()) {}
+
+    /// The list, or nullptr when it was never set or its owner is gone.
+    List* Get() const { return life && life->alive ? list : nullptr; }
+    List* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    List* list = nullptr;
     std::shared_ptr<const Liveness> life;
 };
 

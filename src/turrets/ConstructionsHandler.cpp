@@ -4,12 +4,13 @@
 
 namespace Gameplay {
 
-void ConstructionsHandler::Setup(std::vector<Platform::Ref<Construction>>& list, int total) {
+void ConstructionsHandler::Setup(std::vector<Platform::Ref<Construction>>& list, int total,
+                                 const Platform::Lifetime& listOwner) {
     if (constructions) constructions->clear();
     activatedConstructions.clear();
     totalConstructionsCount = total;
     currentConstructionsCount = 0;
-    constructions = &list;
+    constructions = Platform::ListRef<std::vector<Platform::Ref<Construction>>>(list, listOwner);
     for (const auto& site : list)
         if (site) site->OnActivated.Subscribe(this, &ConstructionsHandler::Construction_OnActivated);
 }
@@ -21,7 +22,7 @@ void ConstructionsHandler::Construction_OnActivated(Construction* site) {
     OnConstructionNumberActivated.Raise(currentConstructionsCount);
     if (currentConstructionsCount == totalConstructionsCount) {
         if (constructions)
-            for (const auto& s : *constructions)
+            for (const auto& s : *constructions.Get())
                 if (s) s->OnActivated.Unsubscribe(this, &ConstructionsHandler::Construction_OnActivated);
         OnAllConstructionsBuilt.Raise();
         DeactivateRemainingConstructions();
@@ -33,13 +34,13 @@ void ConstructionsHandler::ActivatedConstruction_OnUpgradingCompleted() { OnCons
 
 void ConstructionsHandler::DeactivateRemainingConstructions() {
     if (!constructions) return;
-    for (const auto& s : *constructions)
+    for (const auto& s : *constructions.Get())
         if (s && !s->Activated()) s->Deactivate();
 }
 
 void ConstructionsHandler::DeactivateAllConstructions() {
     if (!constructions) return;
-    for (const auto& s : *constructions) {
+    for (const auto& s : *constructions.Get()) {
         if (!s) continue;
         s->Deactivate();
         s->OnUpgrading.Unsubscribe(this, &ConstructionsHandler::ActivatedConstruction_OnUpgradingCompleted);

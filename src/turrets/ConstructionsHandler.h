@@ -19,8 +19,10 @@ public:
     /// A built site started an upgrade.
     Platform::Event<ConstructionsHandler> OnConstructionUpgrading;
 
-    /// Takes over a zone: its own site list (held, not copied) and how many may be built.
-    void Setup(std::vector<Platform::Ref<Construction>>& constructions, int totalConstructionsCount);
+    /// Takes over a zone: its own site list (held, not copied; `listOwner` is the zone that owns it)
+    /// and how many may be built.
+    void Setup(std::vector<Platform::Ref<Construction>>& constructions, int totalConstructionsCount,
+               const Platform::Lifetime& listOwner);
     /// Deactivates every site of the zone and empties the zone's list.
     void DeactivateAllConstructions();
 
@@ -32,8 +34,8 @@ private:
     void ActivatedConstruction_OnUpgradingCompleted();
     void DeactivateRemainingConstructions();
 
-    // The zone's own list; it lives in a zone of the same level.
-    std::vector<Platform::Ref<Construction>>* constructions = nullptr;
+    // The zone's own list; reads as absent once the zone is gone.
+    Platform::ListRef<std::vector<Platform::Ref<Construction>>> constructions;
     std::vector<Platform::Ref<Construction>> activatedConstructions;
     int totalConstructionsCount = 0;
     int currentConstructionsCount = 0;
