@@ -1,9 +1,11 @@
 #pragma once
-#include "platform/TypeBuilder.h"
-// The in-game display. For now it keeps the texts and counts it is asked to show; banners, the
-// damage overlay and the enemy bar come with the display's own work.
+// The in-game display. For now it keeps the texts and counts it is asked to show and writes them
+// into its labels where the screen has them; the banner pulses, the damage overlay and the enemy
+// bar come with the display's own work.
 #include <string>
 
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/ZeButton.h"
 
@@ -48,21 +50,51 @@ public:
         constructionsCountContainer = Platform::Ref<CanvasGroupBased>(value);
     }
 
-    /// What the display shows: coins, level number, turret counter, enemy counts.
+    /// Labels the display writes into; each may be absent.
+    struct Labels {
+        Platform::Text* level = nullptr;
+        Platform::Text* coins = nullptr;
+        Platform::Text* kills = nullptr;
+        Platform::Text* turrets = nullptr;
+        Platform::Text* banner = nullptr;
+    };
+    /// Authored labels, for screens built in code.
+    void SetLabels(const Labels& labels);
+
+    /// Banner wordings of the two hints, screen data.
+    static constexpr const char* DEFAULT_NEXT_POSITION_WORDING = "GO TO THE NEXT POSITION";
+    static constexpr const char* DEFAULT_HELICOPTER_WORDING = "GO TO THE HELICOPTER";
+
+    /// What the display shows: coins, level number, turret counter, enemy counts, the banner.
     const std::string& CoinsText() const { return coinsText; }
     const std::string& CurrentLevelText() const { return currentLevel; }
     const std::string& ConstructionsCountText() const { return constructionsCountText; }
     int TotalEnemiesCount() const { return totalEnemiesCount; }
     int KilledEnemiesCount() const { return killedEnemiesCount; }
+    const std::string& BannerText() const { return banner; }
 
 private:
     void Note(const std::string& request, int value) const;
+    void ShowBanner(std::string text);
+    void WriteLevel();
+    void WriteCoins();
+    void WriteKills();
+    void WriteTurrets();
+    static void Write(const Platform::Ref<Platform::Text>& label, const std::string& text);
 
     Platform::Ref<ZeButton> restartZeButton;
     Platform::Ref<CanvasGroupBased> constructionsCountContainer;
     std::string coinsText;
     std::string currentLevel;
     std::string constructionsCountText;
+    std::string banner;
+    std::string goToNextPositionWording = DEFAULT_NEXT_POSITION_WORDING;
+    std::string goToTheHelicopterWording = DEFAULT_HELICOPTER_WORDING;
+    Platform::Ref<Platform::Text> levelText;
+    Platform::Ref<Platform::Text> coinsLabel;
+    Platform::Ref<Platform::Text> killsText;
+    Platform::Ref<Platform::Text> turretsText;
+    Platform::Ref<Platform::Text> bannerText;
     int totalEnemiesCount = 0;
     int killedEnemiesCount = 0;
     int totalConstructionsCount = 0;

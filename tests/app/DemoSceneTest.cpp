@@ -19,23 +19,23 @@
 using namespace App;
 using namespace Platform;
 
-// The demo in data/scene.json played as a person would: keys walk the capsule, a click on the
+// The front ends' demo (data/demo/scene.json), kept to try the drawing and input paths on a
+// scene that has a bit of everything: played as a person would: keys walk the capsule, a click on the
 // button counts, and everything it shows reaches the draw list.
 TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     auto services = Services::InstallForTests();
     Scene scene;
-    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "scene.json"));
+    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "demo" / "scene.json"));
     SceneInput input(scene);
     const Vec2 screen(1280, 720);
     input.SetScreenSize(screen);
-    // The demo stands 40 m to the west of the game's levels, so that neither walks into the other.
     SceneObject* player = scene.Find("Demo Player");
     ASSERT_NE(player, nullptr);
 
     input.SetHeldKeys({true, false, false, false});
     for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_NEAR(player->Position().z, 5.0f, 0.2f);  // five metres per second, forward
-    EXPECT_NEAR(player->Position().x, -40.0f, 1e-3f);
+    EXPECT_NEAR(player->Position().x, 0.0f, 1e-3f);
     // The north wall's inner face is at z 11.7: the controller stops the capsule at it.
     for (int i = 0; i < 180; ++i) scene.Tick(1.0f / 60.0f);
     EXPECT_LT(player->Position().z, 11.7f - 0.45f);
@@ -66,13 +66,17 @@ TEST(DemoScene, KeysWalkTheCapsuleAndTheButtonCountsClicks) {
     EXPECT_GE(list.ui.size(), 4u);  // panel, button face, two labels
 }
 
-// The demo's roots are named so that the game's own objects can sit beside or replace them.
-TEST(DemoScene, LivesInItsOwnNamedRoots) {
+// The demo lives in its own file: the game's scene carries none of it.
+TEST(DemoScene, LivesInItsOwnFileNotInTheGamesScene) {
     Services::InstallForTests();
     Scene scene;
-    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "scene.json"));
+    ASSERT_TRUE(MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "demo" / "scene.json"));
     for (const char* root : {"Demo Arena", "Demo Player", "Demo Camera Rig", "Demo Screen"})
         EXPECT_NE(scene.Find(root), nullptr) << root;
+    Scene game;
+    ASSERT_TRUE(MainScene().LoadFile(game, std::filesystem::path(DATA_DIR) / "scene.json"));
+    for (const char* root : {"Demo Arena", "Demo Player", "Demo Camera Rig", "Demo Screen"})
+        EXPECT_EQ(game.Find(root), nullptr) << root;
 }
 
 // A broken scene file is refused whole, with the checker's line for each fault.

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "FlowFixture.h"
-#include "app/frontend/FrontEndTypes.h"
 #include "flow/GameTypes.h"
 #include "flow/Statistics.h"
 #include "platform/DataLoader.h"
@@ -21,7 +20,6 @@ protected:
     AuthoredDataTest() {
         Platform::RegisterPlatformTypes(registry);
         RegisterGameTypes(registry);
-        App::RegisterFrontEndTypes(registry);  // the main scene holds the front ends' demo too
     }
     Platform::TypeRegistry registry;
 };
@@ -44,7 +42,9 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
 
     // The two-zone level: build, fight, blow a barrel, build and fight again, reach the finish.
     Press(Platform::Key::Space);
-    scene.Find("UI/Complete Screen/Continue Button")->GetComponent<ZeButton>()->Click();
+    auto* complete = scene.FindObjectOfType<CompleteScreen>();
+    ASSERT_TRUE(complete && complete->CompleteZeButton());
+    complete->CompleteZeButton()->Click();
     Tick();
     Level& level = *manager->CurrentLevel();
     ASSERT_EQ(level.Object().Name(), "Level Two Zones");
