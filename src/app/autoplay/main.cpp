@@ -1,6 +1,8 @@
 // build/bin/autoplay: the game without a window. Runs the main scene with a fixed frame time
 // of 1/60 s as fast as the machine goes, for DEFAULT_SECONDS of game time (or the seconds given
-// as the one optional argument, for developers), and prints the game's log lines.
+// as the one optional argument, for developers), and prints the game's log lines. A scripted
+// player presses the development keys and taps the screens' buttons as a person would, and a
+// summary line ends the run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/MainScene.h"
+#include "app/frontend/ScriptedPlayer.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -33,16 +36,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: autoplay [seconds of game time, default %.0f]\n", DEFAULT_SECONDS);
         return 2;
     }
-    App::InstallServices(App::RunMode::Headless);
+    const std::shared_ptr<Platform::ScriptedKeyboard> keyboard = App::InstallServices(App::RunMode::Headless);
     Platform::Scene scene;
     App::MainScene main;
-    if (!main.Load(scene, App::ScreenSize{1280.0f, 720.0f})) return 1;
+    const App::ScreenSize screen{1280.0f, 720.0f};
+    if (!main.Load(scene, screen)) return 1;
+    App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());
 
     const long frames = static_cast<long>(seconds / FRAME_TIME + 0.5);
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < frames; ++i) main.Frame(scene, FRAME_TIME);
+    for (long i = 0; i < frames; ++i) player.Frame(FRAME_TIME);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("autoplay: %ld frames, %.2f s of game time in %.3f s (%.3f ms per frame)\n", frames,
                 scene.GetTime().time, wall, frames > 0 ? wall * 1000.0 / static_cast<double>(frames) : 0.0);
+    std::printf("%s\n", player.SummaryLine().c_str());
     return 0;
 }
