@@ -33,7 +33,15 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix() const {
     // Camera space is left-handed with +z ahead, so the left-handed GL projection keeps +x
     // on the right of the screen without a mirror.
-    return glm::perspectiveLH_NO(fieldOfView * Math::DEG_TO_RAD, Aspect(), nearClip, farClip);
+    return glm::perspectiveLH_NO(VerticalFieldOfView() * Math::DEG_TO_RAD, Aspect(), nearClip, farClip);
+}
+
+float Camera::VerticalFieldOfView() const {
+    const float aspect = Aspect();
+    if (aspect >= 1.0f) return fieldOfView;
+    // Portrait: the authored angle spans the width.
+    const float halfWidth = std::tan(fieldOfView * 0.5f * Math::DEG_TO_RAD);
+    return 2.0f * std::atan(halfWidth / aspect) * Math::RAD_TO_DEG;
 }
 
 ScreenPoint Camera::WorldToScreenPoint(const Vec3& world) const {

@@ -25,8 +25,12 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    /// Vertical field of view in degrees; ignored outside (0, 180).
+    /// Field of view in degrees across the short side of the viewport (the height in landscape,
+    /// the width in portrait, so a phone held upright sees as wide as one held sideways);
+    /// ignored outside (0, 180).
     float FieldOfView() const { return fieldOfView; }
+    /// Vertical field of view in degrees that the projection uses for the current viewport.
+    float VerticalFieldOfView() const;
     void SetFieldOfView(float degrees);
     /// Near and far clipping distances in metres; ignored unless 0 < near < far.
     float NearClip() const { return nearClip; }

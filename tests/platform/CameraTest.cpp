@@ -51,6 +51,17 @@ TEST_F(CameraTest, PointsLandWhereTheyShould) {
     }
 }
 
+TEST_F(CameraTest, PortraitSpansTheAuthoredAngleAcrossTheWidth) {
+    // Held upright, the phone must see as wide as it sees high when held sideways.
+    camera->SetViewportSize({600.0f, 800.0f});
+    const float t = std::tan(30.0f * Math::DEG_TO_RAD);
+    EXPECT_NEAR(camera->WorldToScreenPoint({10 * t, 0, 10}).position.x, 600.0f, 0.05f);
+    EXPECT_NEAR(camera->WorldToScreenPoint({-10 * t, 0, 10}).position.x, 0.0f, 0.05f);
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 10 * t * 800.0f / 600.0f, 10}).position.y, 0.0f, 0.05f);
+    camera->SetViewportSize({800.0f, 800.0f});
+    EXPECT_NEAR(camera->VerticalFieldOfView(), 60.0f, 1e-4f);
+}
+
 TEST_F(CameraTest, BehindTheCameraIsFlaggedAndFinite) {
     for (const Vec3& world : {Vec3(0, 0, -5), Vec3(3, 1, -0.5f), Vec3(1, 1, 0)}) {
         const ScreenPoint p = camera->WorldToScreenPoint(world);
