@@ -1,12 +1,17 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/Scene.h"
 
 namespace Gameplay {
 
 void Enemy::SetDamage(int damage, bool isBullet) {
     if (killed) return;
-    health -= damage;
+    // Counted wide, as the barrel does: authored health and damage must not wrap around.
+    const long long left = static_cast<long long>(health) - damage;
+    health = static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
     if (health > 0) return;
     killed = true;
     OnKilled.Raise(this);

@@ -1,5 +1,8 @@
 #include "flow/Level.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "combat/Barrel.h"
 #include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
@@ -46,10 +49,12 @@ int Level::AvailableConstructionsCount() const {
 }
 
 int Level::GetTotalEnemiesCount() const {
-    int total = 0;
+    // Counted wide: the counts are authored, and their sum must not wrap around.
+    long long total = 0;
     for (const auto& zone : zones)
         if (zone) total += zone->TotalEnemiesCount;
-    return total;
+    return static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The first frame: the mesh, zone 0, the announcement, and only then our own subscriptions, so

@@ -186,6 +186,9 @@ struct Value {
     int refNode = -1;     // resolved: object index within the file, and component index on it
     int refComponent = -1;
     TemplateRef tmpl;
+    // A template naming itself holds itself weakly, or it would own itself and never be freed;
+    // whoever builds from it holds it while its values are applied.
+    std::weak_ptr<const ObjectTemplate> selfTmpl;
     std::vector<Value> items;
     std::vector<FieldValue> fields;
     const TypeInfo* record = nullptr;
@@ -408,7 +411,9 @@ void ApplyValue(const ValueType& type, void* address, const Value& value, int sc
             type.setComponent(address, target && type.accepts(target) ? target : nullptr);
             break;
         }
-        case ValueKind::Template: *static_cast<TemplateRef*>(address) = value.tmpl; break;
+        case ValueKind::Template:
+            *static_cast<TemplateRef*>(address) = value.tmpl ? value.tmpl : value.selfTmpl.lock();
+            break;
         case ValueKind::List:
             type.resize(address, value.items.size());
             for (std::size_t i = 0; i < value.items.size(); ++i)
@@ -644,6 +649,13 @@ struct DataLoader::Impl {
             return std::nullopt;
         }
         return canonical;
+    }
+
+    // True for the template whose file is being parsed right now (a scene file is never one).
+    bool IsInnermostLoading(const ObjectTemplate& t) const {
+        if (loading.empty()) return false;
+        const auto it = templates.find(loading.back().first);
+        return it != templates.end() && it->second.get() == &t;
     }
 
     bool IsLoading(const std::string& key) const {
@@ -969,7 +981,12 @@ struct DataLoader::Impl {
                 if (j.is_null()) return true;
                 if (!j.is_string()) return Expected(at, "a template path under data/ or null", j, ctx);
                 out.tmpl = LoadTemplateRef(j.get<std::string>(), at, ctx);
-                return out.tmpl != nullptr;
+                if (!out.tmpl) return false;
+                if (IsInnermostLoading(*out.tmpl)) {
+                    out.selfTmpl = out.tmpl;
+                    out.tmpl.reset();
+                }
+                return true;
             case ValueKind::List:
                 if (!j.is_array()) return Expected(at, "a list", j, ctx);
                 out.items.resize(j.size());

@@ -40,14 +40,22 @@ struct Intermediates {
     bool Allocated() const { return solid && compact && contours && polys && detail; }
 };
 
+// Whole cells in `metres` at `cell` metres a cell, rounded up or down. Authored sizes may be of
+// any magnitude, so the count is kept within the grid before it becomes an int.
+int Cells(float metres, float cell, bool roundUp) {
+    const float cells = roundUp ? std::ceil(metres / cell) : std::floor(metres / cell);
+    if (!(cells > 0.0f)) return 0;
+    return cells < static_cast<float>(MAX_GRID_CELLS) ? static_cast<int>(cells) : MAX_GRID_CELLS;
+}
+
 rcConfig MakeConfig(const NavMeshGeometry& geometry, const NavMeshSettings& s) {
     rcConfig cfg{};
     cfg.cs = std::max(s.cellSize, 0.02f);
     cfg.ch = std::max(s.cellHeight, 0.01f);
     cfg.walkableSlopeAngle = std::clamp(s.maxSlope, 0.0f, 89.0f);
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.maxClimb / cfg.ch)));
-    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
+    cfg.walkableHeight = std::max(3, Cells(s.agentHeight, cfg.ch, true));
+    cfg.walkableClimb = Cells(s.maxClimb, cfg.ch, false);
+    cfg.walkableRadius = Cells(s.agentRadius, cfg.cs, true);
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;      // cells; smaller islands (wall tops, crumbs) are dropped
@@ -58,7 +66,11 @@ rcConfig MakeConfig(const NavMeshGeometry& geometry, const NavMeshSettings& s) {
     rcCalcBounds(geometry.Vertices().data(), geometry.VertexCount(), cfg.bmin, cfg.bmax);
     // A little head room so that the tallest top still has a cell above it.
     cfg.bmax[1] += cfg.ch * 2.0f;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // A level too wide for the grid (or of endless size) gets no grid, rather than a count that
+    // overflows the int Recast computes it in.
+    const float across = (cfg.bmax[0] - cfg.bmin[0]) / cfg.cs, along = (cfg.bmax[2] - cfg.bmin[2]) / cfg.cs;
+    if (across <= static_cast<float>(MAX_GRID_CELLS) && along <= static_cast<float>(MAX_GRID_CELLS))
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
 }
 

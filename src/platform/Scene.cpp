@@ -264,7 +264,19 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
             if (c->awoken) c->OnDestroy();
         }
     }
-    // 3. Unlink from parents and the tag index.
+    // 3. A child that an OnDestroy above put under a doomed object was not collected; its parent
+    // is freed below, so it leaves as a root where it stands and goes in the next round.
+    for (SceneObject* o : doomed)
+        for (SceneObject* child : o->children) {
+            if (child->pendingFree) continue;
+            child->localPosition = child->Position();
+            child->localRotation = child->Rotation();
+            child->localScale = child->LossyScale();
+            child->parent = nullptr;
+            MarkDestroying(child);
+            dueNow.push_back(child);
+        }
+    // 4. Unlink from parents and the tag index.
     for (SceneObject* o : doomed) {
         if (o->parent && !o->parent->pendingFree) std::erase(o->parent->children, o);
         if (o->tag != UNTAGGED) {
@@ -274,7 +286,7 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (const auto& c : o->components) c->Life()->alive = false;
         o->Life()->alive = false;
     }
-    // 4. Free.
+    // 5. Free.
     std::erase_if(components, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowFixture.h"
 
 using namespace FlowTest;
@@ -245,6 +247,25 @@ TEST_F(LevelTest, DeathReachesTheOverrideToo) {
     level.Character()->SetDamage(Character::MAX_HEALTH);
     EXPECT_EQ(level.overrides, (Lines{"Killed"}));
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Losing0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The zones' enemy counts are authored; their sum for the display must not overflow.
+TEST(LevelCountsTest, TotalEnemiesCountStopsAtTheLargestInt) {
+    Platform::Services::InstallForTests();
+    Scene scene;
+    Level* level = scene.CreateObject("Level")->AddComponent<Level>();
+    Level::Links links;
+    for (const int count : {std::numeric_limits<int>::max(), 5}) {
+        Zone* zone = scene.CreateObject("Zone")->AddComponent<Zone>();
+        zone->TotalEnemiesCount = count;
+        links.zones.push_back(zone);
+    }
+    level->Link(links);
+    EXPECT_EQ(level->GetTotalEnemiesCount(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

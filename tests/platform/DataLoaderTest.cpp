@@ -330,6 +330,30 @@ TEST_F(DataLoaderTest, TemplateFieldIsInstantiatedLaterAndMayNameItself) {
     EXPECT_EQ(copy->GetComponent<Probe>()->spawn, shot);
 }
 
+// A template that names itself is still freed once nobody holds it: it may not own itself.
+TEST_F(DataLoaderTest, TemplateThatNamesItselfIsFreedWithItsLastHolder) {
+    const fs::path file = Write("shot.json", R"({"name": "Shot", "components": [{"type": "Probe", "spawn": "shot.json"}]})");
+    std::weak_ptr<const ObjectTemplate> watch;
+    {
+        Scene s;
+        TemplateRef shot;
+        {
+            std::vector<DataFault> faults;
+            DataLoader loader(registry);
+            shot = loader.LoadTemplate(file, faults);
+            ASSERT_TRUE(shot) << Lines(faults);
+        }
+        watch = shot;
+        // With the loader gone, a copy still spawns copies of itself.
+        SceneObject* first = s.Instantiate(*shot);
+        const TemplateRef again = first->GetComponent<Probe>()->spawn;
+        ASSERT_EQ(again, shot);
+        SceneObject* second = s.Instantiate(*again);
+        EXPECT_EQ(second->GetComponent<Probe>()->spawn, shot);
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 // --- refused files ---
 
 struct BrokenCase {

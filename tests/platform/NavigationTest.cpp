@@ -147,6 +147,36 @@ TEST_F(NavigationTest, NoSourceGeometryMeansNoMeshAndAgentsStand) {
     EXPECT_EQ(agent->Object().Position(), Vec3(0, 0, 0));
 }
 
+// Sizes come from the level's data and may be of any magnitude: the build turns them into cell
+// counts without overflowing an int. Too wide a level gets no mesh; for absurd agents either
+// answer will do, as long as the build comes back.
+TEST_F(NavigationTest, AbsurdAuthoredSizesNeverOverflowTheCellCounts) {
+    struct Case {
+        const char* what;
+        float agentHeight, agentRadius, maxClimb, groundWidth;
+        int mesh;  // 1 a mesh, 0 none, -1 either
+    };
+    const float huge = 1e30f;
+    const Case cases[] = {
+        {"sensible", 2.0f, 0.5f, 0.4f, 40.0f, 1},
+        {"a giant agent", huge, 0.5f, 0.4f, 40.0f, -1},
+        {"a wide agent", 2.0f, huge, 0.4f, 40.0f, -1},
+        {"a climber of anything", 2.0f, 0.5f, huge, 40.0f, -1},
+        {"a ground too wide for the grid", 2.0f, 0.5f, 0.4f, huge, 0},
+    };
+    for (const Case& c : cases) {
+        ResetLevel();
+        level->Find("Ground")->GetComponent<BoxCollider>()->SetSize({c.groundWidth, 1.0f, c.groundWidth});
+        surface->SetAgentHeight(c.agentHeight);
+        surface->SetAgentRadius(c.agentRadius);
+        surface->SetMaxClimb(c.maxClimb);
+        surface->BuildNavMesh();
+        if (c.mesh >= 0) {
+            EXPECT_EQ(scene.Navigation().HasMesh(), c.mesh == 1) << c.what;
+        }
+    }
+}
+
 TEST_F(NavigationTest, MeshGoesWithTheSurfaceThatBuiltIt) {
     SceneObject* other = scene.CreateObject("Other");
     auto* otherSurface = other->AddComponent<NavigationSurface>();

@@ -93,6 +93,42 @@ TEST_F(SceneTest, DestructionAtEndOfFrameWithChildren) {
     scene.Destroy(parentRef.Get());  // empty ref: ignored
 }
 
+// Leaves something behind when it goes: a wreck under its own object, or the object handed to
+// it, made from inside OnDestroy while that whole tree is on its way out.
+struct WreckMaker : Component {
+    SceneObject* reparent = nullptr;  // moved under this component's object instead, when set
+    Ref<SceneObject>* made = nullptr;  // the test's own handle, which outlives this component
+    void OnDestroy() override {
+        if (reparent) {
+            reparent->SetParent(&Object());
+            *made = Ref<SceneObject>(reparent);
+        } else {
+            *made = Ref<SceneObject>(GetScene().CreateObject("wreck", &Object()));
+            (*made)->AddComponent<Tracer>("wreck");
+        }
+    }
+};
+
+// A child that joins a tree while the tree is being destroyed goes with it, rather than keep a
+// parent pointer into freed memory.
+TEST_F(SceneTest, ChildJoiningADyingTreeInOnDestroyGoesWithIt) {
+    for (const bool moveSurvivor : {false, true}) {
+        Scene s;
+        SceneObject* root = s.CreateObject("root");
+        auto* maker = s.CreateObject("maker", root)->AddComponent<WreckMaker>();
+        SceneObject* survivor = s.CreateObject("survivor");
+        Ref<SceneObject> made;
+        maker->made = &made;
+        if (moveSurvivor) maker->reparent = survivor;
+        s.Tick(0.02f);
+        s.Destroy(root);
+        s.Tick(0.02f);
+        EXPECT_FALSE(made) << "moved survivor: " << moveSurvivor;
+        EXPECT_EQ(s.ObjectCount(), moveSurvivor ? 0u : 1u) << "moved survivor: " << moveSurvivor;
+        s.Tick(0.02f);
+    }
+}
+
 TEST_F(SceneTest, DelayedDestruction) {
     SceneObject* o = scene.CreateObject("o");
     Ref<SceneObject> ref(o);
