@@ -199,14 +199,14 @@ struct FieldValue {
     Value value;
 };
 
-struct ComponentSpec {
+struct ParsedComponent {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> fields;
     std::string jsonPath;
 };
 
-struct OverrideSpec {
+struct ParsedOverride {
     std::string objectPath;
     const TypeInfo* type = nullptr;  // null: the entry changes object keys
     ObjectProps props;
@@ -218,13 +218,13 @@ struct OverrideSpec {
 
 class DataTemplate;
 
-struct NodeSpec {
+struct ParsedNode {
     ObjectProps props;
     bool isInstance = false;
     std::shared_ptr<const DataTemplate> tmpl;  // null on an instance: the template could not be read
-    std::vector<OverrideSpec> overrides;
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
+    std::vector<ParsedOverride> overrides;
+    std::vector<ParsedComponent> components;
+    std::vector<ParsedNode> children;
     std::string jsonPath;
     // Position in the file's built tree (pre-order, templates expanded).
     int index = 0;
@@ -232,8 +232,8 @@ struct NodeSpec {
     int componentCount = 0;
 };
 
-struct FileSpec {
-    std::vector<NodeSpec> roots;
+struct ParsedFile {
+    std::vector<ParsedNode> roots;
     int expandedCount = 0;
 };
 
@@ -244,10 +244,10 @@ public:
     SceneObject* Build(Scene& scene, SceneObject* parent) const override;
     const std::string& Source() const override { return source; }
 
-    FileSpec spec;
+    ParsedFile parsed;
     bool complete = false;
     std::vector<DataFault> ownFaults;
-    std::vector<const DataTemplate*> reaches;  // templates it places or names; kept alive by `spec`
+    std::vector<const DataTemplate*> reaches;  // templates it places or names; kept alive by `parsed`
 
 private:
     std::string source;
@@ -342,10 +342,10 @@ IssueItems RunLimits(const TypeInfo& type, const void* owner) {
     return std::move(issues.items);
 }
 
-void Create(const NodeSpec& node, SceneObject* parent, int parentIndex, BuildTable& table, BuildTarget& target) {
+void Create(const ParsedNode& node, SceneObject* parent, int parentIndex, BuildTable& table, BuildTarget& target) {
     const int index = static_cast<int>(table.objects.size());
-    if (node.tmpl && !node.tmpl->spec.roots.empty()) {
-        Create(node.tmpl->spec.roots.front(), parent, parentIndex, table, target);
+    if (node.tmpl && !node.tmpl->parsed.roots.empty()) {
+        Create(node.tmpl->parsed.roots.front(), parent, parentIndex, table, target);
     } else {
         table.objects.push_back(target.CreateObject(node.props.name.value_or(DEFAULT_NAME), parent));
         table.children.emplace_back();
@@ -358,14 +358,14 @@ void Create(const NodeSpec& node, SceneObject* parent, int parentIndex, BuildTab
     SceneObject& object = *table.objects[index];
     if (node.props.name) object.SetName(*node.props.name);
     target.ApplyProps(object, node.props);
-    for (const OverrideSpec& o : node.overrides)
+    for (const ParsedOverride& o : node.overrides)
         if (!o.type && o.node >= 0)
             if (SceneObject* inner = table.ObjectAt(index + o.node)) target.ApplyProps(*inner, o.props);
-    for (const ComponentSpec& c : node.components) {
+    for (const ParsedComponent& c : node.components) {
         table.components[index].push_back(target.AddComponent(object, *c.type, c.enabled));
         table.types[index].push_back(c.type);
     }
-    for (const NodeSpec& child : node.children) Create(child, &object, index, table, target);
+    for (const ParsedNode& child : node.children) Create(child, &object, index, table, target);
 }
 
 struct ApplyContext {
@@ -433,7 +433,7 @@ void ApplyFields(const std::vector<FieldValue>& fields, void* owner, int scopeBa
     for (const FieldValue& fv : fields) ApplyValue(*fv.field->type, fv.field->address(owner), fv.value, scopeBase, own, ctx);
 }
 
-void ApplyOverride(const OverrideSpec& o, int instance, int scopeBase, bool own, ApplyContext& ctx) {
+void ApplyOverride(const ParsedOverride& o, int instance, int scopeBase, bool own, ApplyContext& ctx) {
     if (!o.type || o.node < 0) return;
     Component* c = ctx.table.ComponentAt(instance + o.node, o.component);
     if (!c) return;
@@ -448,31 +448,31 @@ void ApplyOverride(const OverrideSpec& o, int instance, int scopeBase, bool own,
 // Sets every field of the tree built from `node`; `scopeBase` is where the node's file starts in
 // the table, since the file's references count from there. `own`: the values belong to the file
 // being checked (a placed template's values were checked with the template).
-void Apply(const NodeSpec& node, int scopeBase, bool own, ApplyContext& ctx) {
+void Apply(const ParsedNode& node, int scopeBase, bool own, ApplyContext& ctx) {
     const int index = scopeBase + node.index;
-    if (node.tmpl && !node.tmpl->spec.roots.empty()) {
-        Apply(node.tmpl->spec.roots.front(), index, false, ctx);
-        for (const OverrideSpec& o : node.overrides) ApplyOverride(o, index, scopeBase, own, ctx);
+    if (node.tmpl && !node.tmpl->parsed.roots.empty()) {
+        Apply(node.tmpl->parsed.roots.front(), index, false, ctx);
+        for (const ParsedOverride& o : node.overrides) ApplyOverride(o, index, scopeBase, own, ctx);
     }
     for (std::size_t k = 0; k < node.components.size(); ++k) {
-        const ComponentSpec& spec = node.components[k];
+        const ParsedComponent& parsed = node.components[k];
         Component* c = ctx.table.ComponentAt(index, node.firstOwnComponent + static_cast<int>(k));
         if (!c) continue;
-        ApplyFields(spec.fields, spec.type->ownerOf(c), scopeBase, own, ctx);
-        if (own && ctx.check) ctx.ownComponents.push_back({c, spec.type, spec.jsonPath});
+        ApplyFields(parsed.fields, parsed.type->ownerOf(c), scopeBase, own, ctx);
+        if (own && ctx.check) ctx.ownComponents.push_back({c, parsed.type, parsed.jsonPath});
     }
-    for (const NodeSpec& child : node.children) Apply(child, scopeBase, own, ctx);
+    for (const ParsedNode& child : node.children) Apply(child, scopeBase, own, ctx);
 }
 
 SceneObject* DataTemplate::Build(Scene& scene, SceneObject* parent) const {
-    if (!complete || spec.roots.empty()) return nullptr;
+    if (!complete || parsed.roots.empty()) return nullptr;
     // Our own construction as well, so that a direct call still wakes nothing half-set.
     Scene::Construction construction(scene);
     SceneTarget target(scene);
     BuildTable table;
-    Create(spec.roots.front(), parent, -1, table, target);
+    Create(parsed.roots.front(), parent, -1, table, target);
     ApplyContext ctx(table);
-    Apply(spec.roots.front(), 0, false, ctx);
+    Apply(parsed.roots.front(), 0, false, ctx);
     return table.ObjectAt(0);
 }
 
@@ -684,7 +684,7 @@ struct DataLoader::Impl {
         }
         auto t = LoadTemplateFile(*canonical, ctx.root);
         ctx.reaches->push_back(t.get());
-        if (t->spec.roots.empty()) return nullptr;  // its faults are reported with its own file
+        if (t->parsed.roots.empty()) return nullptr;  // its faults are reported with its own file
         return t;
     }
 
@@ -712,9 +712,9 @@ struct DataLoader::Impl {
             } else if (json->contains("objects")) {
                 ctx.Fail("/objects", "a scene file cannot be placed as a template; a template is one object");
             } else {
-                t->spec.roots.emplace_back();
-                ParseObject(*json, "", t->spec.roots.back(), ctx);
-                FinishFile(t->spec, ctx);
+                t->parsed.roots.emplace_back();
+                ParseObject(*json, "", t->parsed.roots.back(), ctx);
+                FinishFile(t->parsed, ctx);
             }
         }
         loading.pop_back();
@@ -724,7 +724,7 @@ struct DataLoader::Impl {
 
     // --- parsing objects ---
 
-    void ParseObject(const Json& j, const std::string& path, NodeSpec& node, const FileContext& ctx, int depth = 0) {
+    void ParseObject(const Json& j, const std::string& path, ParsedNode& node, const FileContext& ctx, int depth = 0) {
         ++objects;
         node.jsonPath = path;
         if (!j.is_object()) {
@@ -796,7 +796,7 @@ struct DataLoader::Impl {
         return true;
     }
 
-    void ParseComponents(const Json& value, const std::string& at, std::vector<ComponentSpec>& out, const FileContext& ctx) {
+    void ParseComponents(const Json& value, const std::string& at, std::vector<ParsedComponent>& out, const FileContext& ctx) {
         if (!value.is_array()) {
             ctx.Fail(at, "expected a list of components, got " + Kind(value));
             return;
@@ -810,20 +810,20 @@ struct DataLoader::Impl {
             }
             const TypeInfo* type = ParseComponentType(entry, path, ctx);
             if (!type) continue;
-            ComponentSpec spec;
-            spec.type = type;
-            spec.jsonPath = path;
+            ParsedComponent parsed;
+            parsed.type = type;
+            parsed.jsonPath = path;
             for (const auto& item : entry.items()) {
                 const std::string fieldPath = Child(path, item.key());
                 if (item.key() == "type") continue;
                 if (item.key() == "enabled" && !type->FindField("enabled")) {
                     Value v;
-                    if (ParseValue(ValueTypeOf<bool>(), item.value(), fieldPath, v, ctx)) spec.enabled = v.b;
+                    if (ParseValue(ValueTypeOf<bool>(), item.value(), fieldPath, v, ctx)) parsed.enabled = v.b;
                     continue;
                 }
-                ParseFieldEntry(*type, item.key(), item.value(), fieldPath, spec.fields, ctx);
+                ParseFieldEntry(*type, item.key(), item.value(), fieldPath, parsed.fields, ctx);
             }
-            out.push_back(std::move(spec));
+            out.push_back(std::move(parsed));
         }
     }
 
@@ -843,7 +843,7 @@ struct DataLoader::Impl {
         return type;
     }
 
-    void ParseOverrides(const Json& value, const std::string& at, NodeSpec& node, const FileContext& ctx) {
+    void ParseOverrides(const Json& value, const std::string& at, ParsedNode& node, const FileContext& ctx) {
         if (!value.is_array()) {
             ctx.Fail(at, "expected a list of overrides, got " + Kind(value));
             return;
@@ -856,7 +856,7 @@ struct DataLoader::Impl {
                                    Kind(entry));
                 continue;
             }
-            OverrideSpec o;
+            ParsedOverride o;
             o.jsonPath = path;
             if (const auto it = entry.find("object"); it != entry.end()) {
                 if (!it->is_string()) {
@@ -1092,34 +1092,34 @@ struct DataLoader::Impl {
 
     // --- checking a whole file ---
 
-    static void Index(NodeSpec& node, int& next) {
+    static void Index(ParsedNode& node, int& next) {
         node.index = next;
-        if (node.tmpl && !node.tmpl->spec.roots.empty()) {
-            next += node.tmpl->spec.expandedCount;
-            node.firstOwnComponent = node.tmpl->spec.roots.front().componentCount;
+        if (node.tmpl && !node.tmpl->parsed.roots.empty()) {
+            next += node.tmpl->parsed.expandedCount;
+            node.firstOwnComponent = node.tmpl->parsed.roots.front().componentCount;
         } else {
             next += 1;
             node.firstOwnComponent = 0;
         }
         node.componentCount = node.firstOwnComponent + static_cast<int>(node.components.size());
-        for (NodeSpec& child : node.children) Index(child, next);
+        for (ParsedNode& child : node.children) Index(child, next);
     }
 
     // After parsing: number the built tree, then fill a detached copy of it to resolve the
     // file's references and run the limits of its own values.
-    void FinishFile(FileSpec& spec, const FileContext& ctx) {
+    void FinishFile(ParsedFile& parsed, const FileContext& ctx) {
         int next = 0;
-        for (NodeSpec& root : spec.roots) Index(root, next);
-        spec.expandedCount = next;
+        for (ParsedNode& root : parsed.roots) Index(root, next);
+        parsed.expandedCount = next;
 
         ShadowTarget target(ShadowScene());
         BuildTable table;
-        for (const NodeSpec& root : spec.roots) Create(root, nullptr, -1, table, target);
-        for (NodeSpec& root : spec.roots) Resolve(root, table, ctx);
+        for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
+        for (ParsedNode& root : parsed.roots) Resolve(root, table, ctx);
 
         ApplyContext apply(table);
         apply.check = true;
-        for (const NodeSpec& root : spec.roots) Apply(root, 0, true, apply);
+        for (const ParsedNode& root : parsed.roots) Apply(root, 0, true, apply);
         for (const auto& [path, message] : apply.recordIssues) ctx.Fail(path, message);
         for (const auto& own : apply.ownComponents)
             for (const auto& [path, message] : RunLimits(*own.type, own.type->ownerOf(own.component)))
@@ -1131,14 +1131,14 @@ struct DataLoader::Impl {
                     ctx.Fail(o.jsonPath + issue.first, issue.second);
     }
 
-    void Resolve(NodeSpec& node, const BuildTable& table, const FileContext& ctx) {
-        for (ComponentSpec& c : node.components) ResolveFields(c.fields, table, ctx);
-        if (node.tmpl && !node.tmpl->spec.roots.empty())
-            for (OverrideSpec& o : node.overrides) {
+    void Resolve(ParsedNode& node, const BuildTable& table, const FileContext& ctx) {
+        for (ParsedComponent& c : node.components) ResolveFields(c.fields, table, ctx);
+        if (node.tmpl && !node.tmpl->parsed.roots.empty())
+            for (ParsedOverride& o : node.overrides) {
                 ResolveOverride(o, node, table, ctx);
                 ResolveFields(o.fields, table, ctx);
             }
-        for (NodeSpec& child : node.children) Resolve(child, table, ctx);
+        for (ParsedNode& child : node.children) Resolve(child, table, ctx);
     }
 
     void ResolveFields(std::vector<FieldValue>& fields, const BuildTable& table, const FileContext& ctx) {
@@ -1244,9 +1244,9 @@ struct DataLoader::Impl {
                                  (present.empty() ? "" : " (it has " + Join(present) + ")"));
     }
 
-    void ResolveOverride(OverrideSpec& o, const NodeSpec& instance, const BuildTable& table, const FileContext& ctx) {
+    void ResolveOverride(ParsedOverride& o, const ParsedNode& instance, const BuildTable& table, const FileContext& ctx) {
         const int root = instance.index;
-        const int limit = root + instance.tmpl->spec.expandedCount;
+        const int limit = root + instance.tmpl->parsed.expandedCount;
         int node = root;
         if (!o.objectPath.empty()) node = FindPath(o.objectPath, root, limit, table, Child(o.jsonPath, "object"), ctx);
         if (node < 0) return;
@@ -1284,7 +1284,7 @@ struct DataLoader::Impl {
     }
 
     // Parses and checks a scene file; false when it is no scene at all.
-    bool ParseScene(const Json& json, FileSpec& spec, const FileContext& ctx) {
+    bool ParseScene(const Json& json, ParsedFile& parsed, const FileContext& ctx) {
         if (!json.is_object() || !json.contains("objects")) {
             ctx.Fail("", "expected a scene: {\"objects\": [...]}");
             return false;
@@ -1297,10 +1297,10 @@ struct DataLoader::Impl {
         if (!list.is_array()) {
             ctx.Fail("/objects", "expected a list of objects, got " + Kind(list));
         } else {
-            spec.roots.resize(list.size());
-            for (std::size_t i = 0; i < list.size(); ++i) ParseObject(list[i], Child("/objects", i), spec.roots[i], ctx);
+            parsed.roots.resize(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) ParseObject(list[i], Child("/objects", i), parsed.roots[i], ctx);
         }
-        FinishFile(spec, ctx);
+        FinishFile(parsed, ctx);
         return true;
     }
 
@@ -1331,8 +1331,8 @@ std::vector<DataFault> DataLoader::LoadScene(const fs::path& file, Scene& scene)
     const Impl::FileContext ctx{Display(top->canonical), top->root, &own, &reaches, impl.get()};
     if (impl->scenes.insert(top->canonical.string()).second) ++impl->files;
     const auto json = impl->ReadJson(top->canonical, ctx);
-    FileSpec spec;
-    if (json) impl->ParseScene(*json, spec, ctx);
+    ParsedFile parsed;
+    if (json) impl->ParseScene(*json, parsed, ctx);
     faults = own;
     Impl::CollectTemplateFaults(reaches, faults);
     if (!faults.empty() || !json) return faults;
@@ -1340,9 +1340,9 @@ std::vector<DataFault> DataLoader::LoadScene(const fs::path& file, Scene& scene)
     Scene::Construction construction(scene);
     SceneTarget target(scene);
     BuildTable table;
-    for (const NodeSpec& root : spec.roots) Create(root, nullptr, -1, table, target);
+    for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
     ApplyContext apply(table);
-    for (const NodeSpec& root : spec.roots) Apply(root, 0, false, apply);
+    for (const ParsedNode& root : parsed.roots) Apply(root, 0, false, apply);
     return faults;
 }
 
@@ -1356,7 +1356,7 @@ TemplateRef DataLoader::LoadTemplate(const fs::path& file, std::vector<DataFault
     if (!top) return nullptr;
     const auto t = impl->LoadTemplateFile(top->canonical, top->root);
     Impl::CollectTemplateFaults({t.get()}, faults);
-    if (t->spec.roots.empty()) return nullptr;
+    if (t->parsed.roots.empty()) return nullptr;
     return t;
 }
 
@@ -1378,8 +1378,8 @@ std::vector<DataFault> DataLoader::Check(const fs::path& file) {
         ++impl->files;
         faults.insert(faults.end(), readFaults.begin(), readFaults.end());
         const Impl::FileContext sceneCtx{ctx.display, ctx.root, nullptr, &reaches, impl.get()};
-        FileSpec spec;
-        if (json) impl->ParseScene(*json, spec, sceneCtx);
+        ParsedFile parsed;
+        if (json) impl->ParseScene(*json, parsed, sceneCtx);
     } else {
         impl->LoadTemplateFile(top->canonical, top->root);
     }
