@@ -37,6 +37,11 @@ std::int64_t SystemClock::NowMilliseconds() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+Random Random::SeededFromClock(const Clock& clock) {
+    const auto ms = static_cast<std::uint64_t>(clock.NowMilliseconds());
+    return Random(static_cast<std::uint32_t>(ms ^ (ms >> 32)));
+}
+
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     return std::uniform_int_distribution<int>(min, max - 1)(engine);

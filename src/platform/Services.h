@@ -96,6 +96,8 @@ private:
 class Random {
 public:
     explicit Random(std::uint32_t seed = 12345u) : engine(seed) {}
+    /// A generator seeded from the clock service's milliseconds (the same clock, the same numbers).
+    static Random SeededFromClock(const Clock& clock);
     void Seed(std::uint32_t seed) { engine.seed(seed); }
     /// Uniform integer in [min, max); `min` when the range is empty.
     int Range(int min, int max);
