@@ -1,5 +1,7 @@
 #include "app/common/FilePreferenceStore.h"
 
+#include "app/common/UserDataFolder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@ namespace Platform {
 
 namespace {
 
-constexpr const char* APP_FOLDER = "soldier-zones";
 constexpr const char* FILE_NAME = "preferences.txt";
 constexpr const char* TEMP_SUFFIX = ".tmp";
 constexpr const char* BAD_SUFFIX = ".bad";
@@ -78,16 +79,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file(std::move(file)) { Load(); }
 
 std::filesystem::path FilePreferenceStore::DefaultFile() {
-    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
-    }
-    return base / APP_FOLDER / FILE_NAME;
+    const std::filesystem::path folder = App::UserDataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    // With no usable home at all, progress is still kept, beside the game.
+    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".local/share/soldier-zones") : folder;
+    return base / FILE_NAME;
 }
 
 int FilePreferenceStore::GetInt(std::string_view key, int fallback) const {

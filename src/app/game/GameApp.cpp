@@ -6,7 +6,7 @@
 
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/KeyJoystick.h"
-#include "app/frontend/UserDataFolder.h"
+#include "app/common/UserDataFolder.h"
 #include "app/game/Screenshot.h"
 
 namespace App {

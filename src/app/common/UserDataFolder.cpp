@@ -1,4 +1,4 @@
-#include "app/frontend/UserDataFolder.h"
+#include "app/common/UserDataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
