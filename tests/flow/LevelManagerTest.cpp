@@ -28,15 +28,21 @@ struct ManagerRecorder {
     void Loaded() { events.push_back("Loaded"); }
 };
 
+// A list of `count` levels named "Level 0", "Level 1", ... built from `base`.
+std::vector<Platform::TemplateRef> MakeLevels(int count, const LevelPlan& base = {}) {
+    std::vector<Platform::TemplateRef> levels;
+    for (int i = 0; i < count; ++i) {
+        LevelPlan plan = base;
+        plan.name = "Level " + std::to_string(i);
+        levels.push_back(MakeLevel(plan));
+    }
+    return levels;
+}
+
 class LevelManagerTest : public ::testing::Test, public FlowTestBase {
 protected:
     void Make(int count, bool debug = false, int debugLevel = 0, LevelPlan base = {}) {
-        std::vector<Platform::TemplateRef> levels;
-        for (int i = 0; i < count; ++i) {
-            LevelPlan plan = base;
-            plan.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(plan));
-        }
+        const std::vector<Platform::TemplateRef> levels = MakeLevels(count, base);
         parent = scene.CreateObject("Levels");
         parent->SetPosition(Vec3(2.0f, 1.0f, 3.0f));
         manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
@@ -85,12 +91,7 @@ TEST_F(LevelManagerTest, PlayOrderRunsTheFirstEntryOnceThenRoundsFromTheSecond) 
         FlowTestBase fresh;
         Scene local;
         // A scene per case, so that each starts from a fresh installation.
-        std::vector<Platform::TemplateRef> levels;
-        for (int i = 0; i < c.entries; ++i) {
-            LevelPlan plan;
-            plan.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(plan));
-        }
+        const std::vector<Platform::TemplateRef> levels = MakeLevels(c.entries);
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
         m->SetLevels(levels);
         ManagerRecorder rec;
@@ -156,12 +157,7 @@ TEST_F(LevelManagerTest, AReloadAfterACompletionBringsTheNextEntryByAnyOperation
         services = fresh.services;
         Scene local;
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
-        std::vector<Platform::TemplateRef> levels;
-        for (int i = 0; i < 3; ++i) {
-            LevelPlan plan;
-            plan.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(plan));
-        }
+        const std::vector<Platform::TemplateRef> levels = MakeLevels(3);
         m->SetLevels(levels);
         m->LoadLevel();
         local.Tick(FRAME);
@@ -226,12 +222,7 @@ TEST_F(LevelManagerTest, AStoredIndexBeyondAShortenedListIsRepaired) {
         fresh.services.preferences->SetInt("CurrentLevelNumber", c.stored);
         Scene local;
         LevelManager* m = local.CreateObject("LevelManager")->AddComponent<LevelManager>();
-        std::vector<Platform::TemplateRef> levels;
-        for (int i = 0; i < c.entries; ++i) {
-            LevelPlan plan;
-            plan.name = "Level " + std::to_string(i);
-            levels.push_back(MakeLevel(plan));
-        }
+        const std::vector<Platform::TemplateRef> levels = MakeLevels(c.entries);
         m->SetLevels(levels);
         m->LoadLevel();
         local.Tick(FRAME);
