@@ -219,8 +219,12 @@ TEST_F(SceneTest, StoppedRoutinesAndDeadObjectsDoNotResume) {
 
     auto* w2 = scene.CreateObject("w2")->AddComponent<Waiter>();
     scene.Tick(0.1f);
+    const void* owner = w2;  // compared, never dereferenced, once freed
+    EXPECT_EQ(scene.Routines().Count(owner), 1);
     scene.Destroy(&w2->Object());
-    for (int i = 0; i < 30; ++i) scene.Tick(0.1f);  // the frame is destroyed with its object
+    scene.Tick(0.1f);
+    EXPECT_EQ(scene.Routines().Count(owner), 0);  // the frame went with its object
+    for (int i = 0; i < 30; ++i) scene.Tick(0.1f);
 }
 
 TEST_F(SceneTest, RepeatingCallsFireAndCancel) {
