@@ -1,7 +1,9 @@
 #include "flow/GameTypes.h"
 
 #include "combat/Barrel.h"
+#include "combat/Bullet.h"
 #include "combat/Character.h"
+#include "combat/Projectile.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
@@ -39,6 +41,8 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     // Player and combat
     registry.AddComponent<Character>("Character");
     registry.AddComponent<Barrel>("Barrel");
+    registry.AddComponent<Bullet>("Bullet");
+    registry.AddComponent<Projectile>("Projectile");
     // Enemies and waves
     registry.AddComponent<Enemy>("Enemy");
     registry.AddComponent<EnemySpawner>("EnemySpawner");
