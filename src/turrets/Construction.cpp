@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "combat/Shot.h"
 #include "flow/Constants.h"
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
@@ -9,10 +10,6 @@
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "turrets/ConstructionLevelOption.h"
-#if __has_include("combat/Shot.h")
-#include "combat/Shot.h"
-#define CONSTRUCTION_HAS_SHOTS 1
-#endif
 
 namespace Gameplay {
 
@@ -229,12 +226,8 @@ void Construction::Shoot() {
     const float reach = aimed ? Platform::Math::Distance(site, aimed->Position()) : distanceToTarget;
     // The aim point lies at the site's height, straight ahead of the turret, as far as the target.
     const Vec3 aimPoint = site + (turning ? turning->Forward() : Object().Forward()) * reach;
-#ifdef CONSTRUCTION_HAS_SHOTS
     if (const SceneObject* muzzle = option->BulletSpawnPoint.Get())
         FireShot(option->BulletTemplate, *muzzle, Object().Parent(), aimPoint);
-#else
-    (void)aimPoint;
-#endif
     if (Platform::ParticleEffect* effect = option->ShootParticleSystem.Get()) {
         if (effect->IsPlaying()) effect->Stop();
         effect->Play();
