@@ -20,11 +20,14 @@
 #include "turrets/ConstructionsHandler.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/ColorManager.h"
+#include "ui/ColorSet.h"
 #include "ui/CompleteScreen.h"
+#include "ui/DamageOverlay.h"
 #include "ui/GameScreen.h"
 #include "ui/InteractableItemsManager.h"
 #include "ui/LosingScreen.h"
 #include "ui/SceneUI.h"
+#include "ui/VibroButton.h"
 #include "ui/ZeButton.h"
 
 namespace Gameplay {
@@ -57,12 +60,15 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     // User interface
     registry.AddComponent<CanvasGroupBased>("CanvasGroupBased");
     registry.AddComponent<ZeButton>("ZeButton");
+    registry.AddComponent<VibroButton>("VibroButton");
     registry.AddComponent<SceneUI>("SceneUI");
     registry.AddComponent<GameScreen>("GameScreen");
+    registry.AddComponent<DamageOverlay>("DamageOverlay");
     registry.AddComponent<CompleteScreen>("CompleteScreen");
     registry.AddComponent<LosingScreen>("LosingScreen");
     registry.AddComponent<InteractableItemsManager>("InteractableItemsManager");
     registry.AddComponent<ColorManager>("ColorManager");
+    registry.AddRecord<ColorSet>("ColorSet");
 }
 
 }  // namespace Gameplay
