@@ -128,7 +128,6 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
     EXPECT_EQ(Statistics::Coins, 4);
     EXPECT_EQ(main->coins->String(), "4");
     Forget();
-    level().Character()->SetDamage(10);
     BuildTurrets(level(), 1);
     KillEnemies(level());
     EXPECT_EQ(ItemRequests(),
@@ -139,6 +138,7 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
     EXPECT_EQ(main->turrets->String(), "1/1");
     EXPECT_EQ(main->bar->FillAmount(), 1.0f);
     EXPECT_EQ(main->coins->String(), "10");
+    level().Character()->SetDamage(10);
     Tick();
     EXPECT_GT(main->flash->Opacity(), 0.0f);               // the damage flash
     EXPECT_GT(ScaleOf(main->helicopterBanner), 0.0f);      // waiting for the finish
