@@ -21,6 +21,8 @@ void DecorativeEnemy::Start() {
 
 void DecorativeEnemy::Setup(float value) { speed = value; }
 
+void DecorativeEnemy::SetAnimator(Platform::Animator* value) { animator = value; }
+
 void DecorativeEnemy::Move(const std::vector<Platform::Ref<Platform::SceneObject>>& pathPoints) {
     // Moved by the tweens alone from now on; nothing in the world rotates it either.
     if (Platform::KinematicBody* body = rigidbody.Get()) body->SetEnabled(true);
@@ -47,7 +49,7 @@ Platform::Routine DecorativeEnemy::Movement(std::vector<Platform::Ref<Platform::
         const float seconds = glm::length(d) / speed;
         const Platform::Vec3 legEnd = legStart + d;
         Platform::Tweens::Move(Object(), legEnd, seconds).SetEase(Platform::Ease::Linear);
-        Platform::Tweens::LookAt(Object(), legEnd, TURN_SECONDS);
+        Platform::Tweens::LookAt(Object(), Position() + d, TURN_SECONDS);
         co_await Platform::Wait(seconds);
         legStart = legEnd;
     }

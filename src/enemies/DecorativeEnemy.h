@@ -31,6 +31,8 @@ public:
     /// Starts the run along `pathPoints` (their positions are read leg by leg, while running).
     void Move(const std::vector<Platform::Ref<Platform::SceneObject>>& pathPoints);
 
+    /// The animator whose bool "Movement" shows the run; set from code where no data sets it.
+    void SetAnimator(Platform::Animator* value);
     /// Running speed in metres per second.
     float Speed() const { return speed; }
     /// True while the run goes on.
