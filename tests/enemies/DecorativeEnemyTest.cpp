@@ -214,17 +214,19 @@ TEST_F(DecorativeEnemyTest, APointMovedDuringTheRunChangesOnlyTheLaterLegs) {
     EXPECT_NEAR(Positions()[0].z, start.z + 2.0f, 1e-3f);
 }
 
-TEST_F(DecorativeEnemyTest, NoFiguresAndGoneFiguresOrPointsAreHarmless) {
+TEST_F(DecorativeEnemyTest, NoFiguresMeansNothingRuns) {
     CrowdPlan none;
     none.count = 0;
     MakeCrowd(none);
     EXPECT_TRUE(Figures().empty());
     finish->Enter(*soldierCollider);
     RunSeconds(0.5f);
+    EXPECT_EQ(scene.Find("Crowd/Figures")->Children().size(), 0u);
+}
 
-    DecorativeEnemyTest::TearDown();
-    handler = nullptr;
+TEST_F(DecorativeEnemyTest, AGoneFigureIsSkippedAndAGonePointEndsTheRunThere) {
     MakeCrowd(CrowdPlan{});
+    const Vec3 start = Positions()[1];
     scene.Destroy(&Figures()[0]->Object());
     scene.Destroy(scene.Find("Point 2"));
     scene.Tick(FRAME);
@@ -232,7 +234,46 @@ TEST_F(DecorativeEnemyTest, NoFiguresAndGoneFiguresOrPointsAreHarmless) {
     RunSeconds(5.0f);
     const auto& figures = handler->DecorativeEnemies();
     EXPECT_FALSE(figures[0]);
-    EXPECT_FALSE(figures[1]->Running());  // the run ended where its path did
+    ASSERT_TRUE(figures[1]);
+    EXPECT_FALSE(figures[1]->Running());
+    EXPECT_FALSE(Moving(figures[1].Get()));
+    EXPECT_NEAR(Platform::Math::Distance(figures[1]->Object().Position(), start + Vec3(0.0f, 0.0f, 4.0f)), 0.0f, 1e-3f);
 }
+
+}  // namespace
+
+#include <filesystem>
+
+#include "flow/GameTypes.h"
+#include "platform/DataLoader.h"
+#include "platform/PlatformTypes.h"
+#include "platform/TypeRegistry.h"
+
+namespace {
+
+class CrowdDataTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CrowdDataTest, TheLevelsCrowdListensToItsOwnFinish) {
+    Platform::Services::InstallForTests();
+    Gameplay::ResetStaticState();
+    Platform::TypeRegistry registry;
+    Platform::RegisterPlatformTypes(registry);
+    Gameplay::RegisterGameTypes(registry);
+    Platform::DataLoader loader(registry);
+    std::vector<Platform::DataFault> faults;
+    const auto level = loader.LoadTemplate(std::filesystem::path(DATA_DIR) / GetParam(), faults);
+    ASSERT_TRUE(level && faults.empty()) << (faults.empty() ? "" : faults.front().Line());
+    Platform::Scene scene;
+    SceneObject* root = scene.Instantiate(*level);
+    scene.Tick(0.02f);
+    auto* crowd = root->Find("Crowd")->GetComponent<Gameplay::DecorativeEnemyHandler>();
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(crowd->DecorativeEnemies().size(), 8u);
+    // Only the crowd listens this early (the level waits for its last zone).
+    EXPECT_EQ(root->Find("Finish")->GetComponent<Gameplay::FinishTrigger>()->OnEnter.Count(), 1u);
+    Gameplay::ResetStaticState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decorative, CrowdDataTest, ::testing::Values("levels/one_zone.json", "levels/two_zones.json"));
 
 }  // namespace
