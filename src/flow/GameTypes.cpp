@@ -4,9 +4,12 @@
 #include "combat/Bullet.h"
 #include "combat/Character.h"
 #include "combat/Projectile.h"
+#include "enemies/DecorativeEnemy.h"
+#include "enemies/DecorativeEnemyHandler.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
+#include "events/GameInput.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/FinishTrigger.h"
 #include "flow/Helicopter.h"
@@ -14,6 +17,18 @@
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
 #include "flow/Zone.h"
+#include "services/LevelLengthTimer.h"
+#include "services/MyAds.h"
+#include "services/MyAnalytics.h"
+#include "services/MyApplovin.h"
+#include "services/MyAppsFlyer.h"
+#include "services/MyDownloadSDKSettings.h"
+#include "services/MyFacebookAnalytics.h"
+#include "services/MyFlurry.h"
+#include "services/MyGameAnalytics.h"
+#include "services/MyIronSource.h"
+#include "services/MySuperSonic.h"
+#include "services/MyTenjin.h"
 #include "turrets/Construction.h"
 #include "turrets/ConstructionLevelOption.h"
 #include "turrets/ConstructionTypeOptions.h"
@@ -50,6 +65,8 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<Enemy>("Enemy");
     registry.AddComponent<EnemySpawner>("EnemySpawner");
     registry.AddComponent<EnemiesHandler>("EnemiesHandler");
+    registry.AddComponent<DecorativeEnemy>("DecorativeEnemy");
+    registry.AddComponent<DecorativeEnemyHandler>("DecorativeEnemyHandler");
     // Turrets
     registry.AddComponent<Construction>("Construction");
     registry.AddComponent<ConstructionsHandler>("ConstructionsHandler");
@@ -69,6 +86,21 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<InteractableItemsManager>("InteractableItemsManager");
     registry.AddComponent<ColorManager>("ColorManager");
     registry.AddRecord<ColorSet>("ColorSet");
+    // Global event bus
+    registry.AddComponent<GameInput>("GameInput");
+    // Analytics and advertising facades
+    registry.AddComponent<MyAnalytics>("MyAnalytics");
+    registry.AddComponent<LevelLengthTimer>("LevelLengthTimer");
+    registry.AddComponent<MyGameAnalytics>("MyGameAnalytics");
+    registry.AddComponent<MyFacebookAnalytics>("MyFacebookAnalytics");
+    registry.AddComponent<MyAppsFlyer>("MyAppsFlyer");
+    registry.AddComponent<MyFlurry>("MyFlurry");
+    registry.AddComponent<MyTenjin>("MyTenjin");
+    registry.AddComponent<MyDownloadSDKSettings>("MyDownloadSDKSettings");
+    registry.AddComponent<MyAds>("MyAds");
+    registry.AddComponent<MyIronSource>("MyIronSource");
+    registry.AddComponent<MySuperSonic>("MySuperSonic");
+    registry.AddComponent<MyApplovin>("MyApplovin");
 }
 
 }  // namespace Gameplay
