@@ -58,6 +58,8 @@ public:
     /// Blast radius in metres.
     float RangeDefeat() const { return rangeDefeat; }
     void SetRangeDefeat(float value) { rangeDefeat = value; }
+    /// Activates the barrel on its first frame when set (before it).
+    void SetActivateOnStart(bool value) { activateOnStart = value; }
     /// Outline colour and width.
     void SetOutlineColor(const Platform::Color& value) { outlineColor = value; }
     void SetOutlineValue(float value) { outlineValue = value; }
