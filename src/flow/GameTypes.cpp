@@ -15,6 +15,8 @@
 #include "flow/MainController.h"
 #include "flow/Zone.h"
 #include "turrets/Construction.h"
+#include "turrets/ConstructionLevelOption.h"
+#include "turrets/ConstructionTypeOptions.h"
 #include "turrets/ConstructionsHandler.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/ColorManager.h"
@@ -48,6 +50,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     // Turrets
     registry.AddComponent<Construction>("Construction");
     registry.AddComponent<ConstructionsHandler>("ConstructionsHandler");
+    registry.AddComponent<ConstructionLevelOption>("ConstructionLevelOption");
+    registry.AddRecord<ConstructionTypeOptions>("ConstructionTypeOptions");
+    registry.AddEnum<ConstructionType>("ConstructionType",
+                                       {{"First", ConstructionType::First}, {"Second", ConstructionType::Second}});
     // User interface
     registry.AddComponent<CanvasGroupBased>("CanvasGroupBased");
     registry.AddComponent<ZeButton>("ZeButton");

@@ -124,9 +124,12 @@ private:
         const ZonePlan& zp = plan.zones[index];
         SceneObject* zoneObject = scene.CreateObject("Zone " + std::to_string(index), &root);
         Zone* zone = zoneObject->AddComponent<Zone>();
-        for (int i = 0; i < zp.sites; ++i)
-            zone->Constructions.emplace_back(
-                scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>());
+        for (int i = 0; i < zp.sites; ++i) {
+            Construction* site = scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>();
+            // Both types offered, with no models: the flow only needs the builds to finish.
+            site->SetConstructionLevelOptions({{ConstructionType::First, {}, ""}, {ConstructionType::Second, {}, ""}});
+            zone->Constructions.emplace_back(site);
+        }
         EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();
         spawner->SetEnemyTemplate(enemy);
         zone->EnemySpawners.emplace_back(spawner);
@@ -191,11 +194,21 @@ inline Barrel* BarrelOf(Level& level, int zone, int barrel) {
     SceneObject* o = level.Object().Find("Zone " + std::to_string(zone) + "/Barrel " + std::to_string(barrel));
     return o ? o->GetComponent<Barrel>() : nullptr;
 }
-/// Builds the zone's allowance, which starts its fight.
+/// Builds the zone's allowance, which starts its fight, and runs the frames the builds take.
 inline void BuildTurrets(Level& level, int zone) {
     Zone* z = ZoneOf(level, zone);
+    std::vector<Construction*> sites;
     for (int i = 0; z && i < z->AvailableConstructionsCount; ++i)
-        if (Construction* site = SiteOf(level, zone, i)) site->Activate(ConstructionType::First);
+        if (Construction* site = SiteOf(level, zone, i)) {
+            site->Activate(ConstructionType::First);
+            sites.push_back(site);
+        }
+    auto building = [&] {
+        for (Construction* site : sites)
+            if (!site->Activated() && site->Upgrading()) return true;
+        return false;
+    };
+    for (int frame = 0; building() && frame < 200; ++frame) level.Object().GetScene().Tick(FRAME);
 }
 /// Kills every live enemy of the fight.
 inline void KillEnemies(Level& level) {
