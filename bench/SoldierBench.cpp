@@ -1,4 +1,4 @@
-// The soldier's target search among 1000 tagged enemies and 20 barrels. With everything out of
+// The soldier's target search among 1000 tagged enemies and 20 activated barrels. With everything out of
 // his range he searches the whole scene in every standing frame (the worst case); with a kept
 // target he only measures his distance to it. Run: build/bin/bench_SoldierBench
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ Character* BuildWorld(Scene& scene, float enemyDistance) {
     for (int i = 0; i < BARRELS; ++i) {
         SceneObject* barrel = scene.CreateObject("Barrel");
         barrel->SetPosition(Vec3(3.0f * i, 0.0f, 40.0f));
-        barrel->AddComponent<Barrel>();
+        barrel->AddComponent<Barrel>()->Activate();
     }
     for (int i = 0; i < ENEMIES; ++i) {
         SceneObject* enemy = scene.CreateObject("Enemy");

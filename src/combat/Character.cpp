@@ -131,7 +131,10 @@ void Character::UpdateTarget() {
     enemiesTargets.clear();
     for (Platform::SceneObject* enemy : scene.FindObjectsWithTag(enemyTag)) enemiesTargets.emplace_back(enemy);
     barrelsTargets.clear();
-    for (Barrel* barrel : scene.FindObjectsOfType<Barrel>()) barrelsTargets.emplace_back(barrel);
+    // Only barrels that take damage: bullets pass through the others, and a barrel never moves
+    // out of range, so aiming at one would hold his fire for good.
+    for (Barrel* barrel : scene.FindObjectsOfType<Barrel>())
+        if (barrel->Activated()) barrelsTargets.emplace_back(barrel);
 
     Platform::SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();

@@ -75,7 +75,7 @@ protected:
 };
 
 // What stands about the soldier in one case of the target search, in creation order.
-enum class Kind { Enemy, Barrel, BarrelWithEnemy };
+enum class Kind { Enemy, Barrel, BarrelWithEnemy, InactiveBarrelWithEnemy };
 struct Thing {
     Kind kind;
     Vec3 at;
@@ -91,6 +91,8 @@ TEST_F(CharacterAttackTest, TheTargetSearchPrefersBarrelsThenTheNearestEnemy) {
     const std::vector<SearchCase> cases = {
         {"a barrel with enemies about it beats a nearer enemy",
          {{Kind::Enemy, {0, 0, 4}}, {Kind::BarrelWithEnemy, {0, 0, 9}}}, false, 1},
+        {"a barrel that takes no damage yet is no target",
+         {{Kind::Enemy, {0, 0, 4}}, {Kind::InactiveBarrelWithEnemy, {0, 0, 9}}}, true, 0},
         {"a barrel without enemies is passed over",
          {{Kind::Enemy, {0, 0, 4}}, {Kind::Barrel, {0, 0, 9}}}, false, 0},
         {"unless the level asks for barrels", {{Kind::Enemy, {0, 0, 4}}, {Kind::Barrel, {0, 0, 9}}}, true, 1},
@@ -128,9 +130,11 @@ TEST_F(CharacterAttackTest, TheTargetSearchPrefersBarrelsThenTheNearestEnemy) {
                 made.push_back(&MakeEnemy(fresh, t.at)->Object());
                 continue;
             }
-            made.push_back(&MakeBarrel(fresh, t.at, 1.0f)->Object());
+            Barrel* barrel = MakeBarrel(fresh, t.at, 1.0f);
+            if (t.kind != Kind::InactiveBarrelWithEnemy) barrel->Activate();
+            made.push_back(&barrel->Object());
             // The barrel's own enemy stands inside its volume, a little farther from the soldier.
-            if (t.kind == Kind::BarrelWithEnemy) MakeEnemy(fresh, t.at * (1.0f + 0.5f / glm::length(t.at)));
+            if (t.kind != Kind::Barrel) MakeEnemy(fresh, t.at * (1.0f + 0.5f / glm::length(t.at)));
         }
         fresh.Tick(FRAME);  // the physics step fills the barrels' lists, then the search runs
         SceneObject* const expected = c.expected < 0 ? nullptr : made[static_cast<std::size_t>(c.expected)];
@@ -140,6 +144,7 @@ TEST_F(CharacterAttackTest, TheTargetSearchPrefersBarrelsThenTheNearestEnemy) {
 
 TEST_F(CharacterAttackTest, ABarrelsDeadEnemiesAreDroppedDuringTheSearch) {
     Barrel* barrel = MakeBarrel(scene, {0, 0, 6});
+    barrel->Activate();
     Enemy* inside = MakeEnemy(scene, {0, 0, 6.5f});
     Enemy* other = MakeEnemy(scene, {0, 0, 4});
     scene.Tick(FRAME);
