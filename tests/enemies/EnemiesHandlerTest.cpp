@@ -173,6 +173,28 @@ TEST_F(EnemiesHandlerTest, ParallelModeWithShareTenGivesTwoDifferentSpawnersFive
     });
 }
 
+TEST_F(EnemiesHandlerTest, TheLastParallelWaveCanGiveOneSpawnerBothOrders) {
+    ForSeeds(6, [](WaveScene& f, int seed) {
+        // One wave of 12 from two spawners: a first order of 5 to 11, then the rest, each to a
+        // spawner drawn with R(0, n - 1) from a free list that is not shrunk: the first, twice.
+        SpawnerList& zone = f.Fight(2, 1, 12, 2);
+        EXPECT_EQ(f.handler->TotalSpawnedEnemiesCount(), 12) << seed;
+        f.ReleaseAll();
+        EXPECT_EQ(f.ListedPerSpawner(zone), (std::vector<int>{12, 0})) << seed;
+    });
+}
+
+TEST_F(EnemiesHandlerTest, ASecondDeadlyHitInTheSameFrameIsNotCountedAgain) {
+    Fight(1, 1, 2, 1);
+    ReleaseAll();
+    const Platform::Ref<Enemy> enemy = handler->Enemies().front();
+    enemy->SetDamage(1, true);
+    enemy->SetDamage(5, false);
+    EXPECT_EQ(handler->TotalKilledEnemies(), 1);
+    EXPECT_EQ(Statistics::Coins, 2);
+    EXPECT_EQ(handler->Enemies().size(), 1u);
+}
+
 TEST_F(EnemiesHandlerTest, KillsPayTwoCoinsAndTheLevelCountCarriesOverToTheNextZone) {
     SpawnerList& first = Fight(1, 1, 3, 1);
     ReleaseAll();
