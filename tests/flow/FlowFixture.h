@@ -59,7 +59,7 @@ public:
         SceneObject* o = scene.CreateObject("Enemy", parent);
         o->SetTag("Enemy");
         o->SetLayer(11);
-        o->AddComponent<Enemy>();
+        o->AddComponent<Enemy>()->SetHealth(1);
         return o;
     }
     const std::string& Source() const override { return source; }
@@ -136,6 +136,9 @@ private:
         }
         EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();
         spawner->SetEnemyTemplate(enemy);
+        // Quick portals: an order is out within a few frames (see ReleaseEnemies).
+        spawner->SetSpawnDuration(FRAME);
+        spawner->SetDurationBetweenSpawn(FRAME);
         zone->EnemySpawners.emplace_back(spawner);
         for (int i = 0; i < zp.barrels; ++i)
             zone->BarrelsOfZone.emplace_back(
@@ -214,11 +217,35 @@ inline void BuildTurrets(Level& level, int zone) {
     };
     for (int frame = 0; building() && frame < 200; ++frame) level.Object().GetScene().Tick(FRAME);
 }
-/// Kills every live enemy of the fight.
+/// Runs frames until the level's spawners have released every enemy ordered so far.
+inline void ReleaseEnemies(Level& level) {
+    const auto releasing = [&level] {
+        for (const EnemySpawner* s : level.Object().GetComponentsInChildren<EnemySpawner>())
+            if (s->Releasing()) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 500 && releasing(); ++frame) level.GetScene().Tick(FRAME);
+}
+/// Lets the spawners release, then kills every live enemy of the fight.
 inline void KillEnemies(Level& level) {
+    ReleaseEnemies(level);
     const auto enemies = level.EnemiesHandler()->Enemies();
     for (const auto& enemy : enemies)
         if (enemy) enemy->SetDamage(1, true);
+}
+/// Fights the current zone out wave by wave: kills what the spawners release, then waits for the
+/// next wave, until the wave handler reports the zone's enemies all dead (at most a minute).
+inline void ClearZone(Level& level) {
+    EnemiesHandler* handler = level.EnemiesHandler();
+    if (!handler) return;
+    bool cleared = false;
+    const auto listener = Platform::Delegate<>::FromFunction([&cleared] { cleared = true; });
+    handler->OnEnemiesAllKilled.Add(listener);
+    for (int frame = 0; frame < 3000 && !cleared; ++frame) {
+        KillEnemies(level);
+        if (!cleared) level.GetScene().Tick(FRAME);
+    }
+    handler->OnEnemiesAllKilled.Remove(listener);
 }
 /// The soldier walks into the finish.
 inline void EnterFinish(Level& level) {
