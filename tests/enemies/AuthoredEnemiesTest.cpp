@@ -39,19 +39,22 @@ TEST_F(AuthoredEnemiesTest, TheOneZoneLevelsEnemiesRunAtTheSoldierAndHitHim) {
     ASSERT_TRUE(level && faults.empty()) << Lines(faults);
     SceneObject* root = scene.Instantiate(*level);
     scene.Tick(FRAME);
-    auto* site = root->Find("Zone 1/Site A")->GetComponent<Construction>();
-    site->Activate(ConstructionType::First);
+    // The waves start straight from the handler with the soldier holding fire and no turret
+    // built, so the enemies live to reach him.
     Character* soldier = root->GetComponent<Level>()->Character();
+    soldier->Locked = true;
     EnemiesHandler* handler = root->GetComponent<Level>()->EnemiesHandler();
+    handler->StartSpawn();
     ASSERT_TRUE(RunUntil([&] { return !handler->Enemies().empty(); }, 10.0f));
     // Out of the portal, in the square around it, at its height, growing to full size.
     const Enemy* first = handler->Enemies().front().Get();
     const Vec3 spawner = root->Find("Zone 1/Spawner")->Position();
     EXPECT_LE(std::abs(first->Position().x - spawner.x), 1.5f);
     EXPECT_LE(std::abs(first->Position().z - spawner.z), 1.5f);
-    // The soldier and the turret shoot back, so an enemy may be gone by the time the hit lands:
-    // the hit itself shows one ran the level's mesh up to him.
     EXPECT_TRUE(RunUntil([&] { return soldier->Health() < Character::MAX_HEALTH; }, 15.0f));
+    ASSERT_FALSE(handler->Enemies().empty());
+    EXPECT_LT(Platform::Math::GroundDistance(handler->Enemies().front()->Position(), soldier->Object().Position()),
+              2.0f);
 }
 
 TEST_F(AuthoredEnemiesTest, EnemyAndSpawnerLimitsAreCheckedAtLoad) {
