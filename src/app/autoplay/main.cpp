@@ -1,8 +1,8 @@
 // build/bin/autoplay: the game without a window. Runs the main scene with a fixed frame time
 // of 1/60 s as fast as the machine goes, for DEFAULT_SECONDS of game time (or the seconds given
-// as the one optional argument, for developers), and prints the game's log lines. A scripted
+// as the optional argument, for developers), and prints the game's log lines. A scripted
 // player presses the development keys and taps the screens' buttons as a person would, and a
-// summary line ends the run.
+// summary line ends the run. `--data DIR` plays another data folder (a modder's, a test's).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,27 +18,47 @@ constexpr double DEFAULT_SECONDS = 10.0;
 constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr double LONGEST_RUN_SECONDS = 24.0 * 3600.0;
 
-// The seconds to run: the default, or a positive number given by a developer.
-bool SecondsToRun(int argc, char** argv, double& seconds) {
-    seconds = DEFAULT_SECONDS;
-    if (argc < 2) return true;
+// The command line: an optional `--data DIR` and an optional positive number of seconds.
+struct Arguments {
+    double seconds = DEFAULT_SECONDS;
+    std::string dataFolder;
+};
+
+bool ParseSeconds(const char* text, double& seconds) {
     char* end = nullptr;
-    const double value = std::strtod(argv[1], &end);
-    if (argc > 2 || end == argv[1] || *end != '\0' || !(value > 0.0) || value > LONGEST_RUN_SECONDS) return false;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0.0) || value > LONGEST_RUN_SECONDS) return false;
     seconds = value;
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, Arguments& out) {
+    bool secondsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--data" && i + 1 < argc && out.dataFolder.empty() && argv[i + 1][0] != '\0') {
+            out.dataFolder = argv[++i];
+        } else if (!secondsGiven && ParseSeconds(argv[i], out.seconds)) {
+            secondsGiven = true;
+        } else {
+            return false;
+        }
+    }
     return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 0.0;
-    if (!SecondsToRun(argc, argv, seconds)) {
-        std::fprintf(stderr, "usage: autoplay [seconds of game time, default %.0f]\n", DEFAULT_SECONDS);
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
+        std::fprintf(stderr, "usage: autoplay [--data DIR] [seconds of game time, default %.0f]\n", DEFAULT_SECONDS);
         return 2;
     }
+    const double seconds = arguments.seconds;
     const std::shared_ptr<Platform::ScriptedKeyboard> keyboard = App::InstallServices(App::RunMode::Headless);
     Platform::Scene scene;
     App::MainScene main;
+    main.SetDataFolder(arguments.dataFolder);
     const App::ScreenSize screen{1280.0f, 720.0f};
     if (!main.Load(scene, screen)) return 1;
     App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());
