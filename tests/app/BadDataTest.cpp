@@ -199,11 +199,20 @@ INSTANTIATE_TEST_SUITE_P(Broken, BadDataTest, ::testing::ValuesIn(CASES),
                              return name;
                          });
 
-// The shipped folder given the same way starts: the option reads the folder it names.
-TEST(DataFolderOption, TheShippedDataPlaysWhenNamed) {
-    const ToolRun run = RunIn(fs::path(DATA_DIR).parent_path(), std::string(BIN_DIR) + "/autoplay --data data 1");
+// The shipped folder named the same way plays, and the headless run writes nowhere: not in the
+// working folder, not in the player's folder (its progress stays in memory).
+TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {
+    const fs::path base = fs::temp_directory_path() / ("data_option_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "work");
+    fs::create_directories(base / "home");
+    const std::string env = "HOME='" + (base / "home").string() + "' XDG_DATA_HOME='" + (base / "home").string() + "' ";
+    const ToolRun run = RunIn(base / "work", env + BIN_DIR + "/autoplay --data '" + DATA_DIR + "' 1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("autoplay: 60 frames"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_empty(base / "work"));
+    EXPECT_TRUE(fs::is_empty(base / "home"));
+    fs::remove_all(base);
 }
 
 TEST(DataFolderOption, AFolderThatIsNotThereStartsNothing) {
