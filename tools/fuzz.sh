@@ -27,10 +27,12 @@ find data -name '*.json' | while read -r f; do cp "$f" "$BUILD_DIR/seeds/$(echo 
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+set +e
 "$BUILD_DIR/bin/fuzz_data_file" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 \
   -max_len=65536 -dict="$BUILD_DIR/fuzz.dict" -artifact_prefix="$BUILD_DIR/artifacts/" \
-  -print_final_stats=1 "$CORPUS" "$BUILD_DIR/seeds" 2>&1 | tee "$BUILD_DIR/last-run.log" | grep -vE '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+  -print_final_stats=1 "$CORPUS" "$BUILD_DIR/seeds" 2>&1 | tee "$BUILD_DIR/last-run.log" | grep -vE '^#[0-9]+\s+(NEW|REDUCE|pulse)|^\s+NEW_FUNC'
 status=${PIPESTATUS[0]}
+set -e
 [ "$status" -eq 0 ] || { echo "fuzz: the run found a fault; the input is in $BUILD_DIR/artifacts/"; exit "$status"; }
 
 # Keep the corpus small: only the inputs that add coverage stay.
