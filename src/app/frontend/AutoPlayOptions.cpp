@@ -16,7 +16,7 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
 
 std::string AutoPlayUsage() {
     return "usage: autoplay [--seed N] [--levels A-B] [--skill 0..3] [--attempts K] [--record FILE]\n"
-           "                [--replay FILE] [--report] [--seconds S]\n"
+           "                [--replay FILE] [--report] [--seconds S] [--data DIR]\n"
            "Without options it plays the whole level list once with seed 1 at skill 2. --seconds S runs\n"
            "the development keys' script (Space, Continue, Backspace, Restart) for S seconds instead.\n";
 }
@@ -25,7 +25,7 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         const bool takesValue = name == "--seed" || name == "--levels" || name == "--skill" || name == "--attempts" ||
-                                name == "--record" || name == "--replay" || name == "--seconds";
+                                name == "--record" || name == "--replay" || name == "--seconds" || name == "--data";
         if (name == "--report") {
             options.report = true;
             continue;
@@ -61,6 +61,9 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
         } else if (name == "--seconds") {
             if (!ReadInt(value, 1, 86400, n)) return error = "--seconds takes 1 to 86400, got " + value, false;
             options.seconds = static_cast<double>(n);
+        } else if (name == "--data") {
+            if (value.empty()) return error = "--data needs a folder", false;
+            options.dataFolder = value;
         } else if (name == "--record") {
             options.recordFile = value;
         } else {

@@ -33,6 +33,9 @@ void GameApp::SetWindowSize(int width, int height) {
 
 bool GameApp::Open() {
     keyboard = InstallServices(RunMode::Windowed);
+    // The data first: a refused file must not cost the player a window that opens and closes.
+    scene = std::make_unique<Platform::Scene>();
+    if (!mainScene.Load(*scene, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)})) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
         return false;
@@ -48,10 +51,6 @@ bool GameApp::Open() {
     }
     if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
 
-    int width = 0, height = 0;
-    window->DrawableSize(width, height);
-    scene = std::make_unique<Platform::Scene>();
-    if (!mainScene.Load(*scene, {static_cast<float>(width), static_cast<float>(height)})) return false;
     input = std::make_unique<SceneInput>(*scene);
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -73,7 +72,7 @@ int GameApp::Run() {
         if (!running) break;
         const float dt = static_cast<float>(Seconds(frameStart - last));
         last = frameStart;
-        if (focused) {
+        if (focus.Focused()) {
             input->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
             mainScene.Frame(*scene, dt);
         }
@@ -118,7 +117,7 @@ Vec2 GameApp::ToPixels(float x, float y) const {
 void GameApp::HandleEvents() {
     SDL_Event e;
     // Without focus, sleep on the event queue instead of spinning.
-    const bool got = focused ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, PAUSED_WAIT_MS);
+    const bool got = focus.Focused() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, PAUSED_WAIT_MS);
     if (!got) return;
     int pw = 0, ph = 0;
     window->DrawableSize(pw, ph);
@@ -128,7 +127,7 @@ void GameApp::HandleEvents() {
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
             case SDL_KEYDOWN: HandleKeyDown(e.key); break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && focused) input->PointerDown(ToPixels(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT && focus.Focused()) input->PointerDown(ToPixels(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION: input->PointerMove(ToPixels(e.motion.x, e.motion.y)); break;
             case SDL_MOUSEBUTTONUP:
@@ -145,11 +144,10 @@ void GameApp::HandleEvents() {
 
 void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
-        if (focused) Platform::Log("game: paused (the window lost focus)");
-        focused = false;
+        if (focus.Lose()) Platform::Log("game: paused (the window lost focus), progress saved");
         input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
-        focused = true;
+        focus.Gain();
     }
 }
 
