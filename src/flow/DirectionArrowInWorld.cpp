@@ -1,0 +1,11 @@
+#include "flow/DirectionArrowInWorld.h"
+
+#include "platform/Tween.h"
+
+namespace Gameplay {
+
+void DirectionArrowInWorld::Enable(bool enabled) {
+    Platform::Tweens::Scale(Object(), Platform::Vec3(enabled ? 1.0f : 0.0f), SCALE_SECONDS);
+}
+
+}  // namespace Gameplay
