@@ -18,8 +18,12 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark executable, each writing its JSON, merged into $(BUILD_DIR)/bench/results.json.
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+	@mkdir -p $(BUILD_DIR)/bench
+	@set -e; for b in $(BUILD_DIR)/bin/bench_*; do n=$$(basename $$b); echo "== $$n"; \
+	  $$b --benchmark_out=$(BUILD_DIR)/bench/$$n.json --benchmark_out_format=json; done
+	@python3 tools/merge_bench.py $(BUILD_DIR)/bench/bench_*.json $(BUILD_DIR)/bench/results.json
 
 play: build
 	@./tools/play.sh $(BUILD_DIR)/bin/game $(PLAY_ARGS)

@@ -39,6 +39,8 @@ public:
 
     /// Authored fields, for scenes built in code.
     void SetLevels(std::vector<Platform::TemplateRef> value) { levels = std::move(value); }
+    /// Number of entries in the level list.
+    int LevelsCount() const { return static_cast<int>(levels.size()); }
     void SetLevelParent(Platform::SceneObject* value) { levelParent = Platform::Ref<Platform::SceneObject>(value); }
     void SetDebug(bool value) { debug = value; }
     void SetDebugLevel(int value) { debugLevel = value; }

@@ -1,6 +1,7 @@
 #include "platform/Navigation.h"
 
 #include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,30 @@ bool NavigationWorld::SamplePosition(const Vec3& point, Vec3& onMesh) const {
     if (!mesh || !mesh->FindNearest(point, onMesh)) return false;
     onMesh.y -= mesh->HeightOffset();
     return true;
+}
+
+bool NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    constexpr int MAX_POLYGONS = 256;
+    Vec3 start, end;
+    dtPolyRef startPoly = 0, endPoly = 0;
+    if (!mesh || !mesh->FindNearest(from, start, startPoly) || !mesh->FindNearest(to, end, endPoly)) return false;
+    dtPolyRef polygons[MAX_POLYGONS];
+    int polygonCount = 0;
+    const dtStatus found = mesh->Query().findPath(startPoly, endPoly, &start.x, &end.x, &mesh->Filter(), polygons,
+                                                  &polygonCount, MAX_POLYGONS);
+    if (dtStatusFailed(found) || polygonCount == 0) return false;
+    // A partial path ends on the last polygon reached: aim at its point nearest the goal.
+    if (polygons[polygonCount - 1] != endPoly)
+        mesh->Query().closestPointOnPoly(polygons[polygonCount - 1], &to.x, &end.x, nullptr);
+    float straight[MAX_POLYGONS * 3];
+    int cornerCount = 0;
+    const dtStatus walked = mesh->Query().findStraightPath(&start.x, &end.x, polygons, polygonCount, straight, nullptr,
+                                                           nullptr, &cornerCount, MAX_POLYGONS);
+    if (dtStatusFailed(walked)) return false;
+    for (int i = 0; i < cornerCount; ++i)
+        corners.emplace_back(straight[i * 3], straight[i * 3 + 1] - mesh->HeightOffset(), straight[i * 3 + 2]);
+    return !corners.empty();
 }
 
 std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {

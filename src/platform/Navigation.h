@@ -37,6 +37,9 @@ public:
     const NavMesh* Mesh() const { return mesh.get(); }
     /// The mesh point nearest `point` (world, metres); false without a mesh or a point near it.
     bool SamplePosition(const Vec3& point, Vec3& onMesh) const;
+    /// The corners of the shortest walk on the mesh from `from` to `to` (world, metres), ending at
+    /// the reachable point nearest `to`; false without a mesh or when either end is off it.
+    bool FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
 
     /// Enabled agents, on a mesh or waiting for one.
     std::size_t AgentCount() const { return agents.size(); }

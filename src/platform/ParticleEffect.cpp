@@ -1,4 +1,5 @@
 #include "platform/ParticleEffect.h"
+#include "platform/Scene.h"
 #include "platform/TypeBuilder.h"
 
 #include <algorithm>
@@ -67,12 +68,18 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() { StopSelf(); }
 
+void ParticleEffect::LateUpdate() {
+    // Only a run that was started and has played out: an effect never played stays put.
+    if (destroyWhenDone && playing && !IsPlaying()) GetScene().Destroy(&Object());
+}
+
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
     t.Field("looping", &ParticleEffect::looping);
     t.Field("startLifetime", &ParticleEffect::startLifetime);
     t.Field("startDelay", &ParticleEffect::startDelay);
     t.Field("duration", &ParticleEffect::duration);
     t.Field("playOnAwake", &ParticleEffect::playOnAwake);
+    t.Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
     t.Field("color", &ParticleEffect::color);
     t.Field("look", &ParticleEffect::look);
     t.Limit([](const ParticleEffect& e, DataIssues& issues) {

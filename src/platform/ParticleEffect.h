@@ -44,18 +44,23 @@ public:
     /// Plays by itself whenever its object becomes active.
     bool PlayOnAwake() const { return playOnAwake; }
     void SetPlayOnAwake(bool value) { playOnAwake = value; }
+    /// A one-shot copy (an explosion, a splash) removes its object once its run is over.
+    bool DestroyWhenDone() const { return destroyWhenDone; }
+    void SetDestroyWhenDone(bool value) { destroyWhenDone = value; }
     /// Colour and look the renderer draws the particles with.
     const Color& GetColor() const { return color; }
     void SetColor(const Color& value) { color = value; }
     ParticleLook Look() const { return look; }
     void SetLook(ParticleLook value) { look = value; }
 
-    /// Authored fields: looping, startLifetime, startDelay, duration, playOnAwake, color, look.
+    /// Authored fields: looping, startLifetime, startDelay, duration, playOnAwake, destroyWhenDone,
+    /// color, look.
     static void Describe(TypeBuilder<ParticleEffect>& t);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void PlaySelf();
@@ -69,6 +74,7 @@ private:
     float startDelay = 0.0f;
     float duration = 1.0f;
     bool playOnAwake = true;
+    bool destroyWhenDone = false;
     Color color{1.0f, 0.8f, 0.3f, 1.0f};
     ParticleLook look = ParticleLook::Burst;
 

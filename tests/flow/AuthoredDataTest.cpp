@@ -52,10 +52,12 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
     recorder.Attach(level);
     for (Construction* site : {level.Constructions()[0].Get(), level.Constructions()[1].Get()})
         site->Activate(ConstructionType::Second);
+    Tick(76);  // the builds take 1.5 s
     KillEnemies(level);
     auto* barrel = level.Object().Find("Zone 1/Barrel 1")->GetComponent<Barrel>();
     barrel->SetDamage(1);
     level.Constructions()[0]->Activate(ConstructionType::First);
+    Tick(76);
     KillEnemies(level);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"Wave1", "Started", "Cleared", "Cleared", "ZoneCompleted",
                                                          "Wave1", "Started", "Waiting"}));

@@ -444,3 +444,20 @@ TEST_F(NavigationTest, TheCrowdGrowsForLargeWaves) {
 }
 
 }  // namespace
+
+TEST_F(NavigationTest, APathGoesAroundAWallAndEndsAtTheGoal) {
+    AddCrossWall();
+    surface->BuildNavMesh();
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(scene.Navigation().FindPath({0, 0, -8}, {0, 0, 8}, corners));
+    ASSERT_GE(corners.size(), 3u);  // start, round an end of the wall, goal
+    EXPECT_LT(Math::GroundDistance(corners.back(), {0, 0, 8}), 0.05f);
+    bool roundsTheWall = false;
+    for (const Vec3& c : corners) roundsTheWall = roundsTheWall || std::fabs(c.x) > 5.5f;
+    EXPECT_TRUE(roundsTheWall);
+    EXPECT_LT(std::fabs(corners.back().y), 0.15f);
+
+    scene.Navigation().ClearMesh(surface);
+    EXPECT_FALSE(scene.Navigation().FindPath({0, 0, -8}, {0, 0, 8}, corners));
+    EXPECT_TRUE(corners.empty());
+}

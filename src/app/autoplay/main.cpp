@@ -1,54 +1,148 @@
-// build/bin/autoplay: the game without a window. Runs the main scene with a fixed frame time
-// of 1/60 s as fast as the machine goes, for DEFAULT_SECONDS of game time (or the seconds given
-// as the one optional argument, for developers), and prints the game's log lines. A scripted
-// player presses the development keys and taps the screens' buttons as a person would, and a
-// summary line ends the run.
+// build/bin/autoplay: the game without a window, played by the automatic player through the same
+// inputs a person uses, with a fixed frame time of 1/60 s as fast as the machine goes. It prints
+// the game's log, one line per level and a summary, and exits 0 only when every requested level
+// was completed. See AutoPlayUsage() for the options.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/frontend/AutoPlayer.h"
+#include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/ScriptedPlayer.h"
-#include "platform/Scene.h"
 
 namespace {
-constexpr double DEFAULT_SECONDS = 10.0;
+
 constexpr float FRAME_TIME = 1.0f / 60.0f;
-constexpr double LONGEST_RUN_SECONDS = 24.0 * 3600.0;
+constexpr int REPORT_SEEDS = 20;
+// No run goes on for ever, whatever the data: a day of game time.
+constexpr long MAX_FRAMES = 24L * 3600L * 60L;
 
-// The seconds to run: the default, or a positive number given by a developer.
-bool SecondsToRun(int argc, char** argv, double& seconds) {
-    seconds = DEFAULT_SECONDS;
-    if (argc < 2) return true;
-    char* end = nullptr;
-    const double value = std::strtod(argv[1], &end);
-    if (argc > 2 || end == argv[1] || *end != '\0' || !(value > 0.0) || value > LONGEST_RUN_SECONDS) return false;
-    seconds = value;
-    return true;
+class NullLog : public Platform::LogSink {
+public:
+    void Line(std::string_view) override {}
+};
+
+struct Run {
+    std::vector<App::LevelResult> results;
+    int requested = 0;
+    double simulated = 0.0;
+    bool started = false;
+    std::vector<App::InputEvent> tape;
+};
+
+Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogSink> log,
+             std::vector<App::InputEvent> replay) {
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, std::move(log), options.seed);
+    App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
+    Run run;
+    run.started = player.Start(std::move(replay));
+    if (!run.started) return run;
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) player.Frame(FRAME_TIME);
+    run.results = player.Results();
+    run.requested = static_cast<int>(player.RequestedLevels().size());
+    run.simulated = player.SimulatedSeconds();
+    run.tape = player.Tape();
+    return run;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    double seconds = 0.0;
-    if (!SecondsToRun(argc, argv, seconds)) {
-        std::fprintf(stderr, "usage: autoplay [seconds of game time, default %.0f]\n", DEFAULT_SECONDS);
-        return 2;
+int Report(const App::AutoPlayOptions& options) {
+    // Which levels: read the list once, quietly.
+    App::AutoPlayOptions probe = options;
+    probe.attempts = 1;
+    std::vector<int> levels;
+    {
+        const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<NullLog>(), 1);
+        App::AutoPlayer player(probe, *keyboard, App::ScreenSize{1280.0f, 720.0f});
+        if (!player.Start()) {
+            std::fprintf(stderr, "autoplay: the game did not start\n");
+            return 1;
+        }
+        levels = player.RequestedLevels();
     }
-    const std::shared_ptr<Platform::ScriptedKeyboard> keyboard = App::InstallServices(App::RunMode::Headless);
+    std::vector<App::BalanceCell> cells;
+    const int total = static_cast<int>(levels.size()) * App::AutoPlayOptions::MAX_SKILL * REPORT_SEEDS;
+    int done = 0;
+    for (int level : levels)
+        for (int skill = 1; skill <= App::AutoPlayOptions::MAX_SKILL; ++skill) {
+            App::BalanceCell cell;
+            cell.level = level;
+            cell.skill = skill;
+            for (int seed = 1; seed <= REPORT_SEEDS; ++seed) {
+                App::AutoPlayOptions one = probe;
+                one.firstLevel = one.lastLevel = level;
+                one.skill = skill;
+                one.seed = static_cast<std::uint32_t>(seed);
+                const Run run = PlayOnce(one, std::make_shared<NullLog>(), {});
+                if (!run.results.empty()) cell.runs.push_back(run.results.front());
+                ++done;
+                const int filled = 40 * done / total;
+                std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
+                             std::string(40 - filled, '.').c_str(), done, total);
+            }
+            cells.push_back(std::move(cell));
+        }
+    std::fprintf(stderr, "\n");
+    std::string error;
+    if (!App::WriteBalanceReport(cells, "build/report", error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s", App::BalanceTable(cells).c_str());
+    std::printf("autoplay: report written to build/report/balance.md and build/report/balance.png\n");
+    return 0;
+}
+
+// The development keys' run: a fixed script presses Space and Backspace and taps the end screens'
+// buttons for `seconds` of game time, to see the level flow without playing.
+int ScriptedRun(const App::AutoPlayOptions& options) {
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, nullptr, options.seed);
     Platform::Scene scene;
     App::MainScene main;
     const App::ScreenSize screen{1280.0f, 720.0f};
     if (!main.Load(scene, screen)) return 1;
     App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());
-
-    const long frames = static_cast<long>(seconds / FRAME_TIME + 0.5);
-    const auto start = std::chrono::steady_clock::now();
+    const long frames = static_cast<long>(options.seconds / FRAME_TIME + 0.5);
     for (long i = 0; i < frames; ++i) player.Frame(FRAME_TIME);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("autoplay: %ld frames, %.2f s of game time in %.3f s (%.3f ms per frame)\n", frames,
-                scene.GetTime().time, wall, frames > 0 ? wall * 1000.0 / static_cast<double>(frames) : 0.0);
+    std::printf("autoplay: %ld frames, %.2f s of game time\n", frames, scene.GetTime().time);
     std::printf("%s\n", player.SummaryLine().c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    App::AutoPlayOptions options;
+    std::string error;
+    if (!App::ParseAutoPlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "autoplay: %s\n%s", error.c_str(), App::AutoPlayUsage().c_str());
+        return 2;
+    }
+    if (options.report) return Report(options);
+    if (options.seconds > 0.0) return ScriptedRun(options);
+
+    std::vector<App::InputEvent> replay;
+    if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Run run = PlayOnce(options, nullptr, std::move(replay));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!run.started) return 1;
+    if (!options.recordFile.empty() && !App::WriteTape(options.recordFile, run.tape, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    int completed = 0, attempts = 0;
+    for (const App::LevelResult& r : run.results) {
+        std::printf("%s\n", App::AutoPlayer::ResultLine(r).c_str());
+        completed += r.completed ? 1 : 0;
+        attempts += r.attempts;
+    }
+    std::printf("completed %d/%d levels in %d attempts; simulated %.0f s in %.2f s (%.0f× real time)\n", completed,
+                run.requested, attempts, run.simulated, wall, wall > 0.0 ? run.simulated / wall : 0.0);
+    return completed == run.requested ? 0 : 1;
 }

@@ -14,7 +14,8 @@ void InstallLogFirst(const std::shared_ptr<Platform::LogSink>& log) {
 }
 }  // namespace
 
-std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::shared_ptr<Platform::LogSink> log) {
+std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::shared_ptr<Platform::LogSink> log,
+                                                            std::uint32_t seed) {
     Platform::Services s;
     s.log = log ? std::move(log) : std::make_shared<Platform::StdoutLog>();
     InstallLogFirst(s.log);
@@ -28,8 +29,9 @@ std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::s
         s.reachability = std::make_shared<Platform::SystemNetworkReachability>();
         s.preferences = std::make_shared<Platform::FilePreferenceStore>(Platform::FilePreferenceStore::DefaultFile());
     } else {
-        s.clock = std::make_shared<Platform::FixedClock>(HEADLESS_CLOCK_MS);
-        s.random = std::make_shared<Platform::Random>(static_cast<std::uint32_t>(HEADLESS_CLOCK_MS));
+        // Seeds a second apart on the clock, and random sources far apart.
+        s.clock = std::make_shared<Platform::FixedClock>(HEADLESS_CLOCK_MS + 1000 * static_cast<std::int64_t>(seed));
+        s.random = std::make_shared<Platform::Random>(static_cast<std::uint32_t>(HEADLESS_CLOCK_MS) ^ (seed * 2654435761u));
         // A scripted run must not move the player's own saved progress, nor depend on the network.
         s.reachability = std::make_shared<Platform::FixedReachability>(Platform::Reachability::ViaLocalAreaNetwork);
         s.preferences = std::make_shared<Platform::MemoryPreferenceStore>();

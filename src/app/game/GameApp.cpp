@@ -7,7 +7,7 @@
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/KeyJoystick.h"
 #include "app/common/UserDataFolder.h"
-#include "app/game/Screenshot.h"
+#include "app/common/PngFile.h"
 
 namespace App {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Screenshots as PNG files in the user's data folder.
+// PNG pictures: the game's screenshots and the balance report's chart.
 #include <cstdint>
 #include <filesystem>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/game/Screenshot.h"
+#include "app/common/PngFile.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>

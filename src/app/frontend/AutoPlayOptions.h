@@ -1,0 +1,37 @@
+#pragma once
+// The headless runner's command line: which levels to play, how well, with which seed, and
+// whether to record, replay or report.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct AutoPlayOptions {
+    static constexpr int MAX_SKILL = 3;
+
+    std::uint32_t seed = 1;
+    /// List indices to play, first to last inclusive; -1 for the whole list.
+    int firstLevel = -1;
+    int lastLevel = -1;
+    /// 0 stands still in a fight, 3 plays well.
+    int skill = 2;
+    /// Tries per level before the player gives it up.
+    int attempts = 3;
+    /// Seconds of game time one attempt may take before the player restarts it.
+    double attemptSeconds = 900.0;
+    std::string recordFile;
+    std::string replayFile;
+    bool report = false;
+    /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
+    double seconds = 0.0;
+};
+
+/// Reads `args` (without the program name) into `options`; false with `error` set on a bad
+/// option or value.
+bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions& options, std::string& error);
+
+/// The usage text.
+std::string AutoPlayUsage();
+
+}  // namespace App

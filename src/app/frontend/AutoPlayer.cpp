@@ -1,0 +1,502 @@
+#include "app/frontend/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "combat/Character.h"
+#include "enemies/EnemiesHandler.h"
+#include "enemies/Enemy.h"
+#include "flow/Constants.h"
+#include "flow/FinishTrigger.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "flow/ResetStaticState.h"
+#include "flow/Statistics.h"
+#include "platform/Joystick.h"
+#include "platform/Navigation.h"
+#include "platform/UiLayout.h"
+#include "platform/UiRect.h"
+#include "turrets/Construction.h"
+#include "ui/CanvasGroupBased.h"
+#include "ui/CompleteScreen.h"
+#include "ui/GameScreen.h"
+#include "ui/LosingScreen.h"
+#include "ui/SceneUI.h"
+#include "ui/ZeButton.h"
+
+namespace App {
+
+using Platform::Vec2;
+using Platform::Vec3;
+
+namespace {
+
+// How each skill plays: seconds between looks at the screen, how near an enemy may come before
+// the soldier steps away (0: never), and whether it buys upgrades and varies the turret types.
+struct Skill {
+    double reaction;
+    float evadeRadius;
+    bool walksInFights;
+    bool upgrades;
+    bool variesTypes;
+};
+constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
+    {1.0, 0.0f, false, false, false},
+    {0.6, 1.8f, true, false, false},
+    {0.3, 2.6f, true, true, true},
+    {0.15, 3.4f, true, true, true},
+};
+
+// Where the thumb rests, as fractions of the screen: low on the left, away from the buttons.
+constexpr float THUMB_X = 0.16f;
+constexpr float THUMB_Y = 0.84f;
+// A deflection this short leaves the stick at rest; the walk dead zone is 0.1.
+constexpr float STEER_MIN = 0.05f;
+// Seconds between a level's end screen being ready and the tap, on top of the reaction time.
+constexpr double SCREEN_READING = 0.5;
+// Metres within which a walk counts as arrived.
+constexpr float ARRIVED = 0.6f;
+
+std::string Format(const char* format, double a) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a);
+    return text;
+}
+
+// How far the soldier shoots, metres.
+float AttackRangeOf(const Gameplay::Character&) { return 8.0f; }
+
+float GroundDistance(const Vec3& a, const Vec3& b) { return glm::length(Platform::Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen)
+    : options(options), keyboard(keyboard), screen(screen), rng(options.seed) {}
+
+AutoPlayer::~AutoPlayer() { Unsubscribe(); }
+
+bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
+    replay = std::move(replayTape);
+    replaying = !replay.empty();
+    // The level count comes from the data: load once to read it.
+    scene = std::make_unique<Platform::Scene>();
+    if (!main.Load(*scene, screen)) return false;
+    const auto* list = scene->FindObjectOfType<Gameplay::LevelManager>();
+    const int count = list ? list->LevelsCount() : 0;
+    if (count == 0) {
+        Platform::Log("autoplay: the main scene has no level list");
+        return false;
+    }
+    const int first = options.firstLevel < 0 ? 0 : options.firstLevel;
+    const int last = options.lastLevel < 0 ? count - 1 : options.lastLevel;
+    if (last >= count) {
+        Platform::Log("autoplay: levels " + std::to_string(first) + "-" + std::to_string(last) +
+                      " asked for, the list has " + std::to_string(count));
+        return false;
+    }
+    for (int i = first; i <= last; ++i) requested.push_back(i);
+    if (replaying) {
+        // The tape starts with the level it was recorded on.
+        if (replay.front().kind != InputEvent::Kind::StartLevel) {
+            Platform::Log("autoplay: the tape does not begin with a level start");
+            return false;
+        }
+        return true;
+    }
+    Feed({frame, InputEvent::Kind::StartLevel, static_cast<float>(requested.front()), 0.0f});
+    return scene != nullptr;
+}
+
+bool AutoPlayer::StartGameAt(int index) {
+    Unsubscribe();
+    if (scene) playedBefore += scene->GetTime().time;
+    input.reset();
+    scene.reset();
+    Gameplay::ResetStaticState();
+    // As a person reopening the game at that level: the stored index is where the game starts.
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
+    scene = std::make_unique<Platform::Scene>();
+    if (!main.Load(*scene, screen)) return false;
+    input = std::make_unique<SceneInput>(*scene);
+    input->SetScreenSize({screen.width, screen.height});
+    stickHeld = false;
+    taps.clear();
+    path.clear();
+    levelOver = false;
+    nextDecision = 0.0;
+    const auto it = std::find(requested.begin(), requested.end(), index);
+    current = it == requested.end() ? current : static_cast<std::size_t>(it - requested.begin());
+    running = LevelResult{};
+    running.index = index;
+    Subscribe();
+    Platform::Log("autoplay: game started at list entry " + std::to_string(index));
+    return true;
+}
+
+void AutoPlayer::Subscribe() {
+    manager = Platform::Ref<Gameplay::LevelManager>(scene ? scene->FindObjectOfType<Gameplay::LevelManager>() : nullptr);
+    if (Gameplay::LevelManager* m = manager.Get()) {
+        m->OnLevelLoaded.Subscribe(this, &AutoPlayer::LevelManager_OnLevelLoaded);
+        m->OnLevelCompleted.Subscribe(this, &AutoPlayer::LevelManager_OnLevelCompleted);
+        m->OnLevelNotPassed.Subscribe(this, &AutoPlayer::LevelManager_OnLevelNotPassed);
+    }
+}
+
+void AutoPlayer::Unsubscribe() {
+    if (Gameplay::LevelManager* m = manager.Get()) {
+        m->OnLevelLoaded.Unsubscribe(this, &AutoPlayer::LevelManager_OnLevelLoaded);
+        m->OnLevelCompleted.Unsubscribe(this, &AutoPlayer::LevelManager_OnLevelCompleted);
+        m->OnLevelNotPassed.Unsubscribe(this, &AutoPlayer::LevelManager_OnLevelNotPassed);
+    }
+    if (Gameplay::Character* s = soldier.Get()) s->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
+    manager.Reset();
+    soldier.Reset();
+}
+
+double AutoPlayer::SimulatedSeconds() const { return playedBefore + (scene ? scene->GetTime().time : 0.0); }
+
+// ---- Input ------------------------------------------------------------------------------------
+
+void AutoPlayer::Feed(InputEvent e) {
+    e.frame = frame;
+    tape.push_back(e);
+    Apply(e);
+}
+
+void AutoPlayer::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::StartLevel:
+            if (!StartGameAt(static_cast<int>(e.x))) done = true;
+            return;
+        case InputEvent::Kind::Space: keyboard.Press(Platform::Key::Space); return;
+        case InputEvent::Kind::Backspace: keyboard.Press(Platform::Key::Backspace); return;
+        default: break;
+    }
+    if (!input) return;
+    const Vec2 at(e.x, e.y);
+    if (e.kind == InputEvent::Kind::PointerDown) input->PointerDown(at);
+    else if (e.kind == InputEvent::Kind::PointerMove) input->PointerMove(at);
+    else input->PointerUp(at);
+}
+
+void AutoPlayer::Frame(float dt) {
+    if (done) return;
+    ++frame;
+    if (replaying) {
+        while (replayNext < replay.size() && replay[replayNext].frame <= frame) {
+            const InputEvent e = replay[replayNext++];
+            tape.push_back(e);
+            Apply(e);
+        }
+    } else {
+        if (pendingStart >= 0) {
+            const int index = pendingStart;
+            pendingStart = -1;
+            Feed({frame, InputEvent::Kind::StartLevel, static_cast<float>(index), 0.0f});
+        }
+        Decide();
+    }
+    if (!scene || done) return;
+    scene->Tick(dt);
+    keyboard.EndFrame();
+    TrackCoins();
+}
+
+void AutoPlayer::Steer(const Vec3& direction) {
+    const Platform::Joystick* stick = scene->FindObjectOfType<Platform::Joystick>();
+    const float radius = stick ? stick->Radius() : 100.0f;
+    Vec3 flat(direction.x, 0.0f, direction.z);
+    const float length = glm::length(flat);
+    if (length < STEER_MIN) {
+        ReleaseStick();
+        return;
+    }
+    flat /= length;
+    if (!stickHeld) {
+        stickCentre = Vec2(screen.width * THUMB_X, screen.height * THUMB_Y);
+        Feed({frame, InputEvent::Kind::PointerDown, stickCentre.x, stickCentre.y});
+        stickHeld = true;
+    }
+    // Screen y grows downward, and the stick's up is forward.
+    const Vec2 at = stickCentre + Vec2(flat.x, -flat.z) * radius * 0.9f;
+    Feed({frame, InputEvent::Kind::PointerMove, at.x, at.y});
+}
+
+void AutoPlayer::ReleaseStick() {
+    if (!stickHeld) return;
+    Feed({frame, InputEvent::Kind::PointerUp, stickCentre.x, stickCentre.y});
+    stickHeld = false;
+}
+
+Vec2 AutoPlayer::TapPoint(const Gameplay::ZeButton& button) const {
+    const auto* rect = button.Object().GetComponent<Platform::UiRect>();
+    if (!rect) return {-1.0f, -1.0f};
+    Platform::UiLayout::Apply(*scene, {screen.width, screen.height});
+    return rect->Rect().Center();
+}
+
+void AutoPlayer::QueueTap(Gameplay::ZeButton* button, const std::string& what, double delay) {
+    if (!button) return;
+    for (const Tap& t : taps)
+        if (t.button.Get() == button) return;
+    taps.push_back({scene->GetTime().time + delay, Platform::Ref<Gameplay::ZeButton>(button), what});
+}
+
+void AutoPlayer::TakeDueTaps() {
+    const double now = scene->GetTime().time;
+    for (std::size_t i = 0; i < taps.size();) {
+        if (taps[i].at > now + 1e-9) {
+            ++i;
+            continue;
+        }
+        const Tap tap = taps[i];
+        taps.erase(taps.begin() + static_cast<std::ptrdiff_t>(i));
+        Gameplay::ZeButton* button = tap.button.Get();
+        if (!button) continue;
+        ReleaseStick();
+        const Vec2 at = TapPoint(*button);
+        Platform::Log("autoplay: " + Format("%.2f s: ", now) + "tap " + tap.what);
+        Feed({frame, InputEvent::Kind::PointerDown, at.x, at.y});
+        Feed({frame, InputEvent::Kind::PointerUp, at.x, at.y});
+    }
+}
+
+// ---- Deciding ---------------------------------------------------------------------------------
+
+void AutoPlayer::Decide() {
+    if (!scene) return;
+    TakeDueTaps();
+    const double now = scene->GetTime().time;
+    if (levelOver) {
+        DecideOnScreens();
+        return;
+    }
+    Gameplay::LevelManager* m = manager.Get();
+    Gameplay::Level* level = m ? m->CurrentLevel() : nullptr;
+    Gameplay::Character* s = level ? level->Character() : nullptr;
+    if (!level || !s) return;
+    if (now - attemptStart > options.attemptSeconds) {
+        // Stuck: start the attempt over from the game screen's restart button.
+        const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
+        Gameplay::GameScreen* game = ui ? ui->GameScreen() : nullptr;
+        Platform::Log("autoplay: " + Format("%.2f s: ", now) + "attempt over time");
+        if (running.attempts >= options.attempts) {
+            FinishLevel(false);
+            MoveOnFrom(running.index);
+            return;
+        }
+        attemptStart = now;
+        if (game) QueueTap(game->RestartZeButton(), "the game screen's Restart", 0.0);
+        return;
+    }
+    if (now + 1e-9 < nextDecision) return;
+    const Skill& skill = SKILLS[options.skill];
+    std::uniform_real_distribution<double> jitter(0.8, 1.2);
+    nextDecision = now + skill.reaction * jitter(rng);
+    DecideInLevel(*level, *s);
+}
+
+void AutoPlayer::DecideOnScreens() {
+    const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
+    if (!ui) return;
+    const double delay = SKILLS[options.skill].reaction + SCREEN_READING;
+    Gameplay::CompleteScreen* complete = ui->CompleteScreen();
+    Gameplay::LosingScreen* losing = ui->LosingScreen();
+    if (complete && complete->IsShown() && complete->CompleteZeButton() && complete->CompleteZeButton()->Interactable())
+        QueueTap(complete->CompleteZeButton(), "Continue", delay);
+    if (losing && losing->IsShown() && losing->RestartZeButton() && losing->RestartZeButton()->Interactable())
+        QueueTap(losing->RestartZeButton(), "Restart", delay);
+}
+
+void AutoPlayer::DecideInLevel(Gameplay::Level& level, Gameplay::Character& s) {
+    const Skill& skill = SKILLS[options.skill];
+    const Vec3 at = s.Object().Position();
+    // After the last zone: to the finish.
+    if (level.CurrentZoneNumber() >= level.ZonesCount()) {
+        if (const auto* finish = scene->FindObjectOfType<Gameplay::FinishTrigger>())
+            WalkTo(at, finish->Object().Position(), 0.1f);
+        return;
+    }
+    // The build phase: walk to the next unbuilt site and build there.
+    if (Gameplay::Construction* site = NextSiteToBuild(level, at)) {
+        if (site->Entered()) {
+            ReleaseStick();
+            TryBuild(*site);
+        } else {
+            WalkTo(at, site->Object().Position(), 0.3f);
+        }
+        return;
+    }
+    // The fight.
+    if (skill.walksInFights && EvadeEnemies(at)) return;
+    if (skill.walksInFights && s.IsBarrelAttackRequired()) {
+        // Stand where the soldier can shoot a barrel, out of its blast.
+        const auto barrels = scene->FindObjectsWithTag("Barrel");
+        const Platform::SceneObject* nearest = nullptr;
+        for (const Platform::SceneObject* b : barrels)
+            if (!nearest || GroundDistance(at, b->Position()) < GroundDistance(at, nearest->Position())) nearest = b;
+        if (nearest) {
+            const float range = AttackRangeOf(s);
+            const float want = std::max(range * 0.6f, 4.0f);
+            const float distance = GroundDistance(at, nearest->Position());
+            if (distance > range * 0.9f || distance < 3.0f) {
+                const Vec3 away = distance > 1e-3f ? (at - nearest->Position()) / distance : Vec3(0, 0, -1);
+                WalkTo(at, nearest->Position() + Vec3(away.x, 0.0f, away.z) * want, ARRIVED);
+            } else {
+                ReleaseStick();
+            }
+            return;
+        }
+    }
+    if (skill.upgrades && TryUpgrade(level, at)) return;
+    ReleaseStick();
+}
+
+bool AutoPlayer::WalkTo(const Vec3& from, const Vec3& goal, float closeEnough) {
+    if (GroundDistance(from, goal) <= closeEnough) {
+        ReleaseStick();
+        return true;
+    }
+    Vec3 next = goal;
+    if (scene->Navigation().FindPath(from, goal, path)) {
+        // The first corner that is not where the soldier stands.
+        for (const Vec3& corner : path)
+            if (GroundDistance(from, corner) > 0.3f) {
+                next = corner;
+                break;
+            }
+    }
+    Steer(next - from);
+    return false;
+}
+
+bool AutoPlayer::EvadeEnemies(const Vec3& from) {
+    const float radius = SKILLS[options.skill].evadeRadius;
+    if (radius <= 0.0f) return false;
+    Vec3 push(0.0f);
+    for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy")) {
+        const auto* enemy = o->GetComponent<Gameplay::Enemy>();
+        if (!enemy || enemy->Killed()) continue;
+        const Vec3 away = from - o->Position();
+        const float d = GroundDistance(from, o->Position());
+        if (d > radius || d < 1e-3f) continue;
+        push += Vec3(away.x, 0.0f, away.z) / (d * d);
+    }
+    if (glm::length(push) < 1e-4f) return false;
+    // Step away, kept on the walkable ground so the soldier does not press into a wall.
+    const Vec3 want = from + glm::normalize(push) * 3.0f;
+    Vec3 onMesh = want;
+    if (scene->Navigation().SamplePosition(want, onMesh)) WalkTo(from, onMesh, 0.1f);
+    else Steer(push);
+    return true;
+}
+
+Gameplay::Construction* AutoPlayer::NextSiteToBuild(const Gameplay::Level& level, const Vec3& from) const {
+    int built = 0;
+    for (const auto& ref : level.Constructions())
+        if (const Gameplay::Construction* c = ref.Get(); c && c->Activated()) ++built;
+    if (built >= level.AvailableConstructionsCount()) return nullptr;
+    Gameplay::Construction* best = nullptr;
+    for (const auto& ref : level.Constructions()) {
+        Gameplay::Construction* c = ref.Get();
+        if (!c || c->Activated() || c->Deactivated()) continue;
+        if (c->Upgrading()) return nullptr;  // one build at a time: wait for it
+        if (!best || GroundDistance(from, c->Object().Position()) < GroundDistance(from, best->Object().Position()))
+            best = c;
+    }
+    return best;
+}
+
+bool AutoPlayer::TryBuild(Gameplay::Construction&) { return false; }
+
+bool AutoPlayer::TryUpgrade(const Gameplay::Level&, const Vec3&) { return false; }
+
+// ---- Keeping the score ------------------------------------------------------------------------
+
+void AutoPlayer::LevelManager_OnLevelLoaded() {
+    Gameplay::LevelManager* m = manager.Get();
+    Gameplay::Level* level = m ? m->CurrentLevel() : nullptr;
+    const int index = m ? m->CurrentLevelNumber() : -1;
+    if (index != running.index) {
+        running = LevelResult{};
+        running.index = index;
+    }
+    ++running.attempts;
+    running.kills = running.coinsEarned = running.coinsSpent = running.damageTaken = 0;
+    attemptStart = scene->GetTime().time;
+    lastCoins = Gameplay::Statistics::Coins;
+    levelOver = false;
+    taps.clear();
+    if (Gameplay::Character* old = soldier.Get()) old->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
+    soldier = Platform::Ref<Gameplay::Character>(level ? level->Character() : nullptr);
+    if (Gameplay::Character* s = soldier.Get()) {
+        lastHealth = s->Health();
+        s->OnDamaged.Subscribe(this, &AutoPlayer::Character_OnDamaged);
+    }
+    Platform::Log("autoplay: level loaded: list entry " + std::to_string(index) + ", attempt " +
+                  std::to_string(running.attempts));
+}
+
+void AutoPlayer::Character_OnDamaged(int health) {
+    if (health < lastHealth) running.damageTaken += lastHealth - health;
+    lastHealth = health;
+}
+
+void AutoPlayer::TrackCoins() {
+    const int coins = Gameplay::Statistics::Coins;
+    if (coins > lastCoins) running.coinsEarned += coins - lastCoins;
+    if (coins < lastCoins) running.coinsSpent += lastCoins - coins;
+    lastCoins = coins;
+}
+
+void AutoPlayer::LevelManager_OnLevelCompleted() {
+    TrackCoins();
+    const Gameplay::Level* level = manager ? manager->CurrentLevel() : nullptr;
+    running.kills = level && level->EnemiesHandler() ? level->EnemiesHandler()->TotalKilledEnemies() : 0;
+    FinishLevel(true);
+    levelOver = true;
+    // The manager has stored the next index; Continue plays it. Another index is a fresh start.
+    if (current + 1 >= requested.size()) return;
+    const int next = requested[current + 1];
+    ++current;
+    if (manager && manager->CurrentLevelNumber() != next) MoveOnFrom(running.index);
+}
+
+void AutoPlayer::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) {
+    TrackCoins();
+    running.kills = totalKilledEnemiesCount;
+    levelOver = true;
+    if (running.attempts < options.attempts) return;  // Restart on the losing screen
+    FinishLevel(false);
+    MoveOnFrom(running.index);
+}
+
+void AutoPlayer::FinishLevel(bool completed) {
+    running.completed = completed;
+    running.seconds = scene->GetTime().time - attemptStart;
+    results.push_back(running);
+    if (results.size() >= requested.size()) done = true;
+}
+
+void AutoPlayer::MoveOnFrom(int index) {
+    if (done) return;
+    const auto it = std::find(requested.begin(), requested.end(), index);
+    if (it == requested.end() || it + 1 == requested.end()) {
+        done = true;
+        return;
+    }
+    // Started before the next frame, as input is taken: never inside the frame of the scene it replaces.
+    pendingStart = *(it + 1);
+}
+
+std::string AutoPlayer::ResultLine(const LevelResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "level %d: %s after %d attempt%s, %.1f s, %d kills, %d coins earned, %d spent, %d damage taken",
+                  r.index, r.completed ? "completed" : "not completed", r.attempts, r.attempts == 1 ? "" : "s",
+                  r.seconds, r.kills, r.coinsEarned, r.coinsSpent, r.damageTaken);
+    return line;
+}
+
+}  // namespace App

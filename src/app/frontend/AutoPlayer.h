@@ -1,0 +1,147 @@
+#pragma once
+// The headless run's player: it plays the level list as a person would, through the same inputs
+// only — a thumb on the floating joystick and taps on buttons where they are drawn — reading the
+// scene to decide, as a person reads the screen. It walks to an unbuilt turret site and builds,
+// stands to let the soldier shoot, steps away from enemies that reach him, buys upgrades, stands
+// within reach of a barrel when one must be shot, walks to the finish, and taps continue or
+// restart on the end screens. Its skill (0..3) sets its reaction time and its choices.
+//
+// The player owns the scene: when it gives a level up it starts the game afresh at the next
+// requested list index, as a person would reopen the game. Everything it feeds the game is kept
+// on a tape, so that a run can be recorded and replayed exactly.
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/frontend/AutoPlayOptions.h"
+#include "app/frontend/InputTape.h"
+#include "app/frontend/MainScene.h"
+#include "app/frontend/SceneInput.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace Gameplay {
+class Character;
+class Construction;
+class Level;
+class LevelManager;
+class ZeButton;
+}  // namespace Gameplay
+
+namespace App {
+
+/// What one requested level came to.
+struct LevelResult {
+    int index = -1;
+    bool completed = false;
+    int attempts = 0;
+    /// Seconds of game time of the last attempt.
+    double seconds = 0.0;
+    int kills = 0;
+    int coinsEarned = 0;
+    int coinsSpent = 0;
+    int damageTaken = 0;
+};
+
+class AutoPlayer {
+public:
+    AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    /// Loads the game at the first requested level; plays `replay` instead of deciding when it is
+    /// not empty. False when the data is broken (the faults are in the log) or no level is there.
+    bool Start(std::vector<InputEvent> replay = {});
+    /// One frame of `dt` seconds: input, then the game's frame.
+    void Frame(float dt);
+    /// True once every requested level was completed or given up (or a replay's tape ran out).
+    bool Done() const { return done; }
+
+    const std::vector<LevelResult>& Results() const { return results; }
+    const std::vector<InputEvent>& Tape() const { return tape; }
+    /// Seconds of game time played over every start of the game.
+    double SimulatedSeconds() const;
+    /// The list indices this run plays.
+    const std::vector<int>& RequestedLevels() const { return requested; }
+    Platform::Scene* GetScene() const { return scene.get(); }
+
+    /// One line for a level's result.
+    static std::string ResultLine(const LevelResult& r);
+
+private:
+    struct Tap {
+        double at = 0.0;
+        Platform::Ref<Gameplay::ZeButton> button;
+        std::string what;
+    };
+
+    bool StartGameAt(int index);
+    void Subscribe();
+    void Unsubscribe();
+    void Apply(const InputEvent& e);
+    void Feed(InputEvent e);
+
+    // Deciding, as a person at the screen.
+    void Decide();
+    void DecideOnScreens();
+    void DecideInLevel(Gameplay::Level& level, Gameplay::Character& soldier);
+    bool WalkTo(const Platform::Vec3& from, const Platform::Vec3& goal, float closeEnough);
+    void Steer(const Platform::Vec3& direction);
+    void ReleaseStick();
+    void QueueTap(Gameplay::ZeButton* button, const std::string& what, double delay);
+    void TakeDueTaps();
+    Platform::Vec2 TapPoint(const Gameplay::ZeButton& button) const;
+    Gameplay::Construction* NextSiteToBuild(const Gameplay::Level& level, const Platform::Vec3& from) const;
+    bool TryBuild(Gameplay::Construction& site);
+    bool TryUpgrade(const Gameplay::Level& level, const Platform::Vec3& from);
+    bool EvadeEnemies(const Platform::Vec3& from);
+
+    // Keeping the score.
+    void LevelManager_OnLevelLoaded();
+    void LevelManager_OnLevelCompleted();
+    void LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount);
+    void Character_OnDamaged(int health);
+    void TrackCoins();
+    void FinishLevel(bool completed);
+    void GiveUpOrRetry();
+    void MoveOnFrom(int index);
+
+    AutoPlayOptions options;
+    Platform::ScriptedKeyboard& keyboard;
+    ScreenSize screen;
+    MainScene main;
+    std::unique_ptr<Platform::Scene> scene;
+    std::unique_ptr<SceneInput> input;
+    Platform::Ref<Gameplay::LevelManager> manager;
+    Platform::Ref<Gameplay::Character> soldier;
+    std::mt19937 rng;
+
+    std::vector<int> requested;
+    std::size_t current = 0;  // into requested
+    std::vector<LevelResult> results;
+    LevelResult running;
+    bool done = false;
+    bool levelOver = false;
+    double attemptStart = 0.0;
+    int lastHealth = 0;
+    int lastCoins = 0;
+    double playedBefore = 0.0;  // game time of the scenes already replaced
+
+    std::vector<InputEvent> tape;
+    std::vector<InputEvent> replay;
+    std::size_t replayNext = 0;
+    bool replaying = false;
+    long frame = 0;
+    int pendingStart = -1;  // list index the game is to start afresh at, before the next frame
+
+    double nextDecision = 0.0;
+    bool stickHeld = false;
+    Platform::Vec2 stickCentre{0.0f};
+    std::vector<Tap> taps;
+    std::vector<Platform::Vec3> path;
+};
+
+}  // namespace App
