@@ -73,6 +73,7 @@ TEST_F(ActivationItemTest, MadeWhileTheSoldierStandsThereShowsOnlyAfterHeComesBa
     EXPECT_FALSE(item.IsShown());
     WalkTo(site);
     EXPECT_TRUE(item.IsShown());
+    TickSeconds(0.2f);
     EXPECT_EQ(item.CanvasGroup()->Opacity(), 1.0f);
 }
 
@@ -82,12 +83,14 @@ TEST_F(ActivationItemTest, ChoosingBuildsAndLeavesTheItemHiddenForGood) {
     ActivationInteractableItem& item = MakeItem();
     WalkTo(site);
     ASSERT_TRUE(item.IsShown());
+    item.RightZeButton()->Click();
     item.ChooseZeButton()->Click();
     EXPECT_EQ(services.haptics->Played(), std::vector<Platform::HapticType>{Platform::HapticType::Selection});
     EXPECT_FALSE(item.IsShown());
     EXPECT_FALSE(item.Tracking());
     TickSeconds(1.6f);
     EXPECT_TRUE(site->Activated());
+    EXPECT_EQ(site->CurrentConstructionType(), ConstructionType::Second);
 
     const Platform::Vec2 where = item.Object().GetComponent<Platform::UiRect>()->ScreenPosition();
     camera->Object().SetPosition(Vec3(4.0f, 11.0f, -11.0f));
@@ -95,7 +98,7 @@ TEST_F(ActivationItemTest, ChoosingBuildsAndLeavesTheItemHiddenForGood) {
     WalkTo(nullptr);
     WalkTo(site);
     EXPECT_FALSE(item.IsShown());
-    EXPECT_EQ(item.CurrentConstructionType(), ConstructionType::First);
+    EXPECT_EQ(item.CurrentConstructionType(), ConstructionType::Second);
     EXPECT_EQ(item.Object().GetComponent<Platform::UiRect>()->ScreenPosition(), where);
 }
 

@@ -27,6 +27,8 @@ TEST_F(LearningItemsTest, FirstItemOnlyLetsTheFirstTypeBeBuilt) {
     EXPECT_TRUE(item.LearningArrow()->IsShown());
     WalkTo(site);
     EXPECT_TRUE(item.IsShown());
+    EXPECT_EQ(item.LeftZeButton()->Image()->Color(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(item.RightZeButton()->Image()->Color(), ZeButton::DISABLED_TINT);
     item.LeftZeButton()->Click();
     item.RightZeButton()->Click();
     EXPECT_EQ(item.CurrentConstructionType(), ConstructionType::First);
@@ -36,6 +38,7 @@ TEST_F(LearningItemsTest, FirstItemOnlyLetsTheFirstTypeBeBuilt) {
     EXPECT_FALSE(item.IsShown());
     TickSeconds(1.6f);
     EXPECT_TRUE(site->Activated());
+    EXPECT_EQ(site->CurrentConstructionType(), ConstructionType::First);
 }
 
 // The second tutorial, step by step: the choose button works only while the second type was
@@ -85,10 +88,20 @@ INSTANTIATE_TEST_SUITE_P(Steps, SecondItemTest,
 TEST_F(LearningItemsTest, SecondItemSwapsTheArrowsWhileShown) {
     auto& item = MakeItem<SecondLearningActivateInteractableItem>(ConstructionLearnType::Second);
     WalkTo(site);
+    TickSeconds(0.4f);
     item.LeftZeButton()->Click();
     EXPECT_TRUE(item.ChooseZeButton()->Interactable());
     EXPECT_FALSE(item.FirstLearningArrow()->IsShown());
     EXPECT_TRUE(item.SecondLearningArrow()->IsShown());
+    // Each arrow fades over 0.35 s.
+    TickSeconds(0.2f);
+    EXPECT_GT(item.SecondLearningArrow()->CanvasGroup()->Opacity(), 0.0f);
+    EXPECT_LT(item.SecondLearningArrow()->CanvasGroup()->Opacity(), 1.0f);
+    EXPECT_GT(item.FirstLearningArrow()->CanvasGroup()->Opacity(), 0.0f);
+    EXPECT_LT(item.FirstLearningArrow()->CanvasGroup()->Opacity(), 1.0f);
+    TickSeconds(0.16f);
+    EXPECT_EQ(item.SecondLearningArrow()->CanvasGroup()->Opacity(), 1.0f);
+    EXPECT_EQ(item.FirstLearningArrow()->CanvasGroup()->Opacity(), 0.0f);
     item.LeftZeButton()->Click();
     EXPECT_FALSE(item.ChooseZeButton()->Interactable());
     EXPECT_TRUE(item.FirstLearningArrow()->IsShown());
