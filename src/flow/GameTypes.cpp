@@ -10,9 +10,11 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
 #include "events/GameInput.h"
+#include "flow/ConstructionLearn.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/FinishTrigger.h"
 #include "flow/Helicopter.h"
+#include "flow/LearningLevel.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
@@ -33,15 +35,22 @@
 #include "turrets/ConstructionLevelOption.h"
 #include "turrets/ConstructionTypeOptions.h"
 #include "turrets/ConstructionsHandler.h"
+#include "ui/ActivationInteractableItem.h"
 #include "ui/CanvasGroupBased.h"
+#include "ui/CharacterHealthInteractionItem.h"
 #include "ui/ColorManager.h"
 #include "ui/ColorSet.h"
 #include "ui/CompleteScreen.h"
+#include "ui/ConstructionLearningArrowInWorld.h"
 #include "ui/DamageOverlay.h"
+#include "ui/FirstLearningActivateInteractableItem.h"
 #include "ui/GameScreen.h"
 #include "ui/InteractableItemsManager.h"
+#include "ui/LearningArrowInUI.h"
 #include "ui/LosingScreen.h"
 #include "ui/SceneUI.h"
+#include "ui/SecondLearningActivateInteractableItem.h"
+#include "ui/UpgradeInteractableItem.h"
 #include "ui/VibroButton.h"
 #include "ui/ZeButton.h"
 
@@ -56,6 +65,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<FinishTrigger>("FinishTrigger");
     registry.AddComponent<Helicopter>("Helicopter");
     registry.AddComponent<DirectionArrowInWorld>("DirectionArrowInWorld");
+    registry.AddComponent<LearningLevel>("LearningLevel");
+    registry.AddEnum<ConstructionLearnType>("ConstructionLearnType", {{"First", ConstructionLearnType::First},
+                                                                      {"Second", ConstructionLearnType::Second}});
+    registry.AddComponent<ConstructionLearn>("ConstructionLearn");
     // Player and combat
     registry.AddComponent<Character>("Character");
     registry.AddComponent<Barrel>("Barrel");
@@ -84,6 +97,13 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<CompleteScreen>("CompleteScreen");
     registry.AddComponent<LosingScreen>("LosingScreen");
     registry.AddComponent<InteractableItemsManager>("InteractableItemsManager");
+    registry.AddComponent<ActivationInteractableItem>("ActivationInteractableItem");
+    registry.AddComponent<UpgradeInteractableItem>("UpgradeInteractableItem");
+    registry.AddComponent<CharacterHealthInteractionItem>("CharacterHealthInteractionItem");
+    registry.AddComponent<FirstLearningActivateInteractableItem>("FirstLearningActivateInteractableItem");
+    registry.AddComponent<SecondLearningActivateInteractableItem>("SecondLearningActivateInteractableItem");
+    registry.AddComponent<LearningArrowInUI>("LearningArrowInUI");
+    registry.AddComponent<ConstructionLearningArrowInWorld>("ConstructionLearningArrowInWorld");
     registry.AddComponent<ColorManager>("ColorManager");
     registry.AddRecord<ColorSet>("ColorSet");
     // Global event bus

@@ -8,6 +8,7 @@
 #include "enemies/EnemiesHandler.h"
 #include "flow/FinishTrigger.h"
 #include "flow/Helicopter.h"
+#include "flow/LearningLevel.h"
 #include "flow/Zone.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -208,7 +209,8 @@ void Level::Update() {
     if (keyboard->WentDown(Platform::Key::Backspace)) RaiseLosing();
 }
 
-void Level::Describe(Platform::TypeBuilder<Level>& t) {
+template <class T>
+void Level::DescribeLevel(Platform::TypeBuilder<T>& t) {
     t.Field("navigationSurface", &Level::navigationSurface);
     t.Field("character", &Level::character);
     t.Field("enemiesHandler", &Level::enemiesHandler);
@@ -217,7 +219,7 @@ void Level::Describe(Platform::TypeBuilder<Level>& t) {
     t.Field("finishIndicator", &Level::finishIndicator);
     t.Field("helicopter", &Level::helicopter);
     t.Field("zones", &Level::zones);
-    t.Limit([](const Level& l, Platform::DataIssues& issues) {
+    t.Limit([](const T& l, Platform::DataIssues& issues) {
         if (l.zones.empty()) issues.Fail("/zones", "at least one zone is needed");
         for (std::size_t i = 0; i < l.zones.size(); ++i)
             if (!l.zones[i]) issues.Fail("/zones/" + std::to_string(i), "a zone is needed");
@@ -230,5 +232,8 @@ void Level::Describe(Platform::TypeBuilder<Level>& t) {
         if (!l.finishIndicator) issues.Fail("/finishIndicator", "the finish marker is required");
     });
 }
+
+template void Level::DescribeLevel<Level>(Platform::TypeBuilder<Level>& t);
+template void Level::DescribeLevel<LearningLevel>(Platform::TypeBuilder<LearningLevel>& t);
 
 }  // namespace Gameplay

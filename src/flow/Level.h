@@ -25,7 +25,7 @@ class Zone;
 class Level : public Platform::Component {
 public:
     /// Authored fields and their limits, for the data loader.
-    static void Describe(Platform::TypeBuilder<Level>& t);
+    static void Describe(Platform::TypeBuilder<Level>& t) { DescribeLevel(t); }
 
     /// Raised once, on the first frame, after zone 0 is set up.
     Platform::Event<Level> OnLevelLoaded;
@@ -85,6 +85,11 @@ public:
     int GetTotalEnemiesCount() const;
 
 protected:
+    /// The level's own fields and limits, for the described types that derive from it (each
+    /// one instantiated in Level.cpp).
+    template <class T>
+    static void DescribeLevel(Platform::TypeBuilder<T>& t);
+
     void Start() override;
     virtual void ConstructionsHandler_OnAllConstructionsBuilt();
     virtual void Character_OnKilled();

@@ -2,43 +2,132 @@
 
 #include <string>
 
+#include "combat/Character.h"
+#include "flow/ConstructionLearn.h"
+#include "flow/Statistics.h"
 #include "turrets/Construction.h"
+#include "ui/ActivationInteractableItem.h"
+#include "ui/CharacterHealthInteractionItem.h"
 #include "ui/PlaceholderJournal.h"
+#include "ui/UpgradeInteractableItem.h"
 
 namespace Gameplay {
 
-void InteractableItemsManager::SetCharacter(Character* character) {
-    PlaceholderJournal::Record("Items.SetCharacter()");
-    healthItem = character != nullptr;
+using Platform::Ref;
+
+void InteractableItemsManager::Link(Platform::Camera* sceneCamera, Platform::SceneObject* container,
+                                    const Templates& templates) {
+    camera = Ref<Platform::Camera>(sceneCamera);
+    interactableItemsContainer = Ref<Platform::SceneObject>(container);
+    characterHealthInteractionItemTemplate = templates.characterHealth;
+    activationInteractableItemTemplate = templates.activation;
+    upgradeInteractableItemTemplate = templates.upgrade;
+    firstLearningActivateInteractableItemTemplate = templates.firstLearningActivate;
+    secondLearningActivateInteractableItemTemplate = templates.secondLearningActivate;
 }
 
-void InteractableItemsManager::SetNonActivatedConstructions(const std::vector<Platform::Ref<Construction>>& list) {
+// A template that does not carry the item it should is dropped again rather than left half-made.
+template <class T>
+T* InteractableItemsManager::CreateItem(const Platform::TemplateRef& source) {
+    if (!source) return nullptr;
+    Platform::SceneObject* object = GetScene().Instantiate(*source, interactableItemsContainer.Get());
+    if (!object) return nullptr;
+    T* item = object->GetComponent<T>();
+    if (!item) GetScene().Destroy(object);
+    return item;
+}
+
+void InteractableItemsManager::SetCharacter(Character* character) {
+    PlaceholderJournal::Record("Items.SetCharacter()");
+    CharacterHealthInteractionItem* item = CreateItem<CharacterHealthInteractionItem>(characterHealthInteractionItemTemplate);
+    characterHealthInteractionItem = Ref<CharacterHealthInteractionItem>(item);
+    if (item) item->Setup(character, camera.Get());
+}
+
+const Platform::TemplateRef& InteractableItemsManager::ActivationTemplateFor(const Construction& site) const {
+    const ConstructionLearn* marker = site.Object().GetComponent<ConstructionLearn>();
+    if (!marker) return activationInteractableItemTemplate;
+    return marker->Type() == ConstructionLearnType::First ? firstLearningActivateInteractableItemTemplate
+                                                          : secondLearningActivateInteractableItemTemplate;
+}
+
+// Every site of the list gets an item, whatever its flags.
+void InteractableItemsManager::SetNonActivatedConstructions(const std::vector<Ref<Construction>>& list) {
     PlaceholderJournal::Record("Items.SetNonActivatedConstructions(" + std::to_string(list.size()) + ")");
-    activationItems += static_cast<int>(list.size());
+    const auto sites = list;
+    for (const auto& site : sites) {
+        if (!site) continue;
+        ActivationInteractableItem* item = CreateItem<ActivationInteractableItem>(ActivationTemplateFor(*site));
+        if (!item) continue;
+        item->Setup(site.Get(), camera.Get());
+        activationInteractableItems.emplace_back(item);
+    }
 }
 
 void InteractableItemsManager::RemoveNonActivatedConstuctions() {
     PlaceholderJournal::Record("Items.RemoveNonActivatedConstuctions()");
-    activationItems = 0;
+    for (const auto& item : activationInteractableItems)
+        if (item) GetScene().Destroy(&item->Object());
+    activationInteractableItems.clear();
 }
 
-void InteractableItemsManager::SetActivatedConstructions(const std::vector<Platform::Ref<Construction>>& list) {
+void InteractableItemsManager::SetActivatedConstructions(const std::vector<Ref<Construction>>& list) {
     int built = 0;
     for (const auto& site : list)
         if (site && site->Activated()) ++built;
     PlaceholderJournal::Record("Items.SetActivatedConstructions(" + std::to_string(built) + ")");
-    upgradeItems += built;
+    const auto sites = list;
+    for (const auto& site : sites) {
+        if (!site || !site->Activated()) continue;
+        UpgradeInteractableItem* item = CreateItem<UpgradeInteractableItem>(upgradeInteractableItemTemplate);
+        if (!item) continue;
+        item->Setup(site.Get(), camera.Get());
+        upgradeInteractableItems.emplace_back(item);
+        // The controller's refresh right after this sets the button from the coins.
+        if (ZeButton* button = item->UpgradeZeButton()) button->SetInteractable(false);
+    }
 }
 
+// Items at their last level have no button any more and are left alone.
 void InteractableItemsManager::UpdateInteractionUpgradeButtons() {
     PlaceholderJournal::Record("Items.UpdateInteractionUpgradeButtons()");
+    for (const auto& item : upgradeInteractableItems) {
+        if (!item) continue;
+        const Construction* site = item->Construction();
+        if (!site || !site->GetAvailableUpgrades()) continue;
+        if (ZeButton* button = item->UpgradeZeButton())
+            button->SetInteractable(Statistics::Coins >= site->GetUpgradePrice());
+    }
+}
+
+void InteractableItemsManager::DestroySiteItems() {
+    for (const auto& item : activationInteractableItems)
+        if (item) GetScene().Destroy(&item->Object());
+    for (const auto& item : upgradeInteractableItems)
+        if (item) GetScene().Destroy(&item->Object());
 }
 
 void InteractableItemsManager::Clear(bool removeHealthIndicator) {
     PlaceholderJournal::Record(removeHealthIndicator ? "Items.Clear(true)" : "Items.Clear(false)");
-    activationItems = 0;
-    upgradeItems = 0;
-    if (removeHealthIndicator) healthItem = false;
+    DestroySiteItems();
+    if (removeHealthIndicator && characterHealthInteractionItem) {
+        GetScene().Destroy(&characterHealthInteractionItem->Object());
+        characterHealthInteractionItem.Reset();
+    }
+    activationInteractableItems.clear();
+    upgradeInteractableItems.clear();
+}
+
+void InteractableItemsManager::Describe(Platform::TypeBuilder<InteractableItemsManager>& t) {
+    t.Field("camera", &InteractableItemsManager::camera);
+    t.Field("interactableItemsContainer", &InteractableItemsManager::interactableItemsContainer);
+    t.Field("characterHealthInteractionItemTemplate", &InteractableItemsManager::characterHealthInteractionItemTemplate);
+    t.Field("activationInteractableItemTemplate", &InteractableItemsManager::activationInteractableItemTemplate);
+    t.Field("upgradeInteractableItemTemplate", &InteractableItemsManager::upgradeInteractableItemTemplate);
+    t.Field("firstLearningActivateInteractableItemTemplate",
+            &InteractableItemsManager::firstLearningActivateInteractableItemTemplate);
+    t.Field("secondLearningActivateInteractableItemTemplate",
+            &InteractableItemsManager::secondLearningActivateInteractableItemTemplate);
 }
 
 }  // namespace Gameplay

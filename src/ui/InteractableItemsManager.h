@@ -1,24 +1,36 @@
 #pragma once
-// Places the items that float over turret sites and the soldier. For now it keeps count of the
-// items it would show; creating and placing them comes with the item manager's own work.
+// Creates, keeps and destroys the items that float over the turret sites and the soldier: an
+// activation item over every unbuilt site of the zone, an upgrade item over every built site
+// once the zone's turrets are built, and the health item. Every item lives under one screen
+// container and follows its object by itself; the manager also refreshes the upgrade buttons
+// whenever the coins may have changed. The game controller calls all of it.
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Scene.h"
+#include "platform/TypeBuilder.h"
 
 namespace Gameplay {
 
+class ActivationInteractableItem;
 class Character;
+class CharacterHealthInteractionItem;
 class Construction;
+class UpgradeInteractableItem;
 
 class InteractableItemsManager : public Platform::Component {
 public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<InteractableItemsManager>& t);
+
     /// Makes the health item of `character`.
     void SetCharacter(Character* character);
-    /// Makes one activation item per site of the list.
+    /// Makes one activation item per site of the list, tutorial variants for marked sites.
     void SetNonActivatedConstructions(const std::vector<Platform::Ref<Construction>>& constructions);
     /// Removes every activation item.
     void RemoveNonActivatedConstuctions();
-    /// Makes one upgrade item per built site of the list.
+    /// Makes one upgrade item per built site of the list, its button disabled until the next refresh.
     void SetActivatedConstructions(const std::vector<Platform::Ref<Construction>>& constructions);
     /// Refreshes whether each upgrade can be paid for.
     void UpdateInteractionUpgradeButtons();
@@ -26,14 +38,42 @@ public:
     void Clear(bool removeHealthIndicator);
 
     /// Items it holds now: activation items, upgrade items, the health item.
-    int ActivationItemsCount() const { return activationItems; }
-    int UpgradeItemsCount() const { return upgradeItems; }
-    bool HasHealthItem() const { return healthItem; }
+    int ActivationItemsCount() const { return static_cast<int>(activationInteractableItems.size()); }
+    int UpgradeItemsCount() const { return static_cast<int>(upgradeInteractableItems.size()); }
+    bool HasHealthItem() const { return static_cast<bool>(characterHealthInteractionItem); }
+    /// The items alive now, in creation order; an entry reads null once its item is gone.
+    const std::vector<Platform::Ref<ActivationInteractableItem>>& ActivationItems() const {
+        return activationInteractableItems;
+    }
+    const std::vector<Platform::Ref<UpgradeInteractableItem>>& UpgradeItems() const { return upgradeInteractableItems; }
+    CharacterHealthInteractionItem* HealthItem() const { return characterHealthInteractionItem.Get(); }
+
+    /// Authored links, for scenes built in code.
+    struct Templates {
+        Platform::TemplateRef characterHealth;
+        Platform::TemplateRef activation;
+        Platform::TemplateRef upgrade;
+        Platform::TemplateRef firstLearningActivate;
+        Platform::TemplateRef secondLearningActivate;
+    };
+    void Link(Platform::Camera* sceneCamera, Platform::SceneObject* container, const Templates& templates);
 
 private:
-    int activationItems = 0;
-    int upgradeItems = 0;
-    bool healthItem = false;
+    template <class T>
+    T* CreateItem(const Platform::TemplateRef& source);
+    const Platform::TemplateRef& ActivationTemplateFor(const Construction& site) const;
+    void DestroySiteItems();
+
+    Platform::Ref<Platform::Camera> camera;
+    Platform::Ref<Platform::SceneObject> interactableItemsContainer;
+    Platform::TemplateRef characterHealthInteractionItemTemplate;
+    Platform::TemplateRef activationInteractableItemTemplate;
+    Platform::TemplateRef upgradeInteractableItemTemplate;
+    Platform::TemplateRef firstLearningActivateInteractableItemTemplate;
+    Platform::TemplateRef secondLearningActivateInteractableItemTemplate;
+    std::vector<Platform::Ref<ActivationInteractableItem>> activationInteractableItems;
+    std::vector<Platform::Ref<UpgradeInteractableItem>> upgradeInteractableItems;
+    Platform::Ref<CharacterHealthInteractionItem> characterHealthInteractionItem;
 };
 
 }  // namespace Gameplay

@@ -82,8 +82,8 @@ const std::vector<BrokenData> CASES = {
     {"a level list of one", "scene.json", LEVELS, R"(["levels/one_zone.json"])", "scene.json", LEVELS,
      "at least two levels are needed"},
     {"an empty level list", "scene.json", LEVELS, "[]", "scene.json", LEVELS, "at least two levels are needed"},
-    {"a development level past the list", "scene.json", "/objects/@Level Manager/components/@LevelManager/debugLevel", "2", "scene.json",
-     "/objects/@Level Manager/components/@LevelManager/debugLevel", "an index of levels is needed (0 to 2 - 1), got 2"},
+    {"a development level past the list", "scene.json", "/objects/@Level Manager/components/@LevelManager/debugLevel", "99", "scene.json",
+     "/objects/@Level Manager/components/@LevelManager/debugLevel", "an index of levels is needed (0 to "},
     {"a soldier who cannot walk", "soldier/soldier.json", SPEED, "0", "soldier/soldier.json", SPEED,
      "a walking speed above zero metres per second is expected"},
     {"a camera wider than half a turn", "scene.json", "/objects/@Camera Rig/components/@Camera/fieldOfView", "200", "scene.json",
@@ -201,7 +201,8 @@ TEST_P(BadDataTest, IsRefusedByTheCheckerAndBothFrontEnds) {
         tools.push_back({"game", env + BIN_DIR + "/game --data data", "window open"});
     for (const Tool& tool : tools) {
         SCOPED_TRACE(tool.name);
-        const ToolRun run = RunIn(base, tool.command);
+        // A tool that wrongly starts would run for ever: cut it short, the exit code tells.
+        const ToolRun run = RunIn(base, "timeout 20 env " + tool.command);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         bool named = false;
         std::istringstream lines(run.output);

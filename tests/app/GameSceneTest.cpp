@@ -77,7 +77,7 @@ TEST_F(GameSceneTest, TheFirstLevelShowsASoldierACameraAndTheGameScreen) {
     Run(0.5f);
     SceneObject* soldier = scene.FindWithTag("Player");
     ASSERT_NE(soldier, nullptr);
-    EXPECT_EQ(soldier->Parent(), scene.Find("Levels/Level One Zone"));
+    EXPECT_EQ(soldier->Parent(), scene.Find("Levels/Tutorial"));
     EXPECT_NE(soldier->GetComponentInChildren<MeshRenderer>(), nullptr);
     Camera* camera = Camera::Main(scene);
     ASSERT_NE(camera, nullptr);
@@ -112,7 +112,7 @@ TEST_F(GameSceneTest, TheEndScreensShowTheirTitleKillsAndButton) {
     Run(0.6f);  // the end screen waits before it fades in
     auto texts = ShownTexts(LANDSCAPE);
     EXPECT_TRUE(Has(texts, "LEVEL COMPLETE")) << testing::PrintToString(texts);
-    EXPECT_TRUE(Has(texts, "TOTAL KILLS: 4"));
+    EXPECT_TRUE(Has(texts, "TOTAL KILLS: 7"));  // the tutorial's seven enemies
     EXPECT_TRUE(Has(texts, "CONTINUE"));
     EXPECT_FALSE(Has(texts, "LEVEL 1"));  // the game screen is hidden
     Screens().CompleteScreen()->CompleteZeButton()->Click();
@@ -178,7 +178,7 @@ TEST_P(ScriptedRunTest, LeadsToTheLevelsOfTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptedRunTest,
     ::testing::Values(
-        ScriptCase{"TheAutoplayRun", ScriptedPlayer::DefaultScript(), {0, 1, 1, 1, 1}, 3, 1},
+        ScriptCase{"TheAutoplayRun", ScriptedPlayer::DefaultScript(), {0, 1, 2, 1, 1}, 3, 1},
         ScriptCase{"HiddenContinueTakesNoTap", {{0.5, Action::TapContinue}}, {0}, 0, 0},
         ScriptCase{"HiddenLosingRestartTakesNoTap", {{0.5, Action::TapRestart}}, {0}, 0, 0},
         ScriptCase{"GameScreenRestartReloads", {{0.5, Action::TapGameRestart}}, {0, 0}, 0, 0},
@@ -199,7 +199,7 @@ TEST_F(GameSceneTest, TheAutoplaySummaryNamesTheStoredCounters) {
     ScriptedPlayer player(scene, *services.keyboard, LANDSCAPE, ScriptedPlayer::DefaultScript());
     for (int i = 0; i < 600; ++i) player.Frame(FRAME);
     EXPECT_EQ(player.SummaryLine(),
-              "autoplay summary: 5 levels loaded (list entries 0, 1, 1, 1, 1), 3 completed, 1 lost; "
+              "autoplay summary: 5 levels loaded (list entries 0, 1, 2, 1, 1), 3 completed, 1 lost; "
               "stored \"Level\" 4, \"CurrentLevelNumber\" 1");
 }
 

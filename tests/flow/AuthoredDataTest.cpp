@@ -37,15 +37,20 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
     ASSERT_NE(manager, nullptr);
     Tick(2);
     ASSERT_NE(manager->CurrentLevel(), nullptr);
-    EXPECT_EQ(manager->CurrentLevel()->Object().Name(), "Level One Zone");
+    EXPECT_EQ(manager->CurrentLevel()->Object().Name(), "Tutorial");
     EXPECT_EQ(manager->CurrentLevel()->Object().Parent(), scene.Find("Levels"));
 
-    // The two-zone level: build, fight, blow a barrel, build and fight again, reach the finish.
-    Press(Platform::Key::Space);
+    // Skip the tutorial and the one-zone level.
     auto* complete = scene.FindObjectOfType<CompleteScreen>();
     ASSERT_TRUE(complete && complete->CompleteZeButton());
-    complete->CompleteZeButton()->Click();
-    Tick();
+    for (const char* next : {"Level One Zone", "Level Two Zones"}) {
+        Press(Platform::Key::Space);
+        complete->CompleteZeButton()->Click();
+        Tick();
+        ASSERT_EQ(manager->CurrentLevel()->Object().Name(), next);
+    }
+
+    // The two-zone level: build, fight, blow a barrel, build and fight again, reach the finish.
     Level& level = *manager->CurrentLevel();
     ASSERT_EQ(level.Object().Name(), "Level Two Zones");
     LevelRecorder recorder;
@@ -66,8 +71,8 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"Wave1", "Wave2", "Started", "Cleared", "Cleared",
                                                          "ZoneCompleted", "Wave1", "Started", "Wave2", "Wave3",
                                                          "Waiting"}));
-    EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
-    EXPECT_EQ(Statistics::Level(), 2);
+    EXPECT_EQ(SavedValue("CurrentLevelNumber"), 2);
+    EXPECT_EQ(Statistics::Level(), 3);
 }
 
 TEST_F(AuthoredDataTest, TheFlowLimitsAreCheckedAtLoad) {

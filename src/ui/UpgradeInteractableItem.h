@@ -1,0 +1,67 @@
+#pragma once
+// The item over a built turret site: while the soldier stands there it shows the price of the
+// next level and the upgrade button, enabled only while the coins suffice; at the last level it
+// switches to its no-more-upgrades look.
+#include "platform/Camera.h"
+#include "platform/Text.h"
+#include "turrets/Construction.h"
+#include "ui/CanvasGroupBased.h"
+#include "ui/ZeButton.h"
+
+namespace Gameplay {
+
+class UpgradeInteractableItem : public CanvasGroupBased {
+public:
+    /// Authored fields and their limits, for the data loader.
+    static void Describe(Platform::TypeBuilder<UpgradeInteractableItem>& t);
+
+    /// Metres along the world's forward axis the item sits beyond its site.
+    static constexpr float FORWARD_OFFSET = 2.0f;
+    /// Seconds of the fades in and out as the soldier comes and goes.
+    static constexpr float FADE_SECONDS = 0.2f;
+
+    /// Hands the item its site and the scene camera; called once, right after creation.
+    void Setup(Gameplay::Construction* site, Platform::Camera* sceneCamera);
+
+    /// The upgrade button; the item manager sets its enabled state from the coins.
+    ZeButton* UpgradeZeButton() const { return upgradeZeButton.Get(); }
+    /// The site, or null once it is gone.
+    Gameplay::Construction* Construction() const { return construction.Get(); }
+    /// True while the item follows its site on screen.
+    bool Tracking() const { return tracking; }
+    /// The price label, or null.
+    Platform::Text* Price() const { return price.Get(); }
+
+    /// Authored parts, for items built in code.
+    struct Parts {
+        Platform::SceneObject* upgradeAvailableContainer = nullptr;
+        Platform::SceneObject* upgradeNonAvailableContainer = nullptr;
+        Platform::Text* price = nullptr;
+        ZeButton* upgradeZeButton = nullptr;
+    };
+    void SetParts(const Parts& parts);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Construction_OnEnter();
+    void Construction_OnExit();
+    void Construction_OnUpgrading();
+    void Construction_OnUpgradeCompleted();
+    void UpgradeZeButtonOnClick();
+    bool SiteWillUpgrade(const Gameplay::Construction& site) const;
+    void ShowPrice(const Gameplay::Construction& site);
+
+    Platform::Ref<Platform::SceneObject> upgradeAvailableContainer;
+    Platform::Ref<Platform::SceneObject> upgradeNonAvailableContainer;
+    Platform::Ref<Platform::Text> price;
+    Platform::Ref<ZeButton> upgradeZeButton;
+    Platform::Ref<Platform::Camera> camera;
+    bool tracking = false;
+    Platform::Ref<Gameplay::Construction> construction;
+};
+
+}  // namespace Gameplay

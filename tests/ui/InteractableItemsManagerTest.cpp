@@ -1,0 +1,112 @@
+#include "ItemsFixture.h"
+
+using namespace ItemsTest;
+
+namespace {
+
+using ManagerTest = ItemsTestBase;
+
+// Each site gets the item of its marker; unmarked sites get the ordinary one, in list order.
+TEST_F(ManagerTest, PicksTheActivationItemByTheSitesMarker) {
+    MakeSite(Vec3(-4.0f, 0.0f, 0.0f));
+    MakeMarkedSite(Vec3(0.0f), ConstructionLearnType::Second);
+    MakeMarkedSite(Vec3(4.0f, 0.0f, 0.0f), ConstructionLearnType::First);
+    manager->SetNonActivatedConstructions(sites);
+    const auto& items = manager->ActivationItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(typeid(*items[0].Get()), typeid(ActivationInteractableItem));
+    EXPECT_EQ(typeid(*items[1].Get()), typeid(SecondLearningActivateInteractableItem));
+    EXPECT_EQ(typeid(*items[2].Get()), typeid(FirstLearningActivateInteractableItem));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->Construction(), sites[i].Get());
+        EXPECT_EQ(items[i]->Object().Parent(), container);
+    }
+}
+
+// Only built sites get an upgrade item, each with its button off until the refresh.
+TEST_F(ManagerTest, UpgradeItemsOnlyForBuiltSites) {
+    Construction* built = MakeSite(Vec3(-4.0f, 0.0f, 0.0f));
+    MakeSite(Vec3(4.0f, 0.0f, 0.0f));
+    Build(*built);
+    Statistics::Coins = 1000;
+    manager->SetNonActivatedConstructions(sites);
+    manager->RemoveNonActivatedConstuctions();
+    manager->SetActivatedConstructions(sites);
+    ASSERT_EQ(manager->UpgradeItemsCount(), 1);
+    EXPECT_EQ(manager->ActivationItemsCount(), 0);
+    EXPECT_EQ(manager->UpgradeItems().front()->Construction(), built);
+    EXPECT_FALSE(manager->UpgradeItems().front()->UpgradeZeButton()->Interactable());
+    manager->UpdateInteractionUpgradeButtons();
+    EXPECT_TRUE(manager->UpgradeItems().front()->UpgradeZeButton()->Interactable());
+    Tick();
+    EXPECT_EQ(container->Children().size(), 1u);
+}
+
+struct ClearCase {
+    const char* name;
+    bool withHealthItem;
+    std::vector<bool> clears;
+    bool healthItemLeft;
+};
+
+class ManagerClearTest : public ManagerTest, public ::testing::WithParamInterface<ClearCase> {};
+
+// Clearing removes every site item at once from the lists and at the end of the frame from the
+// screen; only Clear(true) takes the health item with it.
+TEST_P(ManagerClearTest, RemovesTheSiteItemsAndTheHealthItemOnlyWhenAsked) {
+    const ClearCase& c = GetParam();
+    Construction* built = MakeSite(Vec3(-4.0f, 0.0f, 0.0f));
+    MakeSite(Vec3(4.0f, 0.0f, 0.0f));
+    Build(*built);
+    if (c.withHealthItem) manager->SetCharacter(soldier);
+    manager->SetNonActivatedConstructions(sites);
+    manager->SetActivatedConstructions(sites);
+    for (const bool removeHealth : c.clears) manager->Clear(removeHealth);
+    EXPECT_EQ(manager->ActivationItemsCount(), 0);
+    EXPECT_EQ(manager->UpgradeItemsCount(), 0);
+    EXPECT_EQ(manager->HasHealthItem(), c.healthItemLeft);
+    Tick();
+    EXPECT_EQ(container->Children().size(), c.healthItemLeft ? 1u : 0u);
+
+    // The items are gone for the sites too: the soldier's visit reaches nobody.
+    WalkTo(built);
+    WalkTo(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clears, ManagerClearTest,
+                         ::testing::Values(ClearCase{"KeepsTheHealthItem", true, {false}, true},
+                                           ClearCase{"TwiceInARow", true, {false, false}, true},
+                                           ClearCase{"RemovesTheHealthItem", true, {true}, false},
+                                           ClearCase{"WithoutAHealthItem", false, {true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Items whose site is at its last level keep their look through every refresh.
+TEST_F(ManagerTest, TheRefreshLeavesFinishedSitesAlone) {
+    Construction* site = MakeSite(Vec3(0.0f), {TypePlan{ConstructionType::First, {0, 10}}});
+    Build(*site);
+    manager->SetActivatedConstructions(sites);
+    Tick();
+    site->Upgrade();
+    TickSeconds(1.6f);
+    ZeButton* button = manager->UpgradeItems().front()->UpgradeZeButton();
+    button->SetInteractable(false);
+    Statistics::Coins = 1000;
+    manager->UpdateInteractionUpgradeButtons();
+    EXPECT_FALSE(button->Interactable());
+}
+
+// A manager without templates makes nothing and still answers every call.
+TEST_F(ManagerTest, WithoutTemplatesMakesNothing) {
+    auto* bare = scene.CreateObject("Bare")->AddComponent<InteractableItemsManager>();
+    Construction* site = MakeSite(Vec3(0.0f));
+    Build(*site);
+    bare->SetCharacter(soldier);
+    bare->SetNonActivatedConstructions(sites);
+    bare->SetActivatedConstructions(sites);
+    bare->UpdateInteractionUpgradeButtons();
+    bare->Clear(true);
+    EXPECT_FALSE(bare->HasHealthItem());
+    EXPECT_EQ(bare->UpgradeItemsCount(), 0);
+}
+
+}  // namespace
