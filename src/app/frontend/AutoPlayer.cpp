@@ -18,11 +18,13 @@
 #include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 #include "turrets/Construction.h"
+#include "ui/ActivationInteractableItem.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/CompleteScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/LosingScreen.h"
 #include "ui/SceneUI.h"
+#include "ui/UpgradeInteractableItem.h"
 #include "ui/ZeButton.h"
 
 namespace App {
@@ -55,6 +57,8 @@ constexpr float THUMB_Y = 0.84f;
 constexpr float STEER_MIN = 0.05f;
 // Seconds between a level's end screen being ready and the tap, on top of the reaction time.
 constexpr double SCREEN_READING = 0.5;
+// Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
+constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
 // Metres within which a walk counts as arrived.
 constexpr float ARRIVED = 0.6f;
 
@@ -63,9 +67,6 @@ std::string Format(const char* format, double a) {
     std::snprintf(text, sizeof text, format, a);
     return text;
 }
-
-// How far the soldier shoots, metres.
-float AttackRangeOf(const Gameplay::Character&) { return 8.0f; }
 
 float GroundDistance(const Vec3& a, const Vec3& b) { return glm::length(Platform::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -339,7 +340,7 @@ void AutoPlayer::DecideInLevel(Gameplay::Level& level, Gameplay::Character& s) {
         for (const Platform::SceneObject* b : barrels)
             if (!nearest || GroundDistance(at, b->Position()) < GroundDistance(at, nearest->Position())) nearest = b;
         if (nearest) {
-            const float range = AttackRangeOf(s);
+            const float range = s.AttackRange();
             const float want = std::max(range * 0.6f, 4.0f);
             const float distance = GroundDistance(at, nearest->Position());
             if (distance > range * 0.9f || distance < 3.0f) {
@@ -410,9 +411,55 @@ Gameplay::Construction* AutoPlayer::NextSiteToBuild(const Gameplay::Level& level
     return best;
 }
 
-bool AutoPlayer::TryBuild(Gameplay::Construction&) { return false; }
+Gameplay::ConstructionType AutoPlayer::WantedType(const Gameplay::Construction& site) {
+    for (const auto& [ref, type] : wantedTypes)
+        if (ref.Get() == &site) return type;
+    // A fixed pick per site, drawn once: the first type, or either at the skills that vary them.
+    const bool second = SKILLS[options.skill].variesTypes && std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    const auto type = second ? Gameplay::ConstructionType::Second : Gameplay::ConstructionType::First;
+    wantedTypes.emplace_back(Platform::Ref<Gameplay::Construction>(const_cast<Gameplay::Construction*>(&site)), type);
+    return type;
+}
 
-bool AutoPlayer::TryUpgrade(const Gameplay::Level&, const Vec3&) { return false; }
+bool AutoPlayer::TryBuild(Gameplay::Construction& site) {
+    const double delay = SKILLS[options.skill].reaction;
+    for (Gameplay::ActivationInteractableItem* item : scene->FindObjectsOfType<Gameplay::ActivationInteractableItem>()) {
+        if (item->Construction() != &site || !item->IsShown()) continue;
+        Gameplay::ZeButton* choose = item->ChooseZeButton();
+        if (!choose || !choose->Interactable()) return false;
+        // The tutorial greys the steps out: then the type on offer is the one to take.
+        Gameplay::ZeButton* next = item->RightZeButton();
+        if (item->CurrentConstructionType() != WantedType(site) && next && next->Interactable())
+            QueueTap(next, "the next turret type", delay);
+        else
+            QueueTap(choose, "Choose", delay);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryUpgrade(const Gameplay::Level&, const Vec3& from) {
+    // Only in a lull: no enemy near enough to reach the soldier on his way.
+    for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy"))
+        if (GroundDistance(from, o->Position()) < UPGRADE_CALM_DISTANCE) return false;
+    Gameplay::UpgradeInteractableItem* best = nullptr;
+    for (Gameplay::UpgradeInteractableItem* item : scene->FindObjectsOfType<Gameplay::UpgradeInteractableItem>()) {
+        const Gameplay::Construction* site = item->Construction();
+        if (!site || site->Deactivated() || site->Upgrading() || !site->GetAvailableUpgrades()) continue;
+        if (site->GetUpgradePrice() > Gameplay::Statistics::Coins) continue;
+        if (!best || site->GetUpgradePrice() < best->Construction()->GetUpgradePrice()) best = item;
+    }
+    if (!best) return false;
+    Gameplay::Construction* site = best->Construction();
+    if (!site->Entered()) {
+        WalkTo(from, site->Object().Position(), 0.3f);
+        return true;
+    }
+    ReleaseStick();
+    Gameplay::ZeButton* upgrade = best->UpgradeZeButton();
+    if (best->IsShown() && upgrade && upgrade->Interactable()) QueueTap(upgrade, "Upgrade", SKILLS[options.skill].reaction);
+    return true;
+}
 
 // ---- Keeping the score ------------------------------------------------------------------------
 
@@ -430,6 +477,7 @@ void AutoPlayer::LevelManager_OnLevelLoaded() {
     lastCoins = Gameplay::Statistics::Coins;
     levelOver = false;
     taps.clear();
+    wantedTypes.clear();
     if (Gameplay::Character* old = soldier.Get()) old->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
     soldier = Platform::Ref<Gameplay::Character>(level ? level->Character() : nullptr);
     if (Gameplay::Character* s = soldier.Get()) {

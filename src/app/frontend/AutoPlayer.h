@@ -21,6 +21,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "turrets/ConstructionType.h"
 
 namespace Gameplay {
 class Character;
@@ -96,6 +97,7 @@ private:
     Platform::Vec2 TapPoint(const Gameplay::ZeButton& button) const;
     Gameplay::Construction* NextSiteToBuild(const Gameplay::Level& level, const Platform::Vec3& from) const;
     bool TryBuild(Gameplay::Construction& site);
+    Gameplay::ConstructionType WantedType(const Gameplay::Construction& site);
     bool TryUpgrade(const Gameplay::Level& level, const Platform::Vec3& from);
     bool EvadeEnemies(const Platform::Vec3& from);
 
@@ -142,6 +144,7 @@ private:
     Platform::Vec2 stickCentre{0.0f};
     std::vector<Tap> taps;
     std::vector<Platform::Vec3> path;
+    std::vector<std::pair<Platform::Ref<Gameplay::Construction>, Gameplay::ConstructionType>> wantedTypes;
 };
 
 }  // namespace App
