@@ -22,7 +22,10 @@
 #include "ui/GameScreen.h"
 #include "ui/InteractableItemsManager.h"
 #include "ui/LosingScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/SceneUI.h"
+#include "ui/SoundCues.h"
+#include "ui/VolumeSlider.h"
 #include "ui/ZeButton.h"
 
 namespace Gameplay {
@@ -57,6 +60,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<LosingScreen>("LosingScreen");
     registry.AddComponent<InteractableItemsManager>("InteractableItemsManager");
     registry.AddComponent<ColorManager>("ColorManager");
+    // Sound and the pause
+    registry.AddComponent<SoundCues>("SoundCues");
+    registry.AddComponent<PauseMenu>("PauseMenu");
+    registry.AddComponent<VolumeSlider>("VolumeSlider");
 }
 
 }  // namespace Gameplay
