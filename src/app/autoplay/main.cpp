@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/SoundRecorder.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
@@ -33,14 +34,19 @@ struct Run {
     std::vector<App::InputEvent> tape;
 };
 
+// `sound`, when given, is installed as the game's audio output and hears every frame.
 Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogSink> log,
-             std::vector<App::InputEvent> replay) {
+             std::vector<App::InputEvent> replay, App::SoundRecorder* sound = nullptr) {
     const auto keyboard = App::InstallServices(App::RunMode::Headless, std::move(log), options.seed);
+    if (sound) sound->Install();
     App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
     Run run;
     run.started = player.Start(std::move(replay));
     if (!run.started) return run;
-    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) player.Frame(FRAME_TIME);
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+        player.Frame(FRAME_TIME);
+        if (sound) sound->Frame(FRAME_TIME);
+    }
     run.results = player.Results();
     run.requested = static_cast<int>(player.RequestedLevels().size());
     run.simulated = player.SimulatedSeconds();
@@ -128,8 +134,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
     }
+    App::SoundRecorder sound;
+    if (!options.wavFile.empty() && !sound.Open(options.wavFile, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.fightSoundSeconds > 0.0) {
+        sound.PlayFight(options.fightSoundSeconds);
+        std::printf("%s\n", sound.Finish().c_str());
+        return 0;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const Run run = PlayOnce(options, nullptr, std::move(replay));
+    const Run run = PlayOnce(options, nullptr, std::move(replay), options.wavFile.empty() ? nullptr : &sound);
+    if (!options.wavFile.empty()) std::printf("%s\n", sound.Finish().c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!run.started) return 1;
     if (!options.recordFile.empty() && !App::WriteTape(options.recordFile, run.tape, error)) {
