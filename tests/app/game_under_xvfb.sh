@@ -20,7 +20,7 @@ for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo "game did not quit" >> "$1"; exit 1; }
 wait $pid
 '
-XDG_DATA_HOME="$(mktemp -d)" LIBGL_ALWAYS_SOFTWARE=1 \
+XDG_DATA_HOME="$(mktemp -d)" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$inner" "$GAME" "$out"
 rc=$?
 cat "$out"

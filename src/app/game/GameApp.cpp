@@ -8,6 +8,7 @@
 #include "app/frontend/KeyJoystick.h"
 #include "app/common/UserDataFolder.h"
 #include "app/common/PngFile.h"
+#include "ui/PauseMenu.h"
 
 namespace App {
 
@@ -47,6 +48,7 @@ bool GameApp::Open() {
         return false;
     }
     if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
+    StartSound();
 
     int width = 0, height = 0;
     window->DrawableSize(width, height);
@@ -96,12 +98,33 @@ int GameApp::Run() {
     return 0;
 }
 
+// The clips are made before the scene loads, so that its first sounds are heard.
+void GameApp::StartSound() {
+    auto mixer = std::make_shared<Mixer>();
+    audioDevice = std::make_unique<AudioDevice>();
+    if (!audioDevice->Open(mixer)) return;
+    Platform::Services services = Platform::Services::Get();
+    services.audio = mixer;
+    Platform::Services::Install(services);
+}
+
+// Leaving the window is a pause: game time stops and the overlay waits for the player.
+void GameApp::PauseGame() {
+    if (!scene) return;
+    if (Gameplay::PauseMenu* menu = scene->FindObjectOfType<Gameplay::PauseMenu>()) menu->Pause();
+}
+
 void GameApp::Close() {
     list.Clear();
     input.reset();
     scene.reset();
     renderer.reset();
     window.reset();
+    // The device's thread reads the mixer; it stops before the services may let the mixer go.
+    audioDevice.reset();
+    Platform::Services services = Platform::Services::Get();
+    services.audio.reset();
+    Platform::Services::Install(services);
     SDL_Quit();
 }
 
@@ -147,6 +170,7 @@ void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
         if (focused) Platform::Log("game: paused (the window lost focus)");
         focused = false;
+        PauseGame();
         input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
         focused = true;
