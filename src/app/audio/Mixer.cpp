@@ -8,7 +8,9 @@ namespace App {
 namespace {
 constexpr float LIMITER_ATTACK_SECONDS = 0.001f;
 constexpr float LIMITER_RELEASE_SECONDS = 0.25f;
-constexpr float GAIN_GLIDE_SECONDS = 0.02f;
+constexpr float GAIN_GLIDE_SECONDS = 0.01f;
+// Closer than this to its target, the output gain lands on it: a mute is true silence.
+constexpr float GAIN_SNAP = 1e-4f;
 // Where the soft ceiling starts bending, fraction of the ceiling.
 constexpr float KNEE = 0.8f;
 
@@ -59,6 +61,7 @@ void Mixer::Render(float* out, int frames) {
             if (v.position < samples.size()) sum += samples[v.position++] * v.volume * VOICE_GAIN;
         }
         outputGain += (target - outputGain) * gainStep;
+        if (std::abs(target - outputGain) < GAIN_SNAP) outputGain = target;
         out[i] = Limit(sum * outputGain);
     }
     std::erase_if(voices, [this](const Voice& v) { return v.position >= bank.Samples(v.clip).size(); });
