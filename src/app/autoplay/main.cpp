@@ -103,16 +103,21 @@ int Report(const App::AutoPlayOptions& options) {
 
 // The development keys' run: a fixed script presses Space and Backspace and taps the end screens'
 // buttons for `seconds` of game time, to see the level flow without playing.
-int ScriptedRun(const App::AutoPlayOptions& options) {
+int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) {
     const auto keyboard = App::InstallServices(App::RunMode::Headless, nullptr, options.seed);
+    if (sound) sound->Install();
     Platform::Scene scene;
     App::MainScene main;
     const App::ScreenSize screen{1280.0f, 720.0f};
     if (!main.Load(scene, screen)) return 1;
     App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());
     const long frames = static_cast<long>(options.seconds / FRAME_TIME + 0.5);
-    for (long i = 0; i < frames; ++i) player.Frame(FRAME_TIME);
+    for (long i = 0; i < frames; ++i) {
+        player.Frame(FRAME_TIME);
+        if (sound) sound->Frame(FRAME_TIME);
+    }
     std::printf("autoplay: %ld frames, %.2f s of game time\n", frames, scene.GetTime().time);
+    if (sound) std::printf("%s\n", sound->Finish().c_str());
     std::printf("%s\n", player.SummaryLine().c_str());
     return 0;
 }
@@ -127,7 +132,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.report) return Report(options);
-    if (options.seconds > 0.0) return ScriptedRun(options);
 
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
     }
+    if (options.seconds > 0.0) return ScriptedRun(options, options.wavFile.empty() ? nullptr : &sound);
     if (options.fightSoundSeconds > 0.0) {
         sound.PlayFight(options.fightSoundSeconds);
         std::printf("%s\n", sound.Finish().c_str());
