@@ -3,8 +3,10 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Extra arguments of the windowed game, e.g. PLAY_ARGS="--window 720x1280" for a portrait window.
 PLAY_ARGS ?=
+# Seconds of `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test bench play autoplay check-data clean
+.PHONY: setup configure build test test-sanitize fuzz bench play autoplay check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -17,6 +19,14 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every test again in build-sanitize/, under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+test-sanitize: setup
+	@JOBS=$(JOBS) ./tools/test-sanitize.sh
+
+# Feeds generated data files to the loader and checker for FUZZ_SECONDS (build-fuzz/, corpus in tests/fuzz/corpus/).
+fuzz: setup
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh
 
 # Every benchmark executable, each writing its JSON, merged into $(BUILD_DIR)/bench/results.json.
 bench: build
@@ -35,4 +45,4 @@ check-data: build
 	@$(BUILD_DIR)/bin/check-data
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz

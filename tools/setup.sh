@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
+  clang libclang-rt-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev python3

@@ -1,26 +1,42 @@
 #pragma once
-// An explosive barrel of a zone. For now it takes damage once activated and reports its
-// explosion; the blast on nearby enemies, the effect and the outline come with the barrel's own work.
+// An explosive barrel of a zone. It keeps the live enemies inside its trigger volume, so the
+// soldier knows which barrels are worth a shot. Once activated it takes damage; when its health
+// runs out it reports the explosion, hurts every enemy in its blast radius, leaves its explosion
+// effect behind and disappears. The level also uses barrels as the key to the next zone.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
 #include "platform/TypeBuilder.h"
 
 namespace Gameplay {
+
+class Enemy;
 
 class Barrel : public Platform::Component {
 public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<Barrel>& t);
 
+    /// The layer enemies lie on; only they are tracked in the volume.
+    static constexpr int ENEMY_LAYER = 11;
+    /// Material colour of the outline, set when highlighting starts.
+    static constexpr std::string_view OUTLINE_COLOR = "_OutlineColor";
+    /// Material float of the outline's width, written every frame while highlighted.
+    static constexpr std::string_view OUTLINE = "_Outline";
+
     /// Raised once when the barrel blows up, before the blast.
     Platform::Event<Barrel> OnDestroyed;
 
-    /// Makes the barrel damageable and tags it as a target.
+    /// Makes the barrel damageable and tags its object as a target.
     void Activate();
-    /// Turns the outline on.
+    /// Turns the outline on, in the authored colour.
     void Highlighting();
+    /// True while a live enemy is in the volume; drops the dead from the list first.
+    bool EnemiesInArea();
     /// Takes `damage` hit points; ignored unless activated and not yet blown up.
     void SetDamage(int damage);
     /// Blows up an activated barrel that has not blown up yet; does nothing otherwise.
@@ -35,13 +51,48 @@ public:
     /// Hit points, authored.
     int Health() const { return health; }
     void SetHealth(int value) { health = value; }
+    /// Hit points the blast takes from each enemy collider within reach (the authored `damage`;
+    /// named apart from SetDamage, which hurts the barrel itself).
+    int BlastDamage() const { return damage; }
+    void SetBlastDamage(int value) { damage = value; }
+    /// Blast radius in metres.
+    float RangeDefeat() const { return rangeDefeat; }
+    void SetRangeDefeat(float value) { rangeDefeat = value; }
+    /// Activates the barrel on its first frame when set (before it).
+    void SetActivateOnStart(bool value) { activateOnStart = value; }
+    /// Outline colour and width.
+    void SetOutlineColor(const Platform::Color& value) { outlineColor = value; }
+    void SetOutlineValue(float value) { outlineValue = value; }
+    /// Authored links, for barrels built in code.
+    void SetRenderer(Platform::MeshRenderer* value) { renderer = Platform::Ref<Platform::MeshRenderer>(value); }
+    void SetDestroyParticleSystem(Platform::ParticleEffect* value) {
+        destroyParticleSystem = Platform::Ref<Platform::ParticleEffect>(value);
+    }
+    /// Enemies listed in the volume, dead ones included until EnemiesInArea next asks.
+    std::size_t ListedEnemiesCount() const { return enemiesInArea.size(); }
 
 protected:
     void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Platform::Collider& other) override;
+    void OnTriggerExit(Platform::Collider& other) override;
 
 private:
-    int health = 1;
+    void Blast();
+    void LeaveExplosionEffect();
+    /// The enemy on `other`'s object when that object lies on the enemies' layer, or null.
+    static Enemy* EnemyOn(const Platform::Collider& other);
+    bool IsListed(const Enemy* enemy) const;
+
+    Platform::Ref<Platform::ParticleEffect> destroyParticleSystem;
+    Platform::Ref<Platform::MeshRenderer> renderer;
     bool activateOnStart = false;
+    int health = 1;
+    int damage = 1;
+    float rangeDefeat = 3.0f;
+    Platform::Color outlineColor{1.0f, 0.92f, 0.3f, 1.0f};
+    float outlineValue = 1.0f;
+    std::vector<Platform::Ref<Enemy>> enemiesInArea;
     std::string barrelTag = "Barrel";
     bool activated = false;
     bool destroyed = false;

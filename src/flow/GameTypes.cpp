@@ -4,9 +4,12 @@
 #include "combat/Bullet.h"
 #include "combat/Character.h"
 #include "combat/Projectile.h"
+#include "enemies/DecorativeEnemy.h"
+#include "enemies/DecorativeEnemyHandler.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
+#include "events/GameInput.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/FinishTrigger.h"
 #include "flow/Helicopter.h"
@@ -14,11 +17,27 @@
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
 #include "flow/Zone.h"
+#include "services/LevelLengthTimer.h"
+#include "services/MyAds.h"
+#include "services/MyAnalytics.h"
+#include "services/MyApplovin.h"
+#include "services/MyAppsFlyer.h"
+#include "services/MyDownloadSDKSettings.h"
+#include "services/MyFacebookAnalytics.h"
+#include "services/MyFlurry.h"
+#include "services/MyGameAnalytics.h"
+#include "services/MyIronSource.h"
+#include "services/MySuperSonic.h"
+#include "services/MyTenjin.h"
 #include "turrets/Construction.h"
+#include "turrets/ConstructionLevelOption.h"
+#include "turrets/ConstructionTypeOptions.h"
 #include "turrets/ConstructionsHandler.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/ColorManager.h"
+#include "ui/ColorSet.h"
 #include "ui/CompleteScreen.h"
+#include "ui/DamageOverlay.h"
 #include "ui/GameScreen.h"
 #include "ui/InteractableItemsManager.h"
 #include "ui/LosingScreen.h"
@@ -26,6 +45,7 @@
 #include "ui/SceneUI.h"
 #include "ui/SoundCues.h"
 #include "ui/VolumeSlider.h"
+#include "ui/VibroButton.h"
 #include "ui/ZeButton.h"
 
 namespace Gameplay {
@@ -48,18 +68,42 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<Enemy>("Enemy");
     registry.AddComponent<EnemySpawner>("EnemySpawner");
     registry.AddComponent<EnemiesHandler>("EnemiesHandler");
+    registry.AddComponent<DecorativeEnemy>("DecorativeEnemy");
+    registry.AddComponent<DecorativeEnemyHandler>("DecorativeEnemyHandler");
     // Turrets
     registry.AddComponent<Construction>("Construction");
     registry.AddComponent<ConstructionsHandler>("ConstructionsHandler");
+    registry.AddComponent<ConstructionLevelOption>("ConstructionLevelOption");
+    registry.AddRecord<ConstructionTypeOptions>("ConstructionTypeOptions");
+    registry.AddEnum<ConstructionType>("ConstructionType",
+                                       {{"First", ConstructionType::First}, {"Second", ConstructionType::Second}});
     // User interface
     registry.AddComponent<CanvasGroupBased>("CanvasGroupBased");
     registry.AddComponent<ZeButton>("ZeButton");
+    registry.AddComponent<VibroButton>("VibroButton");
     registry.AddComponent<SceneUI>("SceneUI");
     registry.AddComponent<GameScreen>("GameScreen");
+    registry.AddComponent<DamageOverlay>("DamageOverlay");
     registry.AddComponent<CompleteScreen>("CompleteScreen");
     registry.AddComponent<LosingScreen>("LosingScreen");
     registry.AddComponent<InteractableItemsManager>("InteractableItemsManager");
     registry.AddComponent<ColorManager>("ColorManager");
+    registry.AddRecord<ColorSet>("ColorSet");
+    // Global event bus
+    registry.AddComponent<GameInput>("GameInput");
+    // Analytics and advertising facades
+    registry.AddComponent<MyAnalytics>("MyAnalytics");
+    registry.AddComponent<LevelLengthTimer>("LevelLengthTimer");
+    registry.AddComponent<MyGameAnalytics>("MyGameAnalytics");
+    registry.AddComponent<MyFacebookAnalytics>("MyFacebookAnalytics");
+    registry.AddComponent<MyAppsFlyer>("MyAppsFlyer");
+    registry.AddComponent<MyFlurry>("MyFlurry");
+    registry.AddComponent<MyTenjin>("MyTenjin");
+    registry.AddComponent<MyDownloadSDKSettings>("MyDownloadSDKSettings");
+    registry.AddComponent<MyAds>("MyAds");
+    registry.AddComponent<MyIronSource>("MyIronSource");
+    registry.AddComponent<MySuperSonic>("MySuperSonic");
+    registry.AddComponent<MyApplovin>("MyApplovin");
     // Sound and the pause
     registry.AddComponent<SoundCues>("SoundCues");
     registry.AddComponent<PauseMenu>("PauseMenu");

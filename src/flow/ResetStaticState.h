@@ -3,7 +3,8 @@
 
 namespace Gameplay {
 
-/// Coins back to 0, no colour-set chooser registered, the placeholder journal emptied.
+/// Coins back to 0, no colour-set chooser registered, the placeholder journal emptied, the
+/// event bus without listeners, the facades as at a fresh program start.
 void ResetStaticState();
 
 }  // namespace Gameplay

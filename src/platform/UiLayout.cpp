@@ -1,5 +1,7 @@
 #include "platform/UiLayout.h"
 
+#include <algorithm>
+
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
@@ -56,48 +58,60 @@ PanelState GroupsAbove(const SceneObject& canvasObject) {
             PanelGroup::EffectiveBlocksPointerHits(*parent)};
 }
 
+// A widget's own local scale (x and y) scales its rectangle about its pivot; what lies under it,
+// font sizes included, scales by the smaller of the two, as banners pulse and panels pop.
+ScreenRect ScaledAbout(const ScreenRect& rect, const Vec2& pivot, const Vec2& factor) {
+    const Vec2 pivotPoint = rect.Min() + rect.Size() * pivot;
+    const Vec2 size = rect.Size() * factor;
+    const Vec2 min = pivotPoint - size * pivot;
+    return {min.x, min.y, size.x, size.y};
+}
+
 class Walker {
 public:
-    Walker(float scale, std::vector<UiElement>* out) : scale(scale), out(out) {}
+    explicit Walker(std::vector<UiElement>* out) : out(out) {}
 
-    void Visit(SceneObject& object, const ScreenRect& parentRect, PanelState panels) {
+    void Visit(SceneObject& object, const ScreenRect& parentRect, PanelState panels, float parentScale) {
         const Parts parts = Collect(object, panels);
+        const Vec2 own(object.LocalScale().x, object.LocalScale().y);
+        const float scale = parentScale * std::max(0.0f, std::min(own.x, own.y));
         ScreenRect rect = parentRect;
-        if (parts.rect) {
-            rect = parts.rect->Place(parentRect, scale);
-            parts.rect->SetLayoutResult(rect, scale);
-        }
-        VisitBelow(object, parts, rect, panels);
+        if (parts.rect) rect = parts.rect->Place(parentRect, parentScale);
+        if (own != Vec2(1.0f)) rect = ScaledAbout(rect, parts.rect ? parts.rect->Pivot() : Vec2(0.5f), own);
+        if (parts.rect) parts.rect->SetLayoutResult(rect, scale);
+        VisitBelow(object, parts, rect, panels, scale);
     }
 
     // The canvas itself covers the whole screen, whatever its own rectangle says.
-    void VisitCanvas(SceneObject& object, const ScreenRect& screen) {
+    void VisitCanvas(SceneObject& object, const ScreenRect& screen, float canvasScale) {
         PanelState panels = GroupsAbove(object);
         const Parts parts = Collect(object, panels);
-        if (parts.rect) parts.rect->SetLayoutResult(screen, scale);
-        VisitBelow(object, parts, screen, panels);
+        if (parts.rect) parts.rect->SetLayoutResult(screen, canvasScale);
+        VisitBelow(object, parts, screen, panels, canvasScale);
     }
 
 private:
-    void VisitBelow(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
-        List(object, parts, rect, panels);
-        for (SceneObject* child : object.Children()) Visit(*child, rect, panels);
+    void VisitBelow(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels,
+                    float scale) {
+        List(object, parts, rect, panels, scale);
+        for (SceneObject* child : object.Children()) Visit(*child, rect, panels, scale);
     }
 
-    void List(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels) {
-        if (!out || (!parts.image && !parts.text)) return;
+    // A widget scaled to nothing is neither drawn nor hit.
+    void List(SceneObject& object, const Parts& parts, const ScreenRect& rect, const PanelState& panels,
+              float scale) {
+        if (!out || (!parts.image && !parts.text) || scale <= 0.0f) return;
         if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
         out->push_back({&object, rect, scale, panels.opacity, panels.interactable, panels.blocks, parts.image,
                         parts.text});
     }
 
-    float scale;
     std::vector<UiElement>* out;
 };
 
 void LayOutCanvas(Canvas& canvas, const Vec2& screenSize, std::vector<UiElement>* out) {
     const ScreenRect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
-    Walker(canvas.ScaleFactor(screenSize), out).VisitCanvas(canvas.Object(), screen);
+    Walker(out).VisitCanvas(canvas.Object(), screen, canvas.ScaleFactor(screenSize));
 }
 
 // Depth-first in drawing order; a branch ends at its first enabled canvas.

@@ -2,7 +2,8 @@
 // Lays out the screen widgets and lists them in drawing order for the renderer and for
 // pointer hit tests. Drawing order is depth-first over the scene's roots and each object's
 // children: later entries lie on top. Only the topmost Canvas of a branch starts a layout;
-// an object without a UiRect fills its parent's rectangle.
+// an object without a UiRect fills its parent's rectangle. A widget's local scale scales its
+// rectangle about its pivot and everything under it; one scaled to nothing is not listed.
 #include <vector>
 
 #include "platform/ScreenRect.h"

@@ -1,38 +1,35 @@
 #include "ui/CanvasGroupBased.h"
 
-#include <sstream>
-
-#include "platform/SceneObject.h"
-#include "ui/PlaceholderJournal.h"
+#include "platform/UiTweens.h"
 
 namespace Gameplay {
 
-void CanvasGroupBased::Enable(bool enabled) {
-    PlaceholderJournal::Record(Object().Name() + (enabled ? ".Enable(true)" : ".Enable(false)"));
-    isShown = enabled;
-    Apply(enabled, true);
-    OnEnableAll.Raise(enabled);
-}
-
-void CanvasGroupBased::Apply(bool enabled, bool setOpacity) {
+// A panel without its group is a data fault; the calls then only keep IsShown and the events.
+void CanvasGroupBased::SetInput(bool enabled) const {
     Platform::PanelGroup* group = canvasGroup.Get();
     if (!group) return;
-    if (setOpacity) group->SetOpacity(enabled ? 1.0f : 0.0f);
     group->SetBlocksPointerHits(enabled);
     group->SetInteractable(enabled);
 }
 
-void CanvasGroupBased::Enable(bool enabled, float duration) {
-    std::ostringstream line;
-    line << Object().Name() << ".Enable(" << (enabled ? "true" : "false") << ", " << duration << ")";
-    PlaceholderJournal::Record(line.str());
+void CanvasGroupBased::Enable(bool enabled) {
     isShown = enabled;
-    Apply(enabled, true);  // the fade ends at once for now
+    if (Platform::PanelGroup* group = canvasGroup.Get()) group->SetOpacity(enabled ? 1.0f : 0.0f);
+    SetInput(enabled);
+    OnEnableAll.Raise(enabled);
+}
+
+// Input follows the target state from the first moment: a panel fading out is already deaf,
+// one fading in already takes taps while still transparent.
+void CanvasGroupBased::Enable(bool enabled, float duration) {
+    isShown = enabled;
+    if (Platform::PanelGroup* group = canvasGroup.Get()) Platform::Tweens::Opacity(*group, enabled ? 1.0f : 0.0f, duration);
+    SetInput(enabled);
     OnEnableAll.Raise(enabled);
 }
 
 void CanvasGroupBased::EnableInteractable(bool enabled) {
-    Apply(enabled, false);
+    SetInput(enabled);
     OnEnableInteractable.Raise(enabled);
 }
 

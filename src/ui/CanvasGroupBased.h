@@ -1,6 +1,7 @@
 #pragma once
-// A fading panel: shows and hides a whole group of interface elements. For now a fade jumps to
-// its end at once; the timed fade comes with the panels' own work.
+// A fading panel: shows and hides a whole group of interface elements, at once or by a fade,
+// and switches whether the group takes pointer input. Every screen, world-anchored item and
+// tutorial arrow stands on it.
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/PanelGroup.h"
@@ -23,23 +24,25 @@ public:
     /// Raised by EnableInteractable with the new state.
     Platform::Event<CanvasGroupBased, bool> OnEnableInteractable;
 
-    /// Shows or hides at once.
+    /// Shows or hides at once: opacity 1 or 0, input on or off, then OnEnableAll.
     virtual void Enable(bool enabled);
-    /// Shows or hides by a fade of `duration` seconds.
+    /// Shows or hides by a fade of `duration` seconds of game time; input switches and
+    /// OnEnableAll is raised at the start of the fade. A running fade is never stopped.
     virtual void Enable(bool enabled, float duration);
-    /// Switches input without changing visibility.
+    /// Switches input (pointer hits, then interactable) without changing visibility.
     virtual void EnableInteractable(bool enabled);
     /// Raises OnEnableAll with `value` and does nothing else.
     void DoEnable(bool value);
 
-    /// The state last asked for by either Enable.
+    /// The state last asked for by either Enable; already the target while a fade runs.
     bool IsShown() const { return isShown; }
-    /// The panel group this panel drives, authored.
+    /// The panel group this panel drives, authored; null once gone.
     Platform::PanelGroup* CanvasGroup() const { return canvasGroup.Get(); }
+    /// Points the panel at its group, for panels built in code.
     void SetCanvasGroup(Platform::PanelGroup* value) { canvasGroup = Platform::Ref<Platform::PanelGroup>(value); }
 
 private:
-    void Apply(bool enabled, bool setOpacity);
+    void SetInput(bool enabled) const;
 
     Platform::Ref<Platform::PanelGroup> canvasGroup;
     bool isShown = false;

@@ -1,121 +1,133 @@
 #include "ui/GameScreen.h"
 
+#include <string>
+
 #include "flow/Statistics.h"
-#include "ui/PlaceholderJournal.h"
-#include "ui/ZeButton.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
 
 namespace Gameplay {
 
-void GameScreen::Note(const std::string& request, int value) const {
-    PlaceholderJournal::Record("GameScreen." + request + "(" + std::to_string(value) + ")");
+using Platform::Ref;
+using Platform::Text;
+
+void GameScreen::SetWidgets(const Widgets& w) {
+    damageOverlay = Ref<DamageOverlay>(w.damageOverlay);
+    currentLevel = Ref<Text>(w.currentLevel);
+    goToNextPosition = Ref<Text>(w.goToNextPosition);
+    goToTheHelicopter = Ref<Text>(w.goToTheHelicopter);
+    wave = Ref<Text>(w.wave);
+    currentLevelOnProgressbar = Ref<Text>(w.currentLevelOnProgressbar);
+    enemiesProgressbar = Ref<Platform::Image>(w.enemiesProgressbar);
+    constructionsCountContainer = Ref<CanvasGroupBased>(w.constructionsCountContainer);
+    constructionsCountText = Ref<Text>(w.constructionsCountText);
+    coinsText = Ref<Text>(w.coinsText);
+    restartZeButton = Ref<ZeButton>(w.restartZeButton);
 }
 
-void GameScreen::SetLabels(const Labels& labels) {
-    levelText = Platform::Ref<Platform::Text>(labels.level);
-    coinsLabel = Platform::Ref<Platform::Text>(labels.coins);
-    killsText = Platform::Ref<Platform::Text>(labels.kills);
-    turretsText = Platform::Ref<Platform::Text>(labels.turrets);
-    bannerText = Platform::Ref<Platform::Text>(labels.banner);
+void GameScreen::Write(const Ref<Text>& label, std::string text) {
+    if (Text* l = label.Get()) l->SetString(std::move(text));
 }
 
-void GameScreen::Write(const Platform::Ref<Platform::Text>& label, const std::string& text) {
-    if (Platform::Text* l = label.Get()) l->SetString(text);
+// A banner pops up, grows for two seconds and vanishes; at rest it sits at scale 0. A pulse
+// never cancels one still running on the same label: both keep writing.
+void GameScreen::Pulse(const Ref<Text>& banner) const {
+    Text* label = banner.Get();
+    if (!label) return;
+    Platform::SceneObject& object = label->Object();
+    Platform::Tweens::NewSequence(GetScene())
+        .Append(Platform::Tweens::Scale(object, Platform::Vec3(PULSE_SCALE), PULSE_GROW_SECONDS))
+        .Append(Platform::Tweens::Scale(object, Platform::Vec3(0.0f), PULSE_SHRINK_SECONDS));
 }
 
-void GameScreen::WriteLevel() { Write(levelText, currentLevel); }
-
-void GameScreen::WriteCoins() { Write(coinsLabel, coinsText); }
-
-void GameScreen::WriteKills() {
-    Write(killsText, std::to_string(killedEnemiesCount) + "/" + std::to_string(totalEnemiesCount));
+// A tween of no duration, so that it lands in the tween phase just ahead of a pulse made in
+// the same frame, which then starts from this scale.
+void GameScreen::ResetScale(const Ref<Text>& banner, float scale) const {
+    if (Text* label = banner.Get()) Platform::Tweens::Scale(label->Object(), Platform::Vec3(scale), 0.0f);
 }
 
-void GameScreen::WriteTurrets() { Write(turretsText, constructionsCountText); }
-
-// The pulse comes later; for now a banner simply stays until the next one or the next show.
-void GameScreen::ShowBanner(std::string text) {
-    banner = std::move(text);
-    Write(bannerText, banner);
-}
-
-// Showing or hiding clears the banners and writes the level banner with its prefix.
 void GameScreen::Enable(bool enabled) {
-    ShowBanner("");
+    ResetScale(currentLevel, 1.0f);
+    ResetScale(wave, 0.0f);
+    ResetScale(goToNextPosition, 0.0f);
+    ResetScale(goToTheHelicopter, 0.0f);
+    // Shown whatever `enabled` is: under a hidden screen it stays invisible anyway.
+    if (CanvasGroupBased* counter = constructionsCountContainer.Get()) counter->Enable(true);
     CanvasGroupBased::Enable(enabled);
-    currentLevel = "LEVEL " + std::to_string(Statistics::Level());
-    WriteLevel();
+    const std::string level = std::to_string(Statistics::Level());
+    Write(currentLevel, "LEVEL " + level);
+    Write(currentLevelOnProgressbar, level);
+    if (enabled) Pulse(currentLevel);
 }
 
-void GameScreen::ShowDamage() { PlaceholderJournal::Record("GameScreen.ShowDamage()"); }
+void GameScreen::ShowDamage() {
+    if (DamageOverlay* overlay = damageOverlay.Get()) overlay->Play();
+}
 
 void GameScreen::ShowWaveNumber(int waveNumber) {
-    Note("ShowWaveNumber", waveNumber);
-    ShowBanner("WAVE " + std::to_string(waveNumber));
+    Write(wave, "WAVE " + std::to_string(waveNumber));
+    Pulse(wave);
 }
 
-void GameScreen::GoToNextPositionText() {
-    PlaceholderJournal::Record("GameScreen.GoToNextPositionText()");
-    ShowBanner(goToNextPositionWording);
-}
+void GameScreen::GoToNextPositionText() { Pulse(goToNextPosition); }
 
-void GameScreen::GoToTheHelicopterText() {
-    PlaceholderJournal::Record("GameScreen.GoToTheHelicopterText()");
-    ShowBanner(goToTheHelicopterWording);
-}
+void GameScreen::GoToTheHelicopterText() { Pulse(goToTheHelicopter); }
 
-void GameScreen::UpdateCoinsText() {
-    coinsText = std::to_string(Statistics::Coins);
-    WriteCoins();
-    Note("UpdateCoinsText", Statistics::Coins);
-}
+void GameScreen::UpdateCoinsText() { Write(coinsText, std::to_string(Statistics::Coins)); }
 
 void GameScreen::SetTotalEnemiesCount(int value) {
-    Note("SetTotalEnemiesCount", value);
     totalEnemiesCount = value;
-    killedEnemiesCount = 0;
-    WriteKills();
+    currentKilledEnemiesCount = 0;
+    UpdateEnemiesProgressbar();
 }
 
 void GameScreen::UpdateKilledEnemiesCount(int value) {
-    Note("UpdateKilledEnemiesCount", value);
-    killedEnemiesCount = value;
-    coinsText = std::to_string(Statistics::Coins);
-    WriteCoins();
-    WriteKills();
+    currentKilledEnemiesCount = value;
+    UpdateCoinsText();
+    UpdateEnemiesProgressbar();
 }
 
 void GameScreen::SetTotalConstructionsCount(int value) {
-    Note("SetTotalConstructionsCount", value);
     totalConstructionsCount = value;
     currentConstructionsCount = 0;
-    constructionsCountText = std::to_string(currentConstructionsCount) + "/" + std::to_string(totalConstructionsCount);
-    WriteTurrets();
+    UpdateCurrentConstructionsCountText();
 }
 
 void GameScreen::SetCurrentConstructionsCount(int value) {
-    Note("SetCurrentConstructionsCount", value);
     currentConstructionsCount = value;
-    constructionsCountText = std::to_string(currentConstructionsCount) + "/" + std::to_string(totalConstructionsCount);
-    WriteTurrets();
+    UpdateCurrentConstructionsCountText();
 }
 
-void GameScreen::UpdateCurrentLevelText() {
-    currentLevel = std::to_string(Statistics::Level());
-    WriteLevel();
-    Note("UpdateCurrentLevelText", Statistics::Level());
+void GameScreen::UpdateCurrentLevelText() { Write(currentLevel, std::to_string(Statistics::Level())); }
+
+void GameScreen::UpdateCurrentConstructionsCountText() {
+    Write(constructionsCountText,
+          std::to_string(currentConstructionsCount) + "/" + std::to_string(totalConstructionsCount));
+}
+
+// A level without enemies would divide by zero: its bar stays empty instead of showing a NaN fill.
+float GameScreen::GetProgress() const {
+    if (totalEnemiesCount == 0) return 0.0f;
+    return static_cast<float>(currentKilledEnemiesCount) / static_cast<float>(totalEnemiesCount);
+}
+
+void GameScreen::UpdateEnemiesProgressbar() {
+    if (Platform::Image* bar = enemiesProgressbar.Get()) bar->SetFillAmount(GetProgress());
 }
 
 void GameScreen::Describe(Platform::TypeBuilder<GameScreen>& t) {
     DescribePanel(t);
-    t.Field("restartZeButton", &GameScreen::restartZeButton);
+    t.Field("damageOverlay", &GameScreen::damageOverlay);
+    t.Field("currentLevel", &GameScreen::currentLevel);
+    t.Field("goToNextPosition", &GameScreen::goToNextPosition);
+    t.Field("goToTheHelicopter", &GameScreen::goToTheHelicopter);
+    t.Field("wave", &GameScreen::wave);
+    t.Field("currentLevelOnProgressbar", &GameScreen::currentLevelOnProgressbar);
+    t.Field("enemiesProgressbar", &GameScreen::enemiesProgressbar);
     t.Field("constructionsCountContainer", &GameScreen::constructionsCountContainer);
-    t.Field("levelText", &GameScreen::levelText);
-    t.Field("coinsText", &GameScreen::coinsLabel);
-    t.Field("killsText", &GameScreen::killsText);
-    t.Field("turretsText", &GameScreen::turretsText);
-    t.Field("bannerText", &GameScreen::bannerText);
-    t.Field("goToNextPositionWording", &GameScreen::goToNextPositionWording);
-    t.Field("goToTheHelicopterWording", &GameScreen::goToTheHelicopterWording);
+    t.Field("constructionsCountText", &GameScreen::constructionsCountText);
+    t.Field("coinsText", &GameScreen::coinsText);
+    t.Field("restartZeButton", &GameScreen::restartZeButton);
 }
 
 }  // namespace Gameplay

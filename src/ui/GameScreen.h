@@ -1,12 +1,12 @@
 #pragma once
-// The in-game display. For now it keeps the texts and counts it is asked to show and writes them
-// into its labels where the screen has them; the banner pulses, the damage overlay and the enemy
-// bar come with the display's own work.
-#include <string>
-
+// The display over the running level: level number, wave banner, two hint banners, coins, the
+// turret-site counter of the zone, a bar of the level's killed enemies and a restart button.
+// It decides nothing: the game controller feeds it counts when the level raises its events.
+#include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/TypeBuilder.h"
 #include "ui/CanvasGroupBased.h"
+#include "ui/DamageOverlay.h"
 #include "ui/ZeButton.h"
 
 namespace Gameplay {
@@ -17,86 +17,94 @@ public:
     static void Describe(Platform::TypeBuilder<GameScreen>& t);
 
     using CanvasGroupBased::Enable;
-    /// Shows or hides the display at once and writes the level text.
+    /// Resets the banners, shows the counter panel, shows or hides the screen at once, writes
+    /// both level texts and, when showing, pulses the level banner.
     void Enable(bool enabled) override;
-    /// Plays the damage overlay.
+    /// Plays the damage flash.
     void ShowDamage();
-    /// Sets the wave text (1-based within the zone) and plays the wave banner.
+    /// Writes "WAVE n" (n counted from 1 within the zone) and pulses the wave banner.
     void ShowWaveNumber(int waveNumber);
-    /// Plays the "go to the next position" banner.
+    /// Pulses the next-position banner; its wording is screen data.
     void GoToNextPositionText();
-    /// Plays the "go to the helicopter" banner.
+    /// Pulses the helicopter banner; its wording is screen data.
     void GoToTheHelicopterText();
-    /// Writes the coin count.
+    /// Writes the coin count, nothing else.
     void UpdateCoinsText();
-    /// Stores the level's enemy total and sets the killed count to 0.
+    /// Stores the level's enemy total, sets the killed count to 0 and updates the bar.
     void SetTotalEnemiesCount(int totalEnemiesCount);
-    /// Stores the level's kill count and refreshes the coins and the bar.
+    /// Stores the level's kill count, then writes the coins and updates the bar.
     void UpdateKilledEnemiesCount(int currentKilledEnemiesCount);
-    /// Stores the zone's turret allowance and sets the built count to 0.
+    /// Stores the zone's turret allowance, sets the built count to 0 and writes the counter.
     void SetTotalConstructionsCount(int totalConstructionsCount);
-    /// Stores how many turrets of the zone are built.
+    /// Stores how many turrets of the zone are built and writes the counter.
     void SetCurrentConstructionsCount(int currentConstructionsCount);
-    /// Writes the shown level number.
+    /// Writes the bare level number into the level banner (Enable adds the "LEVEL " prefix).
     void UpdateCurrentLevelText();
+    /// Writes "built/available" into the counter.
+    void UpdateCurrentConstructionsCountText();
+    /// Fills the bar with killed ÷ total (empty while the total is 0).
+    void UpdateEnemiesProgressbar();
+    /// Share of the level's enemies killed, 0..1; 0 while the total is 0.
+    float GetProgress() const;
 
     /// The restart button.
     ZeButton* RestartZeButton() const { return restartZeButton.Get(); }
-    /// The turret counter panel.
+    /// The panel around the turret-site counter.
     CanvasGroupBased* ConstructionsCountContainer() const { return constructionsCountContainer.Get(); }
-    /// Authored links, for screens built in code.
+
+    /// The counts the display holds.
+    int TotalEnemiesCount() const { return totalEnemiesCount; }
+    int CurrentKilledEnemiesCount() const { return currentKilledEnemiesCount; }
+    int TotalConstructionsCount() const { return totalConstructionsCount; }
+    int CurrentConstructionsCount() const { return currentConstructionsCount; }
+
+    /// Every widget the display drives, for screens built in code; each may be null.
+    struct Widgets {
+        DamageOverlay* damageOverlay = nullptr;
+        Platform::Text* currentLevel = nullptr;
+        Platform::Text* goToNextPosition = nullptr;
+        Platform::Text* goToTheHelicopter = nullptr;
+        Platform::Text* wave = nullptr;
+        Platform::Text* currentLevelOnProgressbar = nullptr;
+        Platform::Image* enemiesProgressbar = nullptr;
+        CanvasGroupBased* constructionsCountContainer = nullptr;
+        Platform::Text* constructionsCountText = nullptr;
+        Platform::Text* coinsText = nullptr;
+        ZeButton* restartZeButton = nullptr;
+    };
+    /// Links every widget at once (nulls included).
+    void SetWidgets(const Widgets& widgets);
+    /// Links the restart button alone.
     void SetRestartZeButton(ZeButton* value) { restartZeButton = Platform::Ref<ZeButton>(value); }
+    /// Links the counter panel alone.
     void SetConstructionsCountContainer(CanvasGroupBased* value) {
         constructionsCountContainer = Platform::Ref<CanvasGroupBased>(value);
     }
 
-    /// Labels the display writes into; each may be absent.
-    struct Labels {
-        Platform::Text* level = nullptr;
-        Platform::Text* coins = nullptr;
-        Platform::Text* kills = nullptr;
-        Platform::Text* turrets = nullptr;
-        Platform::Text* banner = nullptr;
-    };
-    /// Authored labels, for screens built in code.
-    void SetLabels(const Labels& labels);
-
-    /// Banner wordings of the two hints, screen data.
-    static constexpr const char* DEFAULT_NEXT_POSITION_WORDING = "GO TO THE NEXT POSITION";
-    static constexpr const char* DEFAULT_HELICOPTER_WORDING = "GO TO THE HELICOPTER";
-
-    /// What the display shows: coins, level number, turret counter, enemy counts, the banner.
-    const std::string& CoinsText() const { return coinsText; }
-    const std::string& CurrentLevelText() const { return currentLevel; }
-    const std::string& ConstructionsCountText() const { return constructionsCountText; }
-    int TotalEnemiesCount() const { return totalEnemiesCount; }
-    int KilledEnemiesCount() const { return killedEnemiesCount; }
-    const std::string& BannerText() const { return banner; }
+    /// A banner grows to this many times its normal size before it vanishes.
+    static constexpr float PULSE_SCALE = 1.5f;
+    /// Seconds a banner grows, then seconds it shrinks to nothing.
+    static constexpr float PULSE_GROW_SECONDS = 2.0f;
+    static constexpr float PULSE_SHRINK_SECONDS = 0.5f;
 
 private:
-    void Note(const std::string& request, int value) const;
-    void ShowBanner(std::string text);
-    void WriteLevel();
-    void WriteCoins();
-    void WriteKills();
-    void WriteTurrets();
-    static void Write(const Platform::Ref<Platform::Text>& label, const std::string& text);
+    void Pulse(const Platform::Ref<Platform::Text>& banner) const;
+    void ResetScale(const Platform::Ref<Platform::Text>& banner, float scale) const;
+    static void Write(const Platform::Ref<Platform::Text>& label, std::string text);
 
-    Platform::Ref<ZeButton> restartZeButton;
+    Platform::Ref<DamageOverlay> damageOverlay;
+    Platform::Ref<Platform::Text> currentLevel;
+    Platform::Ref<Platform::Text> goToNextPosition;
+    Platform::Ref<Platform::Text> goToTheHelicopter;
+    Platform::Ref<Platform::Text> wave;
+    Platform::Ref<Platform::Text> currentLevelOnProgressbar;
+    Platform::Ref<Platform::Image> enemiesProgressbar;
     Platform::Ref<CanvasGroupBased> constructionsCountContainer;
-    std::string coinsText;
-    std::string currentLevel;
-    std::string constructionsCountText;
-    std::string banner;
-    std::string goToNextPositionWording = DEFAULT_NEXT_POSITION_WORDING;
-    std::string goToTheHelicopterWording = DEFAULT_HELICOPTER_WORDING;
-    Platform::Ref<Platform::Text> levelText;
-    Platform::Ref<Platform::Text> coinsLabel;
-    Platform::Ref<Platform::Text> killsText;
-    Platform::Ref<Platform::Text> turretsText;
-    Platform::Ref<Platform::Text> bannerText;
+    Platform::Ref<Platform::Text> constructionsCountText;
+    Platform::Ref<Platform::Text> coinsText;
+    Platform::Ref<ZeButton> restartZeButton;
     int totalEnemiesCount = 0;
-    int killedEnemiesCount = 0;
+    int currentKilledEnemiesCount = 0;
     int totalConstructionsCount = 0;
     int currentConstructionsCount = 0;
 };

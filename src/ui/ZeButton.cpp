@@ -1,9 +1,29 @@
 #include "ui/ZeButton.h"
 
+#include "platform/SceneObject.h"
+
 namespace Gameplay {
+
+void ZeButton::TakeOwnImage() {
+    if (!image) image = Platform::Ref<Platform::Image>(Object().GetComponent<Platform::Image>());
+}
+
+void ZeButton::Start() {
+    TakeOwnImage();
+    interactable = true;
+}
+
+// A button with no image at all still keeps its flag; only the tint is skipped.
+void ZeButton::SetInteractable(bool value) {
+    TakeOwnImage();
+    interactable = value;
+    if (Platform::Image* picture = image.Get()) picture->SetColor(value ? ENABLED_TINT : DISABLED_TINT);
+}
 
 void ZeButton::Click() {
     if (interactable) OnClick.Raise();
 }
+
+void ZeButton::Describe(Platform::TypeBuilder<ZeButton>& t) { t.Field("image", &ZeButton::image); }
 
 }  // namespace Gameplay

@@ -173,6 +173,21 @@ TEST_F(FilePreferenceStoreTest, AFailedSaveIsLoggedAndHarmless) {
     EXPECT_EQ(store.GetInt("Level"), 2);  // still there in memory
 }
 
+TEST_F(FilePreferenceStoreTest, AStoreWithoutAFileWritesNothingAnywhere) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(folder / "cwd");
+    fs::current_path(folder / "cwd");
+    {
+        FilePreferenceStore store{fs::path()};
+        store.SetInt("Level", 2);
+        store.Save();
+        EXPECT_FALSE(store.LastSaveSucceeded());
+        EXPECT_EQ(store.GetInt("Level"), 2);
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(folder / "cwd"));
+}
+
 TEST_F(FilePreferenceStoreTest, DefaultFileFollowsTheDataHome) {
     struct Saved {
         std::optional<std::string> xdg, home;
@@ -187,6 +202,11 @@ TEST_F(FilePreferenceStoreTest, DefaultFileFollowsTheDataHome) {
     EXPECT_EQ(FilePreferenceStore::DefaultFile(), fs::path("/home/me/.local/share/soldier-zones/preferences.txt"));
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(FilePreferenceStore::DefaultFile(), fs::path("/home/me/.local/share/soldier-zones/preferences.txt"));
+    // No folder of ours at all: no file either, rather than one under the working folder.
+    ::setenv("HOME", "not/absolute", 1);
+    EXPECT_EQ(FilePreferenceStore::DefaultFile(), fs::path());
+    ::unsetenv("HOME");
+    EXPECT_EQ(FilePreferenceStore::DefaultFile(), fs::path());
 
     if (saved.xdg) ::setenv("XDG_DATA_HOME", saved.xdg->c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");

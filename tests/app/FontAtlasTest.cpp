@@ -86,3 +86,19 @@ TEST_F(FontAtlasTest, ManySizesFillTheAtlasWithoutFailingEarlierOnes) {
         font.MeasureWidth("W", static_cast<float>(size));
     EXPECT_GT(font.MeasureWidth("W", 20.0f), 0.0f);
 }
+
+// A banner that pulses from 0 to 1.5 times a large size and a panel that pops pass through every
+// size on the way; the atlas still has room for the sizes that come after.
+TEST_F(FontAtlasTest, AnimatedSizesDoNotFillTheAtlas) {
+    UiItem item = Text("GO TO THE HELICOPTER", HorizontalAlign::Center, VerticalAlign::Middle, false);
+    for (float size = 1.0f; size <= 120.0f; size += 0.25f) {
+        item.fontSize = size;
+        font.Layout(item);
+    }
+    item.fontSize = 90.0f;  // the peak of a level banner's pulse
+    EXPECT_FALSE(font.Layout(item).empty());
+    item.fontSize = 34.0f;
+    const auto quads = font.Layout(item);
+    ASSERT_FALSE(quads.empty());
+    EXPECT_NEAR(quads.front().y1 - quads.front().y0, 34.0f * 0.73f, 34.0f * 0.2f);  // drawn at the size asked
+}

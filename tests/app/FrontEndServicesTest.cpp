@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/common/FilePreferenceStore.h"
@@ -58,13 +59,54 @@ TEST_F(FrontEndServicesTest, TheWindowedGameKeepsProgressInTheUserFolderAndSaves
     EXPECT_EQ(Services::Get().preferences->GetInt("Coins"), 42);
 }
 
-TEST_F(FrontEndServicesTest, ABrokenPreferenceFileIsReportedInTheGamesOwnLog) {
-    std::ofstream(PreferenceFile()) << "this line has no value\n";
+TEST_F(FrontEndServicesTest, ABrokenPreferenceFileIsKeptAsideAndTheGameStartsFromDefaults) {
+    struct Broken {
+        const char* what;
+        std::string text;
+    };
+    std::string noise;
+    std::uint32_t x = 2463534242u;
+    for (int i = 0; i < 512; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;  // a fixed stream of binary noise
+        noise += static_cast<char>(x & 0xff);
+    }
+    const Broken cases[] = {
+        {"a line with no value", "this line has no value\n"},
+        {"cut short", "Level=4\nCurrentLevelNumber=1"},
+        {"binary noise", noise},
+        {"a fraction", "Level=1.5\n"},
+        {"a word", "Level=true\n"},
+        {"beyond an int", "Level=2147483648\n"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(PreferenceFile().string() + ".bad");
+        std::ofstream(PreferenceFile(), std::ios::binary | std::ios::trunc) << c.text;
+        auto log = std::make_shared<MemoryLog>();
+        InstallServices(RunMode::Windowed, log);
+        ASSERT_EQ(log->Lines().size(), 1u);
+        EXPECT_NE(log->Lines()[0].find("Preferences: "), std::string::npos) << log->Lines()[0];
+        EXPECT_NE(log->Lines()[0].find("starting from defaults"), std::string::npos) << log->Lines()[0];
+        EXPECT_FALSE(Services::Get().preferences->HasKey("Level"));
+        std::ifstream kept(PreferenceFile().string() + ".bad", std::ios::binary);
+        const std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(keptText, c.text) << "the bad file is kept beside, for whoever wants to look";
+        EXPECT_FALSE(std::filesystem::exists(PreferenceFile()));
+    }
+}
+
+TEST_F(FrontEndServicesTest, WithoutAUserFolderProgressStaysInMemory) {
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home ? home : "";
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "relative/home", 1);
     auto log = std::make_shared<MemoryLog>();
     InstallServices(RunMode::Windowed, log);
+    if (home) ::setenv("HOME", oldHome.c_str(), 1);
+    else ::unsetenv("HOME");
     ASSERT_EQ(log->Lines().size(), 1u);
-    EXPECT_NE(log->Lines()[0].find("Preferences: "), std::string::npos) << log->Lines()[0];
-    EXPECT_FALSE(Services::Get().preferences->HasKey("this line has no value"));
+    EXPECT_NE(log->Lines()[0].find("no user data folder"), std::string::npos) << log->Lines()[0];
+    EXPECT_NE(dynamic_cast<const MemoryPreferenceStore*>(Services::Get().preferences.get()), nullptr);
 }
 
 TEST_F(FrontEndServicesTest, TheHeadlessRunRepeatsExactlyAndLeavesSavedProgressAlone) {

@@ -14,6 +14,7 @@
 #include "flow/ResetStaticState.h"
 #include "flow/Statistics.h"
 #include "platform/Camera.h"
+#include "platform/Image.h"
 #include "platform/Joystick.h"
 #include "platform/MeshRenderer.h"
 #include "platform/UiLayout.h"
@@ -92,7 +93,9 @@ TEST_F(GameSceneTest, TheFirstLevelShowsASoldierACameraAndTheGameScreen) {
     const auto texts = ShownTexts(LANDSCAPE);
     EXPECT_TRUE(Has(texts, "LEVEL 1")) << testing::PrintToString(texts);
     EXPECT_TRUE(Has(texts, "RESTART"));
-    EXPECT_TRUE(Has(texts, "0/4"));  // kills of the level's four enemies
+    EXPECT_TRUE(Has(texts, "1"));  // the level number beside the kills bar
+    const auto* bar = scene.Find("UI/Game Screen/Progress/Bar/Fill")->GetComponent<Image>();
+    EXPECT_EQ(bar->FillAmount(), 0.0f);  // none of the level's four enemies killed yet
     EXPECT_FALSE(Has(texts, "LEVEL COMPLETE"));
     EXPECT_FALSE(Has(texts, "LEVEL FAILED"));
     DrawList list;
@@ -106,6 +109,7 @@ TEST_F(GameSceneTest, TheEndScreensShowTheirTitleKillsAndButton) {
     services.keyboard->Press(Key::Space);
     scene.Tick(FRAME);
     services.keyboard->EndFrame();
+    Run(0.6f);  // the end screen waits before it fades in
     auto texts = ShownTexts(LANDSCAPE);
     EXPECT_TRUE(Has(texts, "LEVEL COMPLETE")) << testing::PrintToString(texts);
     EXPECT_TRUE(Has(texts, "TOTAL KILLS: 4"));
@@ -116,6 +120,7 @@ TEST_F(GameSceneTest, TheEndScreensShowTheirTitleKillsAndButton) {
     services.keyboard->Press(Key::Backspace);
     scene.Tick(FRAME);
     services.keyboard->EndFrame();
+    Run(0.6f);
     texts = ShownTexts(LANDSCAPE);
     EXPECT_TRUE(Has(texts, "LEVEL FAILED")) << testing::PrintToString(texts);
     EXPECT_TRUE(Has(texts, "TOTAL KILLS: 0"));
@@ -126,7 +131,7 @@ TEST_F(GameSceneTest, TheEndScreensShowTheirTitleKillsAndButton) {
 TEST_F(GameSceneTest, TheScreensLayoutHoldsInLandscapeAndPortrait) {
     ASSERT_TRUE(loaded);
     Run(0.2f);
-    const std::vector<const char*> hud = {"UI/Game Screen/Coins", "UI/Game Screen/Kills", "UI/Game Screen/Level",
+    const std::vector<const char*> hud = {"UI/Game Screen/Coins", "UI/Game Screen/Progress",
                                           "UI/Game Screen/Constructions Count", "UI/Game Screen/Restart Button"};
     const std::vector<const char*> panels = {"UI/Complete Screen/Panel", "UI/Losing Screen/Panel"};
     for (const Vec2& screen : {LANDSCAPE, PORTRAIT}) {
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"HiddenLosingRestartTakesNoTap", {{0.5, Action::TapRestart}}, {0}, 0, 0},
         ScriptCase{"GameScreenRestartReloads", {{0.5, Action::TapGameRestart}}, {0, 0}, 0, 0},
         // The losing screen lies over the complete screen; hidden, it lets the tap reach Continue.
-        ScriptCase{"HiddenLosingScreenLetsContinueThrough", {{0.5, Action::PressSpace}, {1.0, Action::TapRestart}},
+        ScriptCase{"HiddenLosingScreenLetsContinueThrough", {{0.5, Action::PressSpace}, {1.5, Action::TapContinue}},
                    {0, 1}, 1, 0},
         // Over the end screens the hidden game screen's button is out of reach.
         ScriptCase{"GameScreenRestartIsOutOfReachWhenHidden",

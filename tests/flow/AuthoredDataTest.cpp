@@ -52,13 +52,20 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
     recorder.Attach(level);
     for (Construction* site : {level.Constructions()[0].Get(), level.Constructions()[1].Get()})
         site->Activate(ConstructionType::Second);
-    KillEnemies(level);
-    auto* barrel = level.Object().Find("Zone 1/Barrel 1")->GetComponent<Barrel>();
-    barrel->SetDamage(1);
+    Tick(76);  // the builds take 1.5 s
+    ClearZone(level);
+    // The soldier may have shot a barrel of the zone himself by now; otherwise the test does.
+    if (SceneObject* barrel = level.Object().Find("Zone 1/Barrel 1")) barrel->GetComponent<Barrel>()->SetDamage(1);
+    ASSERT_EQ(level.CurrentZoneNumber(), 1);
+    ASSERT_FALSE(level.Constructions().empty());
     level.Constructions()[0]->Activate(ConstructionType::First);
-    KillEnemies(level);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"Wave1", "Started", "Cleared", "Cleared", "ZoneCompleted",
-                                                         "Wave1", "Started", "Waiting"}));
+    Tick(76);  // the builds take 1.5 s
+    ClearZone(level);
+    // Zone 1's first wave draws no enemies from either spawner with the test clock's seed, so its
+    // second wave begins at once.
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"Wave1", "Wave2", "Started", "Cleared", "Cleared",
+                                                         "ZoneCompleted", "Wave1", "Started", "Wave2", "Wave3",
+                                                         "Waiting"}));
     EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
     EXPECT_EQ(Statistics::Level(), 2);
 }

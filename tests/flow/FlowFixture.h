@@ -19,6 +19,9 @@
 #include "flow/ResetStaticState.h"
 #include "flow/Zone.h"
 #include "platform/Collider.h"
+#include "platform/Image.h"
+#include "platform/PanelGroup.h"
+#include "platform/Text.h"
 #include "platform/NavigationSurface.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -26,6 +29,7 @@
 #include "turrets/ConstructionsHandler.h"
 #include "ui/ColorManager.h"
 #include "ui/CompleteScreen.h"
+#include "ui/DamageOverlay.h"
 #include "ui/GameScreen.h"
 #include "ui/InteractableItemsManager.h"
 #include "ui/LosingScreen.h"
@@ -55,7 +59,7 @@ public:
         SceneObject* o = scene.CreateObject("Enemy", parent);
         o->SetTag("Enemy");
         o->SetLayer(11);
-        o->AddComponent<Enemy>();
+        o->AddComponent<Enemy>()->SetHealth(1);
         return o;
     }
     const std::string& Source() const override { return source; }
@@ -124,11 +128,17 @@ private:
         const ZonePlan& zp = plan.zones[index];
         SceneObject* zoneObject = scene.CreateObject("Zone " + std::to_string(index), &root);
         Zone* zone = zoneObject->AddComponent<Zone>();
-        for (int i = 0; i < zp.sites; ++i)
-            zone->Constructions.emplace_back(
-                scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>());
+        for (int i = 0; i < zp.sites; ++i) {
+            Construction* site = scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>();
+            // Both types offered, with no models: the flow only needs the builds to finish.
+            site->SetConstructionLevelOptions({{ConstructionType::First, {}, ""}, {ConstructionType::Second, {}, ""}});
+            zone->Constructions.emplace_back(site);
+        }
         EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();
         spawner->SetEnemyTemplate(enemy);
+        // Quick portals: an order is out within a few frames (see ReleaseEnemies).
+        spawner->SetSpawnDuration(FRAME);
+        spawner->SetDurationBetweenSpawn(FRAME);
         zone->EnemySpawners.emplace_back(spawner);
         for (int i = 0; i < zp.barrels; ++i)
             zone->BarrelsOfZone.emplace_back(
@@ -191,17 +201,51 @@ inline Barrel* BarrelOf(Level& level, int zone, int barrel) {
     SceneObject* o = level.Object().Find("Zone " + std::to_string(zone) + "/Barrel " + std::to_string(barrel));
     return o ? o->GetComponent<Barrel>() : nullptr;
 }
-/// Builds the zone's allowance, which starts its fight.
+/// Builds the zone's allowance, which starts its fight, and runs the frames the builds take.
 inline void BuildTurrets(Level& level, int zone) {
     Zone* z = ZoneOf(level, zone);
+    std::vector<Construction*> sites;
     for (int i = 0; z && i < z->AvailableConstructionsCount; ++i)
-        if (Construction* site = SiteOf(level, zone, i)) site->Activate(ConstructionType::First);
+        if (Construction* site = SiteOf(level, zone, i)) {
+            site->Activate(ConstructionType::First);
+            sites.push_back(site);
+        }
+    auto building = [&] {
+        for (Construction* site : sites)
+            if (!site->Activated() && site->Upgrading()) return true;
+        return false;
+    };
+    for (int frame = 0; building() && frame < 200; ++frame) level.Object().GetScene().Tick(FRAME);
 }
-/// Kills every live enemy of the fight.
+/// Runs frames until the level's spawners have released every enemy ordered so far.
+inline void ReleaseEnemies(Level& level) {
+    const auto releasing = [&level] {
+        for (const EnemySpawner* s : level.Object().GetComponentsInChildren<EnemySpawner>())
+            if (s->Releasing()) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 500 && releasing(); ++frame) level.GetScene().Tick(FRAME);
+}
+/// Lets the spawners release, then kills every live enemy of the fight.
 inline void KillEnemies(Level& level) {
+    ReleaseEnemies(level);
     const auto enemies = level.EnemiesHandler()->Enemies();
     for (const auto& enemy : enemies)
         if (enemy) enemy->SetDamage(1, true);
+}
+/// Fights the current zone out wave by wave: kills what the spawners release, then waits for the
+/// next wave, until the wave handler reports the zone's enemies all dead (at most a minute).
+inline void ClearZone(Level& level) {
+    EnemiesHandler* handler = level.EnemiesHandler();
+    if (!handler) return;
+    bool cleared = false;
+    const auto listener = Platform::Delegate<>::FromFunction([&cleared] { cleared = true; });
+    handler->OnEnemiesAllKilled.Add(listener);
+    for (int frame = 0; frame < 3000 && !cleared; ++frame) {
+        KillEnemies(level);
+        if (!cleared) level.GetScene().Tick(FRAME);
+    }
+    handler->OnEnemiesAllKilled.Remove(listener);
 }
 /// The soldier walks into the finish.
 inline void EnterFinish(Level& level) {
@@ -238,7 +282,8 @@ private:
 };
 
 /// The main scene: screens, item manager, colour chooser, joystick, camera rig, level manager
-/// and controller, created in that order (so their first frames run in that order).
+/// and controller, created in that order (so their first frames run in that order). Each screen
+/// has its panel group and the labels it writes; the chooser has three colour sets.
 struct MainScene {
     GameScreen* game = nullptr;
     CompleteScreen* complete = nullptr;
@@ -247,34 +292,78 @@ struct MainScene {
     ZeButton* gameRestart = nullptr;
     ZeButton* completeButton = nullptr;
     ZeButton* losingRestart = nullptr;
+    Platform::Text* levelBanner = nullptr;
+    Platform::Text* levelBesideBar = nullptr;
+    Platform::Text* waveBanner = nullptr;
+    Platform::Text* nextPositionBanner = nullptr;
+    Platform::Text* helicopterBanner = nullptr;
+    Platform::Text* coins = nullptr;
+    Platform::Text* turrets = nullptr;
+    Platform::Image* bar = nullptr;
+    Platform::PanelGroup* flash = nullptr;
+    Platform::Text* completeKills = nullptr;
+    Platform::Text* losingKills = nullptr;
     InteractableItemsManager* items = nullptr;
     ColorManager* colors = nullptr;
     Platform::Joystick* joystick = nullptr;
     Platform::FollowCameraRig* camera = nullptr;
     LevelManager* manager = nullptr;
     MainController* controller = nullptr;
+    /// Seconds the end screens wait before they fade in.
+    static constexpr float END_SCREEN_DELAY = 0.5f;
 
     MainScene(Scene& scene, std::vector<Platform::TemplateRef> levels, bool debug = false, int debugLevel = 0) {
         SceneObject* ui = scene.CreateObject("UI");
         SceneUI* sceneUI = ui->AddComponent<SceneUI>();
+        auto panel = [](SceneObject* o) { return o->AddComponent<Platform::PanelGroup>(); };
+        auto label = [&](const char* name, SceneObject* parent) {
+            return scene.CreateObject(name, parent)->AddComponent<Platform::Text>();
+        };
         SceneObject* gameObject = scene.CreateObject("GameScreen", ui);
         game = gameObject->AddComponent<GameScreen>();
+        game->SetCanvasGroup(panel(gameObject));
         gameRestart = scene.CreateObject("RestartButton", gameObject)->AddComponent<ZeButton>();
-        counter = scene.CreateObject("ConstructionsCount", gameObject)->AddComponent<CanvasGroupBased>();
-        game->SetRestartZeButton(gameRestart);
-        game->SetConstructionsCountContainer(counter);
+        SceneObject* counterObject = scene.CreateObject("ConstructionsCount", gameObject);
+        counter = counterObject->AddComponent<CanvasGroupBased>();
+        counter->SetCanvasGroup(panel(counterObject));
+        SceneObject* flashObject = scene.CreateObject("DamageOverlay", gameObject);
+        flash = panel(flashObject);
+        flash->SetOpacity(0.0f);
+        auto* overlay = flashObject->AddComponent<DamageOverlay>();
+        overlay->SetCanvasGroup(flash);
+        levelBanner = label("Level", gameObject);
+        levelBesideBar = label("LevelBesideBar", gameObject);
+        waveBanner = label("Wave", gameObject);
+        nextPositionBanner = label("NextPosition", gameObject);
+        helicopterBanner = label("Helicopter", gameObject);
+        coins = label("Coins", gameObject);
+        turrets = label("Turrets", counterObject);
+        bar = scene.CreateObject("Bar", gameObject)->AddComponent<Platform::Image>();
+        game->SetWidgets({overlay, levelBanner, nextPositionBanner, helicopterBanner, waveBanner, levelBesideBar, bar,
+                          counter, turrets, coins, gameRestart});
         SceneObject* completeObject = scene.CreateObject("CompleteScreen", ui);
         complete = completeObject->AddComponent<CompleteScreen>();
+        complete->SetCanvasGroup(panel(completeObject));
         completeButton = scene.CreateObject("CompleteButton", completeObject)->AddComponent<ZeButton>();
         complete->SetCompleteZeButton(completeButton);
+        completeKills = label("Kills", completeObject);
+        complete->SetKilledEnemiesCountText(completeKills);
+        complete->SetShowDuration(END_SCREEN_DELAY);
         SceneObject* losingObject = scene.CreateObject("LosingScreen", ui);
         losing = losingObject->AddComponent<LosingScreen>();
+        losing->SetCanvasGroup(panel(losingObject));
         losingRestart = scene.CreateObject("RestartButton", losingObject)->AddComponent<ZeButton>();
         losing->SetRestartZeButton(losingRestart);
+        losingKills = label("Kills", losingObject);
+        losing->SetKilledEnemiesCountText(losingKills);
+        losing->SetShowDuration(END_SCREEN_DELAY);
         sceneUI->SetScreens(game, complete, losing);
 
         items = scene.CreateObject("Items")->AddComponent<InteractableItemsManager>();
         colors = scene.CreateObject("Colors")->AddComponent<ColorManager>();
+        colors->SetColorSets({ColorSet{Platform::Material(Platform::Color{1, 0, 0, 1})},
+                              ColorSet{Platform::Material(Platform::Color{0, 1, 0, 1})},
+                              ColorSet{Platform::Material(Platform::Color{0, 0, 1, 1})}});
         joystick = scene.CreateObject("Joystick")->AddComponent<Platform::Joystick>();
         camera = scene.CreateObject("Camera")->AddComponent<Platform::FollowCameraRig>();
         SceneObject* parent = scene.CreateObject("Levels");
@@ -290,6 +379,26 @@ struct MainScene {
     Level& CurrentLevel() const { return *manager->CurrentLevel(); }
 };
 
-inline std::vector<std::string> Journal() { return PlaceholderJournal::Lines(); }
+/// Every show and hide of the screens and the turret counter, heard through their
+/// OnEnableAll, as "Name true" / "Name false" in the order raised.
+class ScreenRecorder {
+public:
+    explicit ScreenRecorder(const MainScene& main) {
+        Hear(*main.game, "GameScreen");
+        Hear(*main.counter, "ConstructionsCount");
+        Hear(*main.complete, "CompleteScreen");
+        Hear(*main.losing, "LosingScreen");
+    }
+    std::vector<std::string> lines;
+
+private:
+    void Hear(CanvasGroupBased& panel, std::string name) {
+        panel.OnEnableAll.Add(Platform::Delegate<bool>::FromFunction(
+            [this, name](bool shown) { lines.push_back(name + (shown ? " true" : " false")); }));
+    }
+};
+
+/// What the item manager was asked for, in order (it still notes its requests in the journal).
+inline std::vector<std::string> ItemRequests() { return PlaceholderJournal::Lines(); }
 
 }  // namespace FlowTest

@@ -80,6 +80,7 @@ TEST_F(LevelTest, BuildPhaseEndsWithTheWavesAndTheSoldierMayShoot) {
     EXPECT_EQ(recorder.events, (Lines{"Loaded", "Wave1", "Started"}));
     EXPECT_TRUE(services.log->Contains("All constructions built"));
     EXPECT_TRUE(level.Character()->AllowAttack);
+    ReleaseEnemies(level);
     EXPECT_EQ(level.EnemiesHandler()->Enemies().size(), 2u);
 }
 
@@ -205,7 +206,11 @@ TEST_F(LevelTest, DevelopmentKeysRaiseTheEndEventsInAnyState) {
         Level& level = *local.Instantiate(*t)->GetComponent<Level>();
         local.Tick(FRAME);
         if (state != State::Build) BuildTurrets(level, 0);
-        if (state == State::Fight) level.EnemiesHandler()->Enemies().front()->SetDamage(1, true);
+        if (state == State::Fight) {
+            ReleaseEnemies(level);
+            ASSERT_FALSE(level.EnemiesHandler()->Enemies().empty());
+            level.EnemiesHandler()->Enemies().front()->SetDamage(1, true);
+        }
         if (state >= State::BarrelPhase) KillEnemies(level);
         if (state >= State::Waiting) BarrelOf(level, 0, 0)->Destroy();
         if (state == State::Completed) EnterFinish(level);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "FlowFixture.h"
 #include "flow/Settings.h"
 #include "flow/Statistics.h"
@@ -25,26 +28,38 @@ protected:
             scene, std::vector<Platform::TemplateRef>{MakeLevel(TwoZones("Level 0")), MakeLevel(TwoZones("Level 1")),
                                                       MakeLevel(TwoZones("Level 2"))},
             debug);
+        screens.emplace(*main);
+    }
+    /// Forgets what the screens and the item manager heard so far.
+    void Forget() {
+        screens->lines.clear();
+        PlaceholderJournal::Clear();
     }
     /// First frame of the main scene, then the level's first frame.
     void StartGame() {
         Tick();
-        PlaceholderJournal::Clear();
+        Forget();
         Tick();
     }
-    /// The whole load, as the controller promises it.
-    static Lines LoadSequence(int levelNumber) {
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += FRAME) Tick();
+    }
+    /// What a load shows, as the controller promises it: the complete screen goes, the counter
+    /// and the display come, the level texts with the display's prefix, empty counts.
+    void ExpectLoaded(int levelNumber) const {
         const std::string n = std::to_string(levelNumber);
-        return {"Items.SetCharacter()",
-                "Items.SetNonActivatedConstructions(3)",
-                "GameScreen.UpdateCoinsText(0)",
-                "GameScreen.SetTotalEnemiesCount(5)",
-                "CompleteScreen.Enable(false)",
-                "GameScreen.UpdateCurrentLevelText(" + n + ")",
-                "GameScreen.SetTotalConstructionsCount(2)",
-                "GameScreen.Enable(true)"};
+        EXPECT_EQ(screens->lines, (Lines{"CompleteScreen false", "ConstructionsCount true", "GameScreen true"}));
+        EXPECT_EQ(ItemRequests(), (Lines{"Items.SetCharacter()", "Items.SetNonActivatedConstructions(3)"}));
+        EXPECT_EQ(main->levelBanner->String(), "LEVEL " + n);  // the bare number came first
+        EXPECT_EQ(main->levelBesideBar->String(), n);
+        EXPECT_EQ(main->coins->String(), "0");
+        EXPECT_EQ(main->turrets->String(), "0/2");
+        EXPECT_EQ(main->game->TotalEnemiesCount(), 5);
+        EXPECT_EQ(main->bar->FillAmount(), 0.0f);
+        EXPECT_TRUE(main->game->IsShown());
     }
     Level& level() const { return main->CurrentLevel(); }
+    int Pick() const { return main->colors->CurrentColorSet(); }
     /// Plays zone 0 (no barrels) through to the start of zone 1.
     void ClearZoneZero() {
         BuildTurrets(level(), 0);
@@ -56,17 +71,22 @@ protected:
         KillEnemies(level());
         EnterFinish(level());
     }
+    static float ScaleOf(const Platform::Text* label) { return label->Object().LocalScale().x; }
 
     std::unique_ptr<MainScene> main;
+    std::optional<ScreenRecorder> screens;
 };
 
 TEST_F(MainControllerTest, StartUpHidesTheScreensWritesTheLevelTextAndLoadsTheFirstLevel) {
     Make();
     EXPECT_EQ(scene.GetTime().targetFrameRate, 60);
     Tick();
-    EXPECT_EQ(Journal(), (Lines{"GameScreen.Enable(false)", "CompleteScreen.Enable(false)",
-                                "LosingScreen.Enable(false)", "ColorManager.ChangeColorSet()",
-                                "GameScreen.UpdateCurrentLevelText(1)"}));
+    // Each screen runs its own hide; the display shows its counter panel on the way.
+    EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount true", "GameScreen false", "CompleteScreen false",
+                                     "LosingScreen false"}));
+    EXPECT_EQ(main->levelBanner->String(), "1");  // the controller's bare number after the hide's "LEVEL 1"
+    EXPECT_EQ(main->levelBesideBar->String(), "1");
+    EXPECT_FALSE(main->game->IsShown());
     ASSERT_NE(main->manager->CurrentLevel(), nullptr);
     EXPECT_EQ(level().Object().Name(), "Level 0");
 }
@@ -75,127 +95,138 @@ TEST_F(MainControllerTest, ALoadedLevelIsWiredInTheAgreedOrder) {
     Make();
     Statistics::Coins = 17;  // left over from elsewhere: a level starts at 0
     StartGame();
-    EXPECT_EQ(Journal(), LoadSequence(1));
+    ExpectLoaded(1);
     EXPECT_EQ(Statistics::Coins, 0);
     Character* soldier = level().Character();
     EXPECT_EQ(soldier->Joystick(), main->joystick);
     EXPECT_EQ(main->camera->FollowTarget(), &soldier->Object());
     EXPECT_EQ(main->camera->LookAtTarget(), &soldier->Object());
-    EXPECT_TRUE(main->game->IsShown());
+    Tick();
+    EXPECT_GT(ScaleOf(main->levelBanner), 1.0f);  // the level banner pulses from 1 up
 }
 
 TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
     Make();
     StartGame();
-    PlaceholderJournal::Clear();
+    Forget();
     BuildTurrets(level(), 0);
-    EXPECT_EQ(Journal(), (Lines{"GameScreen.SetCurrentConstructionsCount(1)",
-                                "GameScreen.SetCurrentConstructionsCount(2)",
-                                "GameScreen.ShowWaveNumber(1)",
-                                "ConstructionsCount.Enable(false, 0.25)",
-                                "Items.RemoveNonActivatedConstuctions()",
-                                "Items.SetActivatedConstructions(2)",
-                                "Items.UpdateInteractionUpgradeButtons()"}));
-    PlaceholderJournal::Clear();
+    EXPECT_EQ(main->turrets->String(), "2/2");
+    EXPECT_EQ(main->waveBanner->String(), "WAVE 1");
+    EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount false"}));
+    EXPECT_EQ(ItemRequests(), (Lines{"Items.RemoveNonActivatedConstuctions()", "Items.SetActivatedConstructions(2)",
+                                     "Items.UpdateInteractionUpgradeButtons()"}));
+    Tick();
+    EXPECT_GT(ScaleOf(main->waveBanner), 0.0f);
+    Forget();
     KillEnemies(level());
     // The level has moved to zone 1 before it announces the change: its single site is offered.
-    EXPECT_EQ(Journal(), (Lines{"GameScreen.UpdateKilledEnemiesCount(1)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "GameScreen.UpdateKilledEnemiesCount(2)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "Items.Clear(false)",
-                                "Items.SetNonActivatedConstructions(1)",
-                                "ConstructionsCount.Enable(true, 0.25)",
-                                "GameScreen.SetTotalConstructionsCount(1)"}));
+    EXPECT_EQ(ItemRequests(), (Lines{"Items.UpdateInteractionUpgradeButtons()", "Items.UpdateInteractionUpgradeButtons()",
+                                     "Items.Clear(false)", "Items.SetNonActivatedConstructions(1)"}));
+    EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount true"}));
+    EXPECT_EQ(main->turrets->String(), "0/1");
+    EXPECT_FLOAT_EQ(main->bar->FillAmount(), 2.0f / 5.0f);
     EXPECT_EQ(Statistics::Coins, 4);
-    EXPECT_EQ(main->game->CoinsText(), "4");
-    PlaceholderJournal::Clear();
-    level().Character()->SetDamage(10);
+    EXPECT_EQ(main->coins->String(), "4");
+    Forget();
     BuildTurrets(level(), 1);
     KillEnemies(level());
-    EXPECT_EQ(Journal(), (Lines{"GameScreen.ShowDamage()",
-                                "GameScreen.SetCurrentConstructionsCount(1)",
-                                "GameScreen.ShowWaveNumber(1)",
-                                "ConstructionsCount.Enable(false, 0.25)",
-                                "Items.RemoveNonActivatedConstuctions()",
-                                "Items.SetActivatedConstructions(1)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "GameScreen.UpdateKilledEnemiesCount(3)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "GameScreen.UpdateKilledEnemiesCount(4)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "GameScreen.UpdateKilledEnemiesCount(5)",
-                                "Items.UpdateInteractionUpgradeButtons()",
-                                "GameScreen.GoToTheHelicopterText()"}));
+    EXPECT_EQ(ItemRequests(),
+              (Lines{"Items.RemoveNonActivatedConstuctions()", "Items.SetActivatedConstructions(1)",
+                     "Items.UpdateInteractionUpgradeButtons()", "Items.UpdateInteractionUpgradeButtons()",
+                     "Items.UpdateInteractionUpgradeButtons()", "Items.UpdateInteractionUpgradeButtons()"}));
+    EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount false"}));
+    EXPECT_EQ(main->turrets->String(), "1/1");
+    EXPECT_EQ(main->bar->FillAmount(), 1.0f);
+    EXPECT_EQ(main->coins->String(), "10");
+    level().Character()->SetDamage(10);
+    Tick();
+    EXPECT_GT(main->flash->Opacity(), 0.0f);               // the damage flash
+    EXPECT_GT(ScaleOf(main->helicopterBanner), 0.0f);      // waiting for the finish
+    EXPECT_EQ(ScaleOf(main->nextPositionBanner), 0.0f);    // no barrel phase in this level
 }
 
 TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     Make();
     StartGame();
-    PlaceholderJournal::Clear();
+    const int firstPick = Pick();
+    Forget();
     PlayToTheFinish();
-    const Lines all = Journal();
-    ASSERT_GE(all.size(), 6u);
-    const Lines tail(all.end() - 6, all.end());
-    EXPECT_EQ(tail, (Lines{"GameScreen.GoToTheHelicopterText()", "GameScreen.Enable(false)",
-                           "CompleteScreen.SetKilledEnemiesCount(5)", "CompleteScreen.Enable(true)",
-                           "Items.Clear(true)", "ColorManager.ChangeColorSet()"}));
+    ASSERT_GE(screens->lines.size(), 2u);
+    EXPECT_EQ(Lines(screens->lines.end() - 2, screens->lines.end()),
+              (Lines{"ConstructionsCount true", "GameScreen false"}));
+    EXPECT_EQ(ItemRequests().back(), "Items.Clear(true)");
+    EXPECT_EQ(main->completeKills->String(), "TOTAL KILLS: 5");
+    EXPECT_FALSE(main->complete->IsShown());  // it waits before it fades in
+    EXPECT_NE(Pick(), firstPick);             // a new colour set, from the same no-repeat cycle
     EXPECT_EQ(services.haptics->Played(), (std::vector<Platform::HapticType>{Platform::HapticType::Success}));
     EXPECT_EQ(main->camera->FollowTarget(), nullptr);
     EXPECT_EQ(main->camera->LookAtTarget(), nullptr);
     EXPECT_TRUE(level().Character()->Locked);
     EXPECT_EQ(Statistics::Level(), 2);
     EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
-    EXPECT_EQ(main->complete->KilledEnemiesCountText(), "TOTAL KILLS: 5");
 
-    PlaceholderJournal::Clear();
-    Tick();
+    Forget();
+    Run(MainScene::END_SCREEN_DELAY + 0.1f);
+    EXPECT_EQ(screens->lines, (Lines{"CompleteScreen true"}));
+    Forget();
     main->completeButton->Click();
-    EXPECT_TRUE(Journal().empty());  // the complete screen stays until the next level reports loaded
+    EXPECT_TRUE(screens->lines.empty());  // the complete screen stays until the next level reports loaded
     Tick();
     EXPECT_EQ(level().Object().Name(), "Level 1");
-    EXPECT_EQ(Journal(), LoadSequence(2));
+    ExpectLoaded(2);
 }
 
 TEST_F(MainControllerTest, LossRunsItsExitAndKeepsTheCameraAndTheProgress) {
     Make();
     StartGame();
+    const int firstPick = Pick();
     BuildTurrets(level(), 0);
     KillEnemies(level());
-    PlaceholderJournal::Clear();
+    Forget();
     level().Character()->SetDamage(Character::MAX_HEALTH);
-    EXPECT_EQ(Journal(), (Lines{"GameScreen.ShowDamage()", "GameScreen.Enable(false)",
-                                "LosingScreen.SetKilledEnemiesCount(2)", "LosingScreen.Enable(true)",
-                                "Items.Clear(true)", "ColorManager.ChangeColorSet()"}));
+    EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount true", "GameScreen false"}));
+    EXPECT_EQ(ItemRequests(), (Lines{"Items.Clear(true)"}));
+    EXPECT_EQ(main->losingKills->String(), "TOTAL KILLS: 2");
+    EXPECT_NE(Pick(), firstPick);
     EXPECT_EQ(services.haptics->Played(), (std::vector<Platform::HapticType>{Platform::HapticType::Failure}));
     EXPECT_EQ(main->camera->FollowTarget(), &level().Character()->Object());
     EXPECT_TRUE(level().Character()->Locked);
     EXPECT_EQ(Statistics::Level(), 1);
     EXPECT_FALSE(services.preferences->HasKey("CurrentLevelNumber"));
-    EXPECT_EQ(main->losing->KilledEnemiesCountText(), "TOTAL KILLS: 2");
+    Run(MainScene::END_SCREEN_DELAY + 0.1f);
+    EXPECT_TRUE(main->losing->IsShown());
 
     // The level goes on without anyone listening: no relay reaches the display any more.
-    PlaceholderJournal::Clear();
+    Forget();
     level().Character()->SetDamage(5);
     BuildTurrets(level(), 1);
     KillEnemies(level());
-    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(screens->lines.empty());
+    EXPECT_TRUE(ItemRequests().empty());
+    EXPECT_EQ(main->coins->String(), "4");
+    EXPECT_EQ(main->turrets->String(), "0/1");
+    EXPECT_FLOAT_EQ(main->bar->FillAmount(), 2.0f / 5.0f);
 }
 
 TEST_F(MainControllerTest, RestartAfterALossReloadsTheSameLevel) {
     Make();
     StartGame();
+    std::vector<int> picks{Pick()};
     level().Character()->SetDamage(Character::MAX_HEALTH);
-    PlaceholderJournal::Clear();
+    picks.push_back(Pick());
+    Forget();
     main->losingRestart->Click();
-    EXPECT_EQ(Journal(), (Lines{"ColorManager.ChangeColorSet()", "LosingScreen.Enable(false)",
-                                "GameScreen.UpdateCurrentLevelText(1)", "GameScreen.Enable(true)",
-                                "Items.Clear(true)"}));
-    EXPECT_EQ(main->colors->ChangeCount(), 3);  // first frame, loss, restart
-    PlaceholderJournal::Clear();
+    picks.push_back(Pick());
+    EXPECT_EQ(screens->lines, (Lines{"LosingScreen false", "ConstructionsCount true", "GameScreen true"}));
+    EXPECT_EQ(main->levelBanner->String(), "LEVEL 1");
+    EXPECT_EQ(ItemRequests(), (Lines{"Items.Clear(true)"}));
+    // First frame, loss, restart: three picks of one no-repeat cycle over three sets.
+    std::sort(picks.begin(), picks.end());
+    EXPECT_EQ(picks, (std::vector<int>{0, 1, 2}));
+    Forget();
     Tick();
     EXPECT_EQ(level().Object().Name(), "Level 0");
-    EXPECT_EQ(Journal(), LoadSequence(1));
+    ExpectLoaded(1);
 }
 
 TEST_F(MainControllerTest, RestartDuringPlayUsesTheIndexInMemory) {
@@ -219,10 +250,13 @@ TEST_F(MainControllerTest, ASecondEndEventOfTheSameLevelDoesNotReachTheControlle
     Make();
     StartGame();
     Press(Platform::Key::Space);
-    PlaceholderJournal::Clear();
+    Forget();
     Press(Platform::Key::Space);
     Press(Platform::Key::Backspace);
-    EXPECT_TRUE(Journal().empty());
+    Run(MainScene::END_SCREEN_DELAY + 0.1f);
+    EXPECT_EQ(screens->lines, (Lines{"CompleteScreen true"}));  // only the first win's screen
+    EXPECT_TRUE(ItemRequests().empty());
+    EXPECT_FALSE(main->losing->IsShown());
     EXPECT_EQ(Statistics::Level(), 2);
     EXPECT_EQ(services.haptics->Played().size(), 1u);
 }

@@ -103,6 +103,24 @@ TEST_F(UiLayoutTest, ChildrenLayOutInsideTheirParentAndPlainObjectsPassItOn) {
     ExpectRect(badge->Rect(), {1110, 440, 50, 50}, "landscape");
 }
 
+// A widget's local scale grows or shrinks it about its pivot with everything under it (a
+// banner's pulse, a panel's pop); scaled to nothing it is neither drawn nor hit.
+TEST_F(UiLayoutTest, LocalScaleScalesAWidgetAboutItsPivotWithItsChildren) {
+    UiRect* panel = Widget("panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    panel->Object().AddComponent<Image>();
+    UiRect* badge = Widget("badge", &panel->Object(), {1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50});
+    badge->Object().AddComponent<Text>();
+    panel->Object().SetLocalScale(Vec3(2.0f));
+    UiLayout::Apply(scene, LANDSCAPE);
+    ExpectRect(panel->Rect(), {560, 340, 800, 400}, "doubled about its centre");
+    ExpectRect(badge->Rect(), {1260, 340, 100, 100}, "the child doubles with it");
+    EXPECT_FLOAT_EQ(badge->Scale(), 2.0f);  // fonts grow too
+    panel->Object().SetLocalScale(Vec3(0.0f));
+    EXPECT_TRUE(UiLayout::Elements(scene, LANDSCAPE).empty());
+    panel->Object().SetLocalScale(Vec3(1.0f));
+    EXPECT_EQ(UiLayout::Elements(scene, LANDSCAPE).size(), 2u);
+}
+
 TEST_F(UiLayoutTest, ScreenPointPlacementIgnoresTheParentUntilCleared) {
     UiRect* container = Widget("items", root, {0, 0}, {0, 0}, {0, 0}, {300, 300}, {10, 10});
     UiRect* item = Widget("item", &container->Object(), {0, 0}, {0, 0}, {0.5f, 1.0f}, {0, 0}, {100, 40});

@@ -108,6 +108,7 @@ int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) 
     if (sound) sound->Install();
     Platform::Scene scene;
     App::MainScene main;
+    main.SetDataFolder(options.dataFolder);
     const App::ScreenSize screen{1280.0f, 720.0f};
     if (!main.Load(scene, screen)) return 1;
     App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());

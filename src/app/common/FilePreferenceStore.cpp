@@ -79,10 +79,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file(std::move(file)) { Load(); }
 
 std::filesystem::path FilePreferenceStore::DefaultFile() {
+    // With no usable home there is no folder of ours: writing beside whatever the working
+    // folder is would scatter files where the player never looks.
     const std::filesystem::path folder = App::UserDataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    // With no usable home at all, progress is still kept, beside the game.
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".local/share/soldier-zones") : folder;
-    return base / FILE_NAME;
+    return folder.empty() ? folder : folder / FILE_NAME;
 }
 
 int FilePreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -185,6 +185,7 @@ bool FilePreferenceStore::Parse(const std::string& text, std::string& fault) {
 
 void FilePreferenceStore::Load() {
     values.clear();
+    if (file.empty()) return;
     std::string text, fault;
     switch (ReadWhole(file, text, fault)) {
         case ReadResult::Missing: return;  // first run
@@ -227,6 +228,7 @@ bool FilePreferenceStore::WriteTemporary(const std::filesystem::path& temp, cons
 
 void FilePreferenceStore::Save() {
     lastSaveOk = false;
+    if (file.empty()) return;  // no file to keep them in
     const std::filesystem::path folder = file.parent_path();
     const std::filesystem::path temp = WithSuffix(file, TEMP_SUFFIX);
     std::error_code ec;

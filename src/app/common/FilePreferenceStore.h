@@ -17,10 +17,11 @@ namespace Platform {
 
 class FilePreferenceStore : public PreferenceStore {
 public:
-    /// Opens the store kept in `file` and loads it now.
+    /// Opens the store kept in `file` and loads it now; an empty path keeps the values in memory only.
     explicit FilePreferenceStore(std::filesystem::path file);
 
-    /// `$XDG_DATA_HOME/soldier-zones/preferences.txt`, or under `~/.local/share` when that is unset.
+    /// `$XDG_DATA_HOME/soldier-zones/preferences.txt`, or under `~/.local/share` when that is
+    /// unset; empty when neither names an absolute folder.
     static std::filesystem::path DefaultFile();
 
     int GetInt(std::string_view key, int fallback = 0) const override;

@@ -16,7 +16,7 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
 
 std::string AutoPlayUsage() {
     return "usage: autoplay [--seed N] [--levels A-B] [--skill 0..3] [--attempts K] [--record FILE]\n"
-           "                [--replay FILE] [--report] [--seconds S] [--wav FILE [--fight-sound S]]\n"
+           "                [--replay FILE] [--report] [--seconds S] [--data DIR] [--wav FILE [--fight-sound S]]\n"
            "Without options it plays the whole level list once with seed 1 at skill 2. --seconds S runs\n"
            "the development keys' script (Space, Continue, Backspace, Restart) for S seconds instead.\n"
            "--wav FILE writes the game's mixed sound to FILE; without it the run is silent. With\n"
@@ -27,7 +27,7 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         const bool takesValue = name == "--seed" || name == "--levels" || name == "--skill" || name == "--attempts" ||
-                                name == "--record" || name == "--replay" || name == "--seconds" ||
+                                name == "--record" || name == "--replay" || name == "--seconds" || name == "--data" ||
                                 name == "--wav" || name == "--fight-sound";
         if (name == "--report") {
             options.report = true;
@@ -69,6 +69,9 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
             options.fightSoundSeconds = static_cast<double>(n);
         } else if (name == "--wav") {
             options.wavFile = value;
+        } else if (name == "--data") {
+            if (value.empty()) return error = "--data needs a folder", false;
+            options.dataFolder = value;
         } else if (name == "--record") {
             options.recordFile = value;
         } else {

@@ -20,6 +20,8 @@ struct AutoPlayOptions {
     int attempts = 3;
     /// Seconds of game time one attempt may take before the player restarts it.
     double attemptSeconds = 900.0;
+    /// Another data folder to play (a designer's, a test's); empty for the game's own.
+    std::string dataFolder;
     std::string recordFile;
     std::string replayFile;
     /// Where to write the mixed sound of the run (a mono 16-bit WAV); empty plays silent.

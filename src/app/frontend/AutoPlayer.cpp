@@ -72,7 +72,9 @@ float GroundDistance(const Vec3& a, const Vec3& b) { return glm::length(Platform
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen)
-    : options(options), keyboard(keyboard), screen(screen), rng(options.seed) {}
+    : options(options), keyboard(keyboard), screen(screen), rng(options.seed) {
+    main.SetDataFolder(options.dataFolder);
+}
 
 AutoPlayer::~AutoPlayer() { Unsubscribe(); }
 

@@ -119,9 +119,20 @@ bool FontAtlas::TakeChanged() {
     return was;
 }
 
+// Small text is baked at its own whole size to stay crisp. Above that, sizes share a ladder of
+// bakes a quarter apart, drawn scaled down from the next step up: a banner that grows or a panel
+// that pops passes through dozens of sizes and would otherwise fill the atlas in one pulse.
+int FontAtlas::BakeSize(float pixelSize) {
+    int size = std::clamp(static_cast<int>(std::lround(pixelSize)), MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    if (size <= EXACT_PIXEL_SIZES) return size;
+    float step = static_cast<float>(EXACT_PIXEL_SIZES);
+    while (step < static_cast<float>(size)) step *= 1.25f;
+    return std::min(static_cast<int>(std::ceil(step)), MAX_PIXEL_SIZE);
+}
+
 FontAtlas::Baked* FontAtlas::BakedFor(float pixelSize) {
     if (!IsLoaded() || !state->packing || !(pixelSize > 0.0f)) return nullptr;
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    const int size = BakeSize(pixelSize);
     if (auto it = baked.find(size); it != baked.end()) return it->second.get();
     if (full) return nullptr;
 

@@ -25,6 +25,8 @@ public:
     /// Pixel sizes are rounded and kept in this range.
     static constexpr int MIN_PIXEL_SIZE = 6;
     static constexpr int MAX_PIXEL_SIZE = 160;
+    /// Sizes up to this are baked exactly; larger ones on a ladder of steps a quarter apart.
+    static constexpr int EXACT_PIXEL_SIZES = 32;
 
     FontAtlas();
     ~FontAtlas();
@@ -52,6 +54,7 @@ public:
 private:
     struct Baked;
     Baked* BakedFor(float pixelSize);
+    static int BakeSize(float pixelSize);
     std::vector<std::string> BreakLines(std::string_view text, float pixelSize, float maxWidth, bool wrap);
     float LineWidth(const std::vector<std::uint32_t>& codepoints, Baked& baked) const;
 

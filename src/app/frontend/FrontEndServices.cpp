@@ -12,6 +12,14 @@ void InstallLogFirst(const std::shared_ptr<Platform::LogSink>& log) {
     first.log = log;
     Platform::Services::Install(first);
 }
+// The player's file in their data folder; without one, progress lasts as long as the game runs.
+std::shared_ptr<Platform::PreferenceStore> WindowedPreferences() {
+    const std::filesystem::path file = Platform::FilePreferenceStore::DefaultFile();
+    if (!file.empty()) return std::make_shared<Platform::FilePreferenceStore>(file);
+    Platform::Log("Preferences: no user data folder (neither XDG_DATA_HOME nor HOME is an absolute path); "
+                  "progress is kept only while the game runs");
+    return std::make_shared<Platform::MemoryPreferenceStore>();
+}
 }  // namespace
 
 std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::shared_ptr<Platform::LogSink> log,
@@ -27,7 +35,7 @@ std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::s
         s.clock = std::make_shared<Platform::SystemClock>();
         s.random = std::make_shared<Platform::Random>(static_cast<std::uint32_t>(s.clock->NowMilliseconds()));
         s.reachability = std::make_shared<Platform::SystemNetworkReachability>();
-        s.preferences = std::make_shared<Platform::FilePreferenceStore>(Platform::FilePreferenceStore::DefaultFile());
+        s.preferences = WindowedPreferences();
     } else {
         // Seeds a second apart on the clock, and random sources far apart.
         s.clock = std::make_shared<Platform::FixedClock>(HEADLESS_CLOCK_MS + 1000 * static_cast<std::int64_t>(seed));

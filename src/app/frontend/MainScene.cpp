@@ -10,9 +10,14 @@
 namespace App {
 
 bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
-    const std::filesystem::path folder = FindDataFolder();
+    const std::filesystem::path folder = dataFolder.empty() ? FindDataFolder() : dataFolder;
     if (folder.empty()) {
         Platform::Log("main scene: no data folder here or where the game was built from");
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        Platform::Log("main scene: " + folder.string() + " is not a data folder");
         return false;
     }
     return LoadFile(scene, folder / SCENE_FILE);

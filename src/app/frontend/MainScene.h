@@ -15,13 +15,20 @@ public:
     /// The main scene's file under the data folder.
     static constexpr const char* SCENE_FILE = "scene.json";
 
-    /// Fills `scene` with data/scene.json; on bad data logs every fault, one checker line
-    /// each, leaves the scene empty and returns false.
+    /// Fills `scene` with scene.json of the data folder; on bad data logs every fault, one
+    /// checker line each, leaves the scene empty and returns false.
     bool Load(Platform::Scene& scene, const ScreenSize& screen);
+    /// The data folder to load from (a developer's `--data DIR`); empty: the one
+    /// FindDataFolder finds.
+    void SetDataFolder(std::filesystem::path folder) { dataFolder = std::move(folder); }
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
     /// The same from a given scene file.
     bool LoadFile(Platform::Scene& scene, const std::filesystem::path& file);
     /// Runs one frame of `dt` seconds.
     void Frame(Platform::Scene& scene, float dt);
+
+private:
+    std::filesystem::path dataFolder;
 };
 
 }  // namespace App

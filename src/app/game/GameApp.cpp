@@ -9,6 +9,7 @@
 #include "app/common/UserDataFolder.h"
 #include "app/common/PngFile.h"
 #include "ui/PauseMenu.h"
+#include "ui/SoundSettings.h"
 
 namespace App {
 
@@ -34,6 +35,9 @@ void GameApp::SetWindowSize(int width, int height) {
 
 bool GameApp::Open() {
     keyboard = InstallServices(RunMode::Windowed);
+    // The data first: a refused file must not cost the player a window that opens and closes.
+    scene = std::make_unique<Platform::Scene>();
+    if (!mainScene.Load(*scene, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)})) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
         return false;
@@ -50,10 +54,6 @@ bool GameApp::Open() {
     if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
     StartSound();
 
-    int width = 0, height = 0;
-    window->DrawableSize(width, height);
-    scene = std::make_unique<Platform::Scene>();
-    if (!mainScene.Load(*scene, {static_cast<float>(width), static_cast<float>(height)})) return false;
     input = std::make_unique<SceneInput>(*scene);
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -75,7 +75,7 @@ int GameApp::Run() {
         if (!running) break;
         const float dt = static_cast<float>(Seconds(frameStart - last));
         last = frameStart;
-        if (focused) {
+        if (focus.Focused()) {
             input->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
             mainScene.Frame(*scene, dt);
         }
@@ -98,7 +98,8 @@ int GameApp::Run() {
     return 0;
 }
 
-// The clips are made before the scene loads, so that its first sounds are heard.
+// The scene is loaded but has not run a frame, so no sound is missed; the player's settings move
+// over to the device's mixer.
 void GameApp::StartSound() {
     auto mixer = std::make_shared<Mixer>();
     audioDevice = std::make_unique<AudioDevice>();
@@ -106,6 +107,7 @@ void GameApp::StartSound() {
     Platform::Services services = Platform::Services::Get();
     services.audio = mixer;
     Platform::Services::Install(services);
+    Gameplay::SoundSettings::Apply();
 }
 
 // Leaving the window is a pause: game time stops and the overlay waits for the player.
@@ -141,7 +143,7 @@ Vec2 GameApp::ToPixels(float x, float y) const {
 void GameApp::HandleEvents() {
     SDL_Event e;
     // Without focus, sleep on the event queue instead of spinning.
-    const bool got = focused ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, PAUSED_WAIT_MS);
+    const bool got = focus.Focused() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, PAUSED_WAIT_MS);
     if (!got) return;
     int pw = 0, ph = 0;
     window->DrawableSize(pw, ph);
@@ -151,7 +153,7 @@ void GameApp::HandleEvents() {
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
             case SDL_KEYDOWN: HandleKeyDown(e.key); break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && focused) input->PointerDown(ToPixels(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT && focus.Focused()) input->PointerDown(ToPixels(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION: input->PointerMove(ToPixels(e.motion.x, e.motion.y)); break;
             case SDL_MOUSEBUTTONUP:
@@ -168,12 +170,11 @@ void GameApp::HandleEvents() {
 
 void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
-        if (focused) Platform::Log("game: paused (the window lost focus)");
-        focused = false;
+        if (focus.Lose()) Platform::Log("game: paused (the window lost focus), progress saved");
         PauseGame();
         input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
-        focused = true;
+        focus.Gain();
     }
 }
 

@@ -2,6 +2,7 @@
 // The windowed game: opens the window, runs the frame loop at the scene's frame-rate target,
 // turns SDL input into the game's inputs and draws each frame.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "app/audio/Mixer.h"
@@ -10,6 +11,7 @@
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SceneInput.h"
 #include "app/game/AudioDevice.h"
+#include "app/frontend/WindowFocus.h"
 #include "app/game/Renderer.h"
 #include "app/game/Window.h"
 #include "platform/Scene.h"
@@ -27,6 +29,8 @@ public:
     ~GameApp();
     /// The window size to open with, pixels; ignored unless both are positive.
     void SetWindowSize(int width, int height);
+    /// The data folder to play instead of the one found beside the game.
+    void SetDataFolder(const std::filesystem::path& folder) { mainScene.SetDataFolder(folder); }
     /// Runs until the window is closed or the process is asked to quit; the process exit code.
     int Run();
 
@@ -56,7 +60,7 @@ private:
     int windowWidth = DEFAULT_WIDTH;
     int windowHeight = DEFAULT_HEIGHT;
     bool running = true;
-    bool focused = true;
+    WindowFocus focus;
     bool screenshotWanted = false;
     long framesDrawn = 0;
     double workSeconds = 0.0;

@@ -1,5 +1,6 @@
 // build/bin/game: the windowed game. A developer may give `--window WIDTHxHEIGHT` (pixels) to
-// try another shape of screen, such as a portrait phone's 720x1280.
+// try another shape of screen, such as a portrait phone's 720x1280, and `--data DIR` to play
+// another data folder.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
             ++i;
             continue;
         }
-        std::fprintf(stderr, "usage: game [--window WIDTHxHEIGHT]\n");
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            app.SetDataFolder(argv[++i]);
+            continue;
+        }
+        std::fprintf(stderr, "usage: game [--window WIDTHxHEIGHT] [--data DIR]\n");
         return 2;
     }
     return app.Run();

@@ -1,0 +1,7 @@
+#include "services/MyFacebookAnalytics.h"
+
+namespace Gameplay {
+
+void MyFacebookAnalytics::Describe(Platform::TypeBuilder<MyFacebookAnalytics>&) {}
+
+}  // namespace Gameplay

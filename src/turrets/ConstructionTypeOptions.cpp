@@ -1,0 +1,13 @@
+#include "turrets/ConstructionTypeOptions.h"
+
+#include "turrets/ConstructionLevelOption.h"
+
+namespace Gameplay {
+
+void ConstructionTypeOptions::Describe(Platform::TypeBuilder<ConstructionTypeOptions>& t) {
+    t.Field("Type", &ConstructionTypeOptions::Type);
+    t.Field("LevelOptions", &ConstructionTypeOptions::LevelOptions);
+    t.Field("Icon", &ConstructionTypeOptions::Icon);
+}
+
+}  // namespace Gameplay
