@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev python3
-  xvfb xauth libgl1-mesa-dri x11-utils imagemagick
+  xvfb xauth libgl1-mesa-dri x11-utils imagemagick sox
 )
 
 missing=()

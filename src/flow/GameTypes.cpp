@@ -48,9 +48,12 @@
 #include "ui/InteractableItemsManager.h"
 #include "ui/LearningArrowInUI.h"
 #include "ui/LosingScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/SceneUI.h"
 #include "ui/SecondLearningActivateInteractableItem.h"
 #include "ui/UpgradeInteractableItem.h"
+#include "ui/SoundCues.h"
+#include "ui/VolumeSlider.h"
 #include "ui/VibroButton.h"
 #include "ui/ZeButton.h"
 
@@ -121,6 +124,10 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<MyIronSource>("MyIronSource");
     registry.AddComponent<MySuperSonic>("MySuperSonic");
     registry.AddComponent<MyApplovin>("MyApplovin");
+    // Sound and the pause
+    registry.AddComponent<SoundCues>("SoundCues");
+    registry.AddComponent<PauseMenu>("PauseMenu");
+    registry.AddComponent<VolumeSlider>("VolumeSlider");
 }
 
 }  // namespace Gameplay

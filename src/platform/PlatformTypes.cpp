@@ -1,6 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CharacterController.h"
@@ -70,6 +71,8 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddComponent<Animator>("Animator");
     registry.AddComponent<Camera>("Camera");
     registry.AddComponent<FollowCameraRig>("FollowCameraRig");
+    // What is heard
+    registry.AddComponent<AudioSource>("AudioSource");
     // Screens and input
     registry.AddComponent<Canvas>("Canvas");
     registry.AddComponent<UiRect>("UiRect");

@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
@@ -165,8 +166,12 @@ void Scene::MarkDestroying(SceneObject* object) {
     for (SceneObject* child : object->children) MarkDestroying(child);
 }
 
+void Scene::SetTimeScale(float value) {
+    if (value >= 0.0f && std::isfinite(value)) timeScale = value;
+}
+
 void Scene::Tick(float dt) {
-    dt = std::clamp(dt, 0.0f, Time::MAX_DELTA_TIME);
+    dt = std::clamp(dt * timeScale, 0.0f, Time::MAX_DELTA_TIME);
     time.deltaTime = dt;
     time.time += dt;
     ++time.frameCount;

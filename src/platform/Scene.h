@@ -49,8 +49,13 @@ public:
     /// game time. Until then it still answers direct calls and physics, but hears no event once due.
     void Destroy(SceneObject* object, float delay = 0.0f);
 
-    /// Runs one frame of `dt` seconds (cut to Time::MAX_DELTA_TIME).
+    /// Runs one frame of `dt` real seconds times the time scale (cut to Time::MAX_DELTA_TIME).
     void Tick(float dt);
+    /// Seconds of game time per real second: 1 normally, 0 holds game time still (the pause), so
+    /// physics, routines, tweens and delayed destruction wait while hooks still run. Negative or
+    /// infinite or NaN values are ignored.
+    float TimeScale() const { return timeScale; }
+    void SetTimeScale(float value);
 
     const Time& GetTime() const { return time; }
     /// Frames per second the front end should aim for.
@@ -118,6 +123,7 @@ private:
     void DestroyNow(std::vector<SceneObject*> roots);
 
     Time time;
+    float timeScale = 1.0f;
     float fixedAccumulator = 0.0f;
     int constructing = 0;
     std::vector<Component*> constructionBatch;

@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/Audio.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -69,6 +71,7 @@ Services& Installed() {
         s.keyboard = std::make_shared<ScriptedKeyboard>();
         s.haptics = std::make_shared<RecordingHaptics>();
         s.reachability = std::make_shared<FixedReachability>();
+        s.audio = std::make_shared<SilentAudio>();
         return s;
     }();
     return services;
@@ -83,8 +86,8 @@ Services::TestSet Services::InstallForTests(std::uint32_t seed) {
     TestSet t{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemoryLog>(),
               std::make_shared<FixedClock>(), std::make_shared<Random>(seed),
               std::make_shared<ScriptedKeyboard>(), std::make_shared<RecordingHaptics>(),
-              std::make_shared<FixedReachability>()};
-    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability});
+              std::make_shared<FixedReachability>(), std::make_shared<RecordingAudio>()};
+    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability, t.audio});
     return t;
 }
 

@@ -13,6 +13,9 @@
 
 namespace Platform {
 
+class Audio;
+class RecordingAudio;
+
 /// Integers by string key.
 class PreferenceStore {
 public:
@@ -176,13 +179,16 @@ struct Services {
     std::shared_ptr<Keyboard> keyboard;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<NetworkReachability> reachability;
+    /// Sound output; null plays nothing (see CurrentAudio).
+    std::shared_ptr<Audio> audio;
 
     /// The services in use.
     static Services& Get();
     /// Replaces the services in use.
     static void Install(Services services);
     /// Installs memory preferences, a memory log, a fixed clock, a seeded random source, a
-    /// scripted keyboard, recording haptics and a fixed reachability; returns them typed.
+    /// scripted keyboard, recording haptics, a fixed reachability and a recording audio output;
+    /// returns them typed.
     struct TestSet {
         std::shared_ptr<MemoryPreferenceStore> preferences;
         std::shared_ptr<MemoryLog> log;
@@ -191,6 +197,7 @@ struct Services {
         std::shared_ptr<ScriptedKeyboard> keyboard;
         std::shared_ptr<RecordingHaptics> haptics;
         std::shared_ptr<FixedReachability> reachability;
+        std::shared_ptr<RecordingAudio> audio;
     };
     static TestSet InstallForTests(std::uint32_t seed = 12345u);
 };

@@ -26,7 +26,7 @@ kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo "game did not quit" >> "$1";
 wait $pid
 '
 # From an empty working folder, so that anything written beside it shows.
-(cd "$work" && XDG_DATA_HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 \
+(cd "$work" && XDG_DATA_HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$inner" "$GAME" "$out" "$data")
 rc=$?
 cat "$out"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/SoundRecorder.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
@@ -33,14 +34,19 @@ struct Run {
     std::vector<App::InputEvent> tape;
 };
 
+// `sound`, when given, is installed as the game's audio output and hears every frame.
 Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogSink> log,
-             std::vector<App::InputEvent> replay) {
+             std::vector<App::InputEvent> replay, App::SoundRecorder* sound = nullptr) {
     const auto keyboard = App::InstallServices(App::RunMode::Headless, std::move(log), options.seed);
+    if (sound) sound->Install();
     App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
     Run run;
     run.started = player.Start(std::move(replay));
     if (!run.started) return run;
-    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) player.Frame(FRAME_TIME);
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+        player.Frame(FRAME_TIME);
+        if (sound) sound->Frame(FRAME_TIME);
+    }
     run.results = player.Results();
     run.requested = static_cast<int>(player.RequestedLevels().size());
     run.simulated = player.SimulatedSeconds();
@@ -97,8 +103,9 @@ int Report(const App::AutoPlayOptions& options) {
 
 // The development keys' run: a fixed script presses Space and Backspace and taps the end screens'
 // buttons for `seconds` of game time, to see the level flow without playing.
-int ScriptedRun(const App::AutoPlayOptions& options) {
+int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) {
     const auto keyboard = App::InstallServices(App::RunMode::Headless, nullptr, options.seed);
+    if (sound) sound->Install();
     Platform::Scene scene;
     App::MainScene main;
     main.SetDataFolder(options.dataFolder);
@@ -106,8 +113,12 @@ int ScriptedRun(const App::AutoPlayOptions& options) {
     if (!main.Load(scene, screen)) return 1;
     App::ScriptedPlayer player(scene, *keyboard, {screen.width, screen.height}, App::ScriptedPlayer::DefaultScript());
     const long frames = static_cast<long>(options.seconds / FRAME_TIME + 0.5);
-    for (long i = 0; i < frames; ++i) player.Frame(FRAME_TIME);
+    for (long i = 0; i < frames; ++i) {
+        player.Frame(FRAME_TIME);
+        if (sound) sound->Frame(FRAME_TIME);
+    }
     std::printf("autoplay: %ld frames, %.2f s of game time\n", frames, scene.GetTime().time);
+    if (sound) std::printf("%s\n", sound->Finish().c_str());
     std::printf("%s\n", player.SummaryLine().c_str());
     return 0;
 }
@@ -122,15 +133,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.report) return Report(options);
-    if (options.seconds > 0.0) return ScriptedRun(options);
 
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
     }
+    App::SoundRecorder sound;
+    if (!options.wavFile.empty() && !sound.Open(options.wavFile, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.seconds > 0.0) return ScriptedRun(options, options.wavFile.empty() ? nullptr : &sound);
+    if (options.fightSoundSeconds > 0.0) {
+        sound.PlayFight(options.fightSoundSeconds);
+        std::printf("%s\n", sound.Finish().c_str());
+        return 0;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const Run run = PlayOnce(options, nullptr, std::move(replay));
+    const Run run = PlayOnce(options, nullptr, std::move(replay), options.wavFile.empty() ? nullptr : &sound);
+    if (!options.wavFile.empty()) std::printf("%s\n", sound.Finish().c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!run.started) return 1;
     if (!options.recordFile.empty() && !App::WriteTape(options.recordFile, run.tape, error)) {

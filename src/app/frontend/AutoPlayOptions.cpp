@@ -16,16 +16,19 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
 
 std::string AutoPlayUsage() {
     return "usage: autoplay [--seed N] [--levels A-B] [--skill 0..3] [--attempts K] [--record FILE]\n"
-           "                [--replay FILE] [--report] [--seconds S] [--data DIR]\n"
+           "                [--replay FILE] [--report] [--seconds S] [--data DIR] [--wav FILE [--fight-sound S]]\n"
            "Without options it plays the whole level list once with seed 1 at skill 2. --seconds S runs\n"
-           "the development keys' script (Space, Continue, Backspace, Restart) for S seconds instead.\n";
+           "the development keys' script (Space, Continue, Backspace, Restart) for S seconds instead.\n"
+           "--wav FILE writes the game's mixed sound to FILE; without it the run is silent. With\n"
+           "--fight-sound S it writes S seconds of a heavy fight's sounds instead of playing.\n";
 }
 
 bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions& options, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         const bool takesValue = name == "--seed" || name == "--levels" || name == "--skill" || name == "--attempts" ||
-                                name == "--record" || name == "--replay" || name == "--seconds" || name == "--data";
+                                name == "--record" || name == "--replay" || name == "--seconds" || name == "--data" ||
+                                name == "--wav" || name == "--fight-sound";
         if (name == "--report") {
             options.report = true;
             continue;
@@ -61,6 +64,11 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
         } else if (name == "--seconds") {
             if (!ReadInt(value, 1, 86400, n)) return error = "--seconds takes 1 to 86400, got " + value, false;
             options.seconds = static_cast<double>(n);
+        } else if (name == "--fight-sound") {
+            if (!ReadInt(value, 1, 3600, n)) return error = "--fight-sound takes 1 to 3600 seconds, got " + value, false;
+            options.fightSoundSeconds = static_cast<double>(n);
+        } else if (name == "--wav") {
+            options.wavFile = value;
         } else if (name == "--data") {
             if (value.empty()) return error = "--data needs a folder", false;
             options.dataFolder = value;
@@ -69,6 +77,10 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
         } else {
             options.replayFile = value;
         }
+    }
+    if (options.fightSoundSeconds > 0.0 && options.wavFile.empty()) {
+        error = "--fight-sound needs --wav FILE";
+        return false;
     }
     if (!options.recordFile.empty() && !options.replayFile.empty()) {
         error = "--record and --replay cannot go together";

@@ -24,6 +24,10 @@ struct AutoPlayOptions {
     std::string dataFolder;
     std::string recordFile;
     std::string replayFile;
+    /// Where to write the mixed sound of the run (a mono 16-bit WAV); empty plays silent.
+    std::string wavFile;
+    /// With wavFile: write this many seconds of a heavy fight's sounds without playing; 0 when not asked.
+    double fightSoundSeconds = 0.0;
     bool report = false;
     /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
     double seconds = 0.0;

@@ -8,6 +8,8 @@
 #include "app/frontend/KeyJoystick.h"
 #include "app/common/UserDataFolder.h"
 #include "app/common/PngFile.h"
+#include "ui/PauseMenu.h"
+#include "ui/SoundSettings.h"
 
 namespace App {
 
@@ -50,6 +52,7 @@ bool GameApp::Open() {
         return false;
     }
     if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
+    StartSound();
 
     input = std::make_unique<SceneInput>(*scene);
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -95,12 +98,35 @@ int GameApp::Run() {
     return 0;
 }
 
+// The scene is loaded but has not run a frame, so no sound is missed; the player's settings move
+// over to the device's mixer.
+void GameApp::StartSound() {
+    auto mixer = std::make_shared<Mixer>();
+    audioDevice = std::make_unique<AudioDevice>();
+    if (!audioDevice->Open(mixer)) return;
+    Platform::Services services = Platform::Services::Get();
+    services.audio = mixer;
+    Platform::Services::Install(services);
+    Gameplay::SoundSettings::Apply();
+}
+
+// Leaving the window is a pause: game time stops and the overlay waits for the player.
+void GameApp::PauseGame() {
+    if (!scene) return;
+    if (Gameplay::PauseMenu* menu = scene->FindObjectOfType<Gameplay::PauseMenu>()) menu->Pause();
+}
+
 void GameApp::Close() {
     list.Clear();
     input.reset();
     scene.reset();
     renderer.reset();
     window.reset();
+    // The device's thread reads the mixer; it stops before the services may let the mixer go.
+    audioDevice.reset();
+    Platform::Services services = Platform::Services::Get();
+    services.audio.reset();
+    Platform::Services::Install(services);
     SDL_Quit();
 }
 
@@ -145,6 +171,7 @@ void GameApp::HandleEvents() {
 void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
         if (focus.Lose()) Platform::Log("game: paused (the window lost focus), progress saved");
+        PauseGame();
         input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
         focus.Gain();

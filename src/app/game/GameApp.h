@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/audio/Mixer.h"
 #include "app/frontend/DrawList.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SceneInput.h"
+#include "app/game/AudioDevice.h"
 #include "app/frontend/WindowFocus.h"
 #include "app/game/Renderer.h"
 #include "app/game/Window.h"
@@ -40,9 +42,13 @@ private:
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     Vec2 ToPixels(float x, float y) const;
     void TakeScreenshot(int width, int height);
+    void StartSound();
+    void PauseGame();
     void Pace(std::uint64_t frameStart);
 
-    // Owned so that they go in order: the scene, GL objects, then the context and window, then SDL.
+    // Owned so that they go in order: the scene, GL objects, then the context and window, the
+    // sound device, then SDL.
+    std::unique_ptr<AudioDevice> audioDevice;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Platform::Scene> scene;
