@@ -59,6 +59,8 @@ constexpr float STEER_MIN = 0.05f;
 constexpr double SCREEN_READING = 0.5;
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
 constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
+// Metres a soldier steps away from a site to come into it again.
+constexpr float STEP_OUT_DISTANCE = 4.5f;
 // Metres within which a walk counts as arrived.
 constexpr float ARRIVED = 0.6f;
 
@@ -178,6 +180,13 @@ void AutoPlayer::Apply(const InputEvent& e) {
     }
     if (!input) return;
     const Vec2 at(e.x, e.y);
+    // A press and release on one spot in one frame is a tap: said in the log, recorded or replayed alike.
+    if (e.kind == InputEvent::Kind::PointerUp && !tape.empty() && tape.size() >= 2) {
+        const InputEvent& down = tape[tape.size() - 2];
+        if (down.kind == InputEvent::Kind::PointerDown && down.frame == e.frame && down.x == e.x && down.y == e.y)
+            Platform::Log("autoplay: " + Format("%.2f s: ", scene->GetTime().time) + "tap " + ButtonNameAt(at) +
+                          Format(" at (%.0f, ", at.x) + Format("%.0f)", at.y));
+    }
     if (e.kind == InputEvent::Kind::PointerDown) input->PointerDown(at);
     else if (e.kind == InputEvent::Kind::PointerMove) input->PointerMove(at);
     else input->PointerUp(at);
@@ -239,11 +248,21 @@ Vec2 AutoPlayer::TapPoint(const Gameplay::ZeButton& button) const {
     return rect->Rect().Center();
 }
 
-void AutoPlayer::QueueTap(Gameplay::ZeButton* button, const std::string& what, double delay) {
+std::string AutoPlayer::ButtonNameAt(const Vec2& at) const {
+    // The button drawn last under the point is the one on top.
+    std::string name = "nothing";
+    for (const Gameplay::ZeButton* button : scene->FindObjectsOfType<Gameplay::ZeButton>()) {
+        const auto* rect = button->Object().GetComponent<Platform::UiRect>();
+        if (rect && rect->Rect().Contains(at)) name = button->Object().Name();
+    }
+    return name;
+}
+
+void AutoPlayer::QueueTap(Gameplay::ZeButton* button, double delay) {
     if (!button) return;
     for (const Tap& t : taps)
         if (t.button.Get() == button) return;
-    taps.push_back({scene->GetTime().time + delay, Platform::Ref<Gameplay::ZeButton>(button), what});
+    taps.push_back({scene->GetTime().time + delay, Platform::Ref<Gameplay::ZeButton>(button)});
 }
 
 void AutoPlayer::TakeDueTaps() {
@@ -259,7 +278,6 @@ void AutoPlayer::TakeDueTaps() {
         if (!button) continue;
         ReleaseStick();
         const Vec2 at = TapPoint(*button);
-        Platform::Log("autoplay: " + Format("%.2f s: ", now) + "tap " + tap.what);
         Feed({frame, InputEvent::Kind::PointerDown, at.x, at.y});
         Feed({frame, InputEvent::Kind::PointerUp, at.x, at.y});
     }
@@ -283,14 +301,13 @@ void AutoPlayer::Decide() {
         // Stuck: start the attempt over from the game screen's restart button.
         const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
         Gameplay::GameScreen* game = ui ? ui->GameScreen() : nullptr;
-        Platform::Log("autoplay: " + Format("%.2f s: ", now) + "attempt over time");
         if (running.attempts >= options.attempts) {
             FinishLevel(false);
             MoveOnFrom(running.index);
             return;
         }
         attemptStart = now;
-        if (game) QueueTap(game->RestartZeButton(), "the game screen's Restart", 0.0);
+        if (game) QueueTap(game->RestartZeButton(), 0.0);
         return;
     }
     if (now + 1e-9 < nextDecision) return;
@@ -307,9 +324,9 @@ void AutoPlayer::DecideOnScreens() {
     Gameplay::CompleteScreen* complete = ui->CompleteScreen();
     Gameplay::LosingScreen* losing = ui->LosingScreen();
     if (complete && complete->IsShown() && complete->CompleteZeButton() && complete->CompleteZeButton()->Interactable())
-        QueueTap(complete->CompleteZeButton(), "Continue", delay);
+        QueueTap(complete->CompleteZeButton(), delay);
     if (losing && losing->IsShown() && losing->RestartZeButton() && losing->RestartZeButton()->Interactable())
-        QueueTap(losing->RestartZeButton(), "Restart", delay);
+        QueueTap(losing->RestartZeButton(), delay);
 }
 
 void AutoPlayer::DecideInLevel(Gameplay::Level& level, Gameplay::Character& s) {
@@ -323,9 +340,23 @@ void AutoPlayer::DecideInLevel(Gameplay::Level& level, Gameplay::Character& s) {
     }
     // The build phase: walk to the next unbuilt site and build there.
     if (Gameplay::Construction* site = NextSiteToBuild(level, at)) {
+        // An item made while the soldier already stands at its site stays hidden until he comes
+        // in again: a person steps out and back.
+        if (stepOut && GroundDistance(at, site->Object().Position()) < STEP_OUT_DISTANCE) {
+            const Vec3 away = at - site->Object().Position();
+            const float d = GroundDistance(at, site->Object().Position());
+            WalkTo(at, site->Object().Position() + (d > 0.1f ? away / d : Vec3(0, 0, -1)) * (STEP_OUT_DISTANCE + 1.0f), 0.3f);
+            return;
+        }
+        stepOut = false;
         if (site->Entered()) {
             ReleaseStick();
-            TryBuild(*site);
+            if (TryBuild(*site)) {
+                idleAtSite = 0;
+            } else if (++idleAtSite > 3) {
+                idleAtSite = 0;
+                stepOut = true;
+            }
         } else {
             WalkTo(at, site->Object().Position(), 0.3f);
         }
@@ -411,28 +442,41 @@ Gameplay::Construction* AutoPlayer::NextSiteToBuild(const Gameplay::Level& level
     return best;
 }
 
-Gameplay::ConstructionType AutoPlayer::WantedType(const Gameplay::Construction& site) {
-    for (const auto& [ref, type] : wantedTypes)
-        if (ref.Get() == &site) return type;
+AutoPlayer::SitePlan& AutoPlayer::PlanFor(const Gameplay::Construction& site) {
+    for (SitePlan& plan : sitePlans)
+        if (plan.site.Get() == &site) return plan;
     // A fixed pick per site, drawn once: the first type, or either at the skills that vary them.
     const bool second = SKILLS[options.skill].variesTypes && std::uniform_int_distribution<int>(0, 1)(rng) == 1;
-    const auto type = second ? Gameplay::ConstructionType::Second : Gameplay::ConstructionType::First;
-    wantedTypes.emplace_back(Platform::Ref<Gameplay::Construction>(const_cast<Gameplay::Construction*>(&site)), type);
-    return type;
+    SitePlan plan;
+    plan.site = Platform::Ref<Gameplay::Construction>(const_cast<Gameplay::Construction*>(&site));
+    plan.type = second ? Gameplay::ConstructionType::Second : Gameplay::ConstructionType::First;
+    sitePlans.push_back(plan);
+    return sitePlans.back();
 }
 
 bool AutoPlayer::TryBuild(Gameplay::Construction& site) {
     const double delay = SKILLS[options.skill].reaction;
     for (Gameplay::ActivationInteractableItem* item : scene->FindObjectsOfType<Gameplay::ActivationInteractableItem>()) {
         if (item->Construction() != &site || !item->IsShown()) continue;
+        SitePlan& plan = PlanFor(site);
         Gameplay::ZeButton* choose = item->ChooseZeButton();
-        if (!choose || !choose->Interactable()) return false;
-        // The tutorial greys the steps out: then the type on offer is the one to take.
         Gameplay::ZeButton* next = item->RightZeButton();
-        if (item->CurrentConstructionType() != WantedType(site) && next && next->Interactable())
-            QueueTap(next, "the next turret type", delay);
-        else
-            QueueTap(choose, "Choose", delay);
+        // Two types: a step more than that changes nothing (a tutorial's dead side buttons).
+        const bool canStep = next && next->Interactable() && plan.steps < Gameplay::ActivationInteractableItem::TYPES_COUNT;
+        const bool canChoose = choose && choose->Interactable();
+        // The tutorial's second site opens its choose button only on the other type: that one it is.
+        if (!canChoose)
+            plan.type = item->CurrentConstructionType() == Gameplay::ConstructionType::First
+                            ? Gameplay::ConstructionType::Second
+                            : Gameplay::ConstructionType::First;
+        const bool wantsStep = item->CurrentConstructionType() != plan.type;
+        if (wantsStep && canStep) {
+            ++plan.steps;
+            QueueTap(next, delay);
+            return true;
+        }
+        if (!canChoose) return false;
+        QueueTap(choose, delay);
         return true;
     }
     return false;
@@ -457,7 +501,7 @@ bool AutoPlayer::TryUpgrade(const Gameplay::Level&, const Vec3& from) {
     }
     ReleaseStick();
     Gameplay::ZeButton* upgrade = best->UpgradeZeButton();
-    if (best->IsShown() && upgrade && upgrade->Interactable()) QueueTap(upgrade, "Upgrade", SKILLS[options.skill].reaction);
+    if (best->IsShown() && upgrade && upgrade->Interactable()) QueueTap(upgrade, SKILLS[options.skill].reaction);
     return true;
 }
 
@@ -474,10 +518,12 @@ void AutoPlayer::LevelManager_OnLevelLoaded() {
     ++running.attempts;
     running.kills = running.coinsEarned = running.coinsSpent = running.damageTaken = 0;
     attemptStart = scene->GetTime().time;
-    lastCoins = Gameplay::Statistics::Coins;
+    lastCoins = 0;  // every level starts at 0 coins, whoever resets them first
     levelOver = false;
     taps.clear();
-    wantedTypes.clear();
+    sitePlans.clear();
+    stepOut = false;
+    idleAtSite = 0;
     if (Gameplay::Character* old = soldier.Get()) old->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
     soldier = Platform::Ref<Gameplay::Character>(level ? level->Character() : nullptr);
     if (Gameplay::Character* s = soldier.Get()) {

@@ -76,7 +76,6 @@ private:
     struct Tap {
         double at = 0.0;
         Platform::Ref<Gameplay::ZeButton> button;
-        std::string what;
     };
 
     bool StartGameAt(int index);
@@ -92,12 +91,18 @@ private:
     bool WalkTo(const Platform::Vec3& from, const Platform::Vec3& goal, float closeEnough);
     void Steer(const Platform::Vec3& direction);
     void ReleaseStick();
-    void QueueTap(Gameplay::ZeButton* button, const std::string& what, double delay);
+    void QueueTap(Gameplay::ZeButton* button, double delay);
     void TakeDueTaps();
     Platform::Vec2 TapPoint(const Gameplay::ZeButton& button) const;
+    std::string ButtonNameAt(const Platform::Vec2& at) const;
     Gameplay::Construction* NextSiteToBuild(const Gameplay::Level& level, const Platform::Vec3& from) const;
     bool TryBuild(Gameplay::Construction& site);
-    Gameplay::ConstructionType WantedType(const Gameplay::Construction& site);
+    struct SitePlan {
+        Platform::Ref<Gameplay::Construction> site;
+        Gameplay::ConstructionType type = Gameplay::ConstructionType::First;
+        int steps = 0;  // taps on the item's next-type button
+    };
+    SitePlan& PlanFor(const Gameplay::Construction& site);
     bool TryUpgrade(const Gameplay::Level& level, const Platform::Vec3& from);
     bool EvadeEnemies(const Platform::Vec3& from);
 
@@ -144,7 +149,9 @@ private:
     Platform::Vec2 stickCentre{0.0f};
     std::vector<Tap> taps;
     std::vector<Platform::Vec3> path;
-    std::vector<std::pair<Platform::Ref<Gameplay::Construction>, Gameplay::ConstructionType>> wantedTypes;
+    std::vector<SitePlan> sitePlans;  // the type each site of the level is to get
+    bool stepOut = false;  // walking out of a site's reach to come in again
+    int idleAtSite = 0;    // looks at a site whose item did not show
 };
 
 }  // namespace App

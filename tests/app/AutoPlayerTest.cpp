@@ -1,0 +1,133 @@
+// The automatic player end to end, on the shipped data: short runs with fixed seeds.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/frontend/AutoPlayer.h"
+#include "app/frontend/FrontEndServices.h"
+#include "flow/Constants.h"
+#include "flow/LevelManager.h"
+#include "flow/Statistics.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr long MAX_FRAMES = 60L * 60L * 60L;  // an hour of game time
+
+struct Played {
+    std::vector<App::LevelResult> results;
+    std::vector<std::string> log;
+    std::vector<App::InputEvent> tape;
+    std::vector<std::pair<int, int>> storedAfterCompletions;  // (stored list index, shown level number)
+};
+
+// Plays `options` to the end with the headless services, watching the stored counters after
+// each completion.
+Played Play(App::AutoPlayOptions options, std::vector<App::InputEvent> replay = {}) {
+    auto log = std::make_shared<Platform::MemoryLog>();
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, log, options.seed);
+    App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
+    Played out;
+    EXPECT_TRUE(player.Start(std::move(replay)));
+    std::size_t seen = 0;
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+        player.Frame(FRAME);
+        for (; seen < player.Results().size(); ++seen)
+            if (player.Results()[seen].completed)
+                out.storedAfterCompletions.emplace_back(
+                    Platform::Services::Get().preferences->GetInt(
+                        Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, -1),
+                    Gameplay::Statistics::Level());
+    }
+    EXPECT_TRUE(player.Done());
+    out.results = player.Results();
+    out.log = log->Lines();
+    out.tape = player.Tape();
+    return out;
+}
+
+App::AutoPlayOptions Levels(int first, int last, int skill = 2, std::uint32_t seed = 1) {
+    App::AutoPlayOptions o;
+    o.firstLevel = first;
+    o.lastLevel = last;
+    o.skill = skill;
+    o.seed = seed;
+    return o;
+}
+
+TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheStoredCounters) {
+    const Played run = Play(Levels(0, 2));
+    ASSERT_EQ(run.results.size(), 3u);
+    for (const App::LevelResult& r : run.results) {
+        SCOPED_TRACE(App::AutoPlayer::ResultLine(r));
+        EXPECT_TRUE(r.completed);
+        EXPECT_GT(r.kills, 0);
+        EXPECT_EQ(r.coinsEarned, 2 * r.kills);
+        EXPECT_LE(r.coinsSpent, r.coinsEarned);
+    }
+    // The stored index moves on to the next entry (after the last, back to the first after the
+    // tutorial) and the shown number counts up from 1.
+    const int count = static_cast<int>(run.results.size());
+    const int afterLast = 3 < count ? 3 : 1;
+    EXPECT_EQ(run.storedAfterCompletions, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {afterLast, 4}}));
+}
+
+TEST(AutoPlayerTest, OneSeedGivesTheSameRunLineForLine) {
+    const Played a = Play(Levels(1, 2, 3, 5));
+    const Played b = Play(Levels(1, 2, 3, 5));
+    EXPECT_EQ(a.log, b.log);
+    EXPECT_EQ(a.tape, b.tape);
+    const Played other = Play(Levels(1, 2, 3, 6));
+    EXPECT_NE(a.tape, other.tape) << "another seed should play differently";
+}
+
+TEST(AutoPlayerTest, ARecordedRunReplaysToTheSameLog) {
+    const Played recorded = Play(Levels(0, 1, 2, 3));
+    const auto file = std::filesystem::temp_directory_path() / ("autoplay_tape_" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(App::WriteTape(file, recorded.tape, error)) << error;
+    std::vector<App::InputEvent> tape;
+    ASSERT_TRUE(App::ReadTape(file, tape, error)) << error;
+    std::filesystem::remove(file);
+    EXPECT_EQ(tape, recorded.tape);
+    const Played replayed = Play(Levels(0, 1, 2, 3), tape);
+    EXPECT_EQ(replayed.log, recorded.log);
+}
+
+TEST(AutoPlayerTest, OptionsAreCheckedAndABrokenTapeNamesItsLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed", "7", "--levels", "1-3", "--skill", "0", "--attempts", "2"}, true},
+        {{"--levels", "2"}, true},
+        {{"--levels", "3-1"}, false},
+        {{"--skill", "4"}, false},
+        {{"--attempts", "0"}, false},
+        {{"--seed", "-1"}, false},
+        {{"--record", "a", "--replay", "b"}, false},
+        {{"--frobnicate"}, false},
+        {{"--seed"}, false},
+    };
+    for (const Case& c : cases) {
+        App::AutoPlayOptions o;
+        std::string error;
+        EXPECT_EQ(App::ParseAutoPlayOptions(c.args, o, error), c.ok) << c.args.front() << ": " << error;
+    }
+    const auto file = std::filesystem::temp_directory_path() / ("autoplay_bad_tape_" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file);
+        out << "autoplay input tape 1\n3 D 10 20\n2 U 10 20\n";
+    }
+    std::vector<App::InputEvent> tape;
+    std::string error;
+    EXPECT_FALSE(App::ReadTape(file, tape, error));
+    EXPECT_NE(error.find(":3:"), std::string::npos) << error;
+    std::filesystem::remove(file);
+}
+
+}  // namespace
