@@ -59,6 +59,10 @@ constexpr float STEER_MIN = 0.05f;
 constexpr double SCREEN_READING = 0.5;
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
 constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
+// A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
+constexpr float STUCK_DISTANCE = 0.3f;
+constexpr double STUCK_SECONDS = 1.0;
+constexpr double DETOUR_SECONDS = 0.8;
 // Metres a soldier steps away from a site to come into it again.
 constexpr float STEP_OUT_DISTANCE = 4.5f;
 // Metres within which a walk counts as arrived.
@@ -401,7 +405,19 @@ bool AutoPlayer::WalkTo(const Vec3& from, const Vec3& goal, float closeEnough) {
                 break;
             }
     }
-    Steer(next - from);
+    // Pressed against something the mesh does not show (a turret built on the way): side-step a while.
+    const double now = scene->GetTime().time;
+    if (GroundDistance(from, progressMark) > STUCK_DISTANCE) {
+        progressMark = from;
+        progressTime = now;
+    } else if (now - progressTime > STUCK_SECONDS && now >= detourUntil) {
+        detourUntil = now + DETOUR_SECONDS;
+        detourSign = std::uniform_int_distribution<int>(0, 1)(rng) ? 1.0f : -1.0f;
+        progressTime = now;
+    }
+    Vec3 heading = next - from;
+    if (now < detourUntil) heading = Vec3(heading.z, 0.0f, -heading.x) * detourSign + heading * 0.3f;
+    Steer(heading);
     return false;
 }
 
