@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/frontend/AutoPlayer.h"
+#include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
 #include "flow/Constants.h"
 #include "flow/LevelManager.h"
@@ -128,6 +129,30 @@ TEST(AutoPlayerTest, OptionsAreCheckedAndABrokenTapeNamesItsLine) {
     EXPECT_FALSE(App::ReadTape(file, tape, error));
     EXPECT_NE(error.find(":3:"), std::string::npos) << error;
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalanceReportTest, ARowSumsItsRunsAndTheTimeCountsWinsOnly) {
+    App::BalanceCell cell;
+    cell.level = 4;
+    cell.skill = 2;
+    App::LevelResult won;
+    won.completed = true;
+    won.seconds = 100.0;
+    won.kills = 10;
+    App::LevelResult lost = won;
+    lost.completed = false;
+    lost.seconds = 30.0;
+    lost.kills = 4;
+    cell.runs = {won, lost};
+    const std::string table = App::BalanceTable({cell});
+    EXPECT_NE(table.find("| 4 | 2 | 2 | 50% | 100 ± 0 | 7.0 ± 3.0 |"), std::string::npos) << table;
+    std::vector<std::uint8_t> rgba;
+    App::DrawBalanceChart({}, 64, 32, rgba);  // no cells: an empty chart, not a crash
+    EXPECT_EQ(rgba.size(), 64u * 32u * 4u);
 }
 
 }  // namespace
