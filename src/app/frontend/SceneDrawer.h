@@ -5,7 +5,10 @@
 // held.
 //
 // Image pictures are names; the front end knows a few: "Circle" (a disc), "Ring" (a circle's
-// rim), "Rounded" (a rectangle with rounded corners). Any other name draws a plain rectangle.
+// rim), "Rounded" (a rectangle with rounded corners), and icons drawn from those primitives in
+// the image's colour: "gun" (a crosshair), "cannon" (a round shell with its fuse),
+// "VibrationOn" (a phone buzzing) and "VibrationOff" (a quiet, dimmed phone). Any other name
+// draws a plain rectangle.
 #include <string_view>
 
 #include "app/frontend/DrawList.h"
