@@ -19,6 +19,7 @@
 #include "flow/Constants.h"
 #include "flow/ResetStaticState.h"
 #include "platform/Services.h"
+#include "ui/InteractableItemsManager.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ struct LoadedGame {
     std::shared_ptr<Platform::ScriptedKeyboard> keyboard;
     Platform::Scene scene;
     Gameplay::LevelManager* manager = nullptr;
+    Gameplay::InteractableItemsManager* items = nullptr;
 
     LoadedGame() {
         keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Bench::QuietLog>(), 1);
@@ -97,10 +99,13 @@ struct LoadedGame {
         if (!main.Load(scene, App::ScreenSize{})) return;
         scene.Tick(Bench::FRAME_TIME);  // the game's first frame loads its first level
         manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+        items = scene.FindObjectOfType<Gameplay::InteractableItemsManager>();
     }
 
     /// Replaces the current level by list entry `index` and runs the frame that builds its mesh.
+    /// The floating items go first, as the game controller clears them whenever a level ends.
     void Load(int index) {
+        if (items) items->Clear(true);
         Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
                                                       index);
         manager->LoadLevel();
