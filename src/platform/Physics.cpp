@@ -321,6 +321,21 @@ bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
     return result.touching;
 }
 
+bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
+        radius < 0.0f || mask == 0)
+        return false;
+    const float r = std::max(radius, MIN_EXTENT);
+    queryShape->setUnscaledRadius(r);
+    queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    candidates.clear();
+    CandidateCollector collector(candidates, mask, triggers == TriggerQuery::Include);
+    broadphase->aabbTest(ToBullet(centre - Vec3(r)), ToBullet(centre + Vec3(r)), collector);
+    for (btCollisionObject* object : candidates)
+        if (Touching(*queryObject, *object)) return true;
+    return false;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
                                               TriggerQuery triggers) const {
     std::vector<Collider*> out;

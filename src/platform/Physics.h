@@ -51,6 +51,11 @@ public:
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
                                          TriggerQuery triggers = TriggerQuery::Include) const;
 
+    /// True when any collider OverlapSphere would list overlaps the sphere; allocates nothing,
+    /// for the checks made every frame (`centre` in world metres, `radius` in metres).
+    bool CheckSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
+                     TriggerQuery triggers = TriggerQuery::Include) const;
+
     /// Number of colliders in the world.
     std::size_t ColliderCount() const { return colliders.size(); }
     /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
