@@ -88,9 +88,16 @@ AutoPlayer::~AutoPlayer() { Unsubscribe(); }
 bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
     replay = std::move(replayTape);
     replaying = !replay.empty();
-    // The level count comes from the data: load once to read it.
+    // The scene is loaded once to read the level count, at the level the run begins with, so that
+    // the first start can keep it instead of loading it again.
+    const int firstAsked = replaying && replay.front().kind == InputEvent::Kind::StartLevel
+                               ? static_cast<int>(replay.front().x)
+                               : std::max(options.firstLevel, 0);
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
+                                                  firstAsked);
     scene = std::make_unique<Platform::Scene>();
     if (!main.Load(*scene, screen)) return false;
+    freshScene = true;
     const auto* list = scene->FindObjectOfType<Gameplay::LevelManager>();
     const int count = list ? list->LevelsCount() : 0;
     if (count == 0) {
@@ -119,14 +126,20 @@ bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
 
 bool AutoPlayer::StartGameAt(int index) {
     Unsubscribe();
-    if (scene) playedBefore += scene->GetTime().time;
-    input.reset();
-    scene.reset();
-    Gameplay::ResetStaticState();
-    // As a person reopening the game at that level: the stored index is where the game starts.
-    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
-    scene = std::make_unique<Platform::Scene>();
-    if (!main.Load(*scene, screen)) return false;
+    auto& preferences = *Platform::Services::Get().preferences;
+    const int stored = preferences.GetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, -1);
+    // A scene loaded at that level and not yet run is the same as a fresh start.
+    if (!(freshScene && scene && stored == index)) {
+        if (scene) playedBefore += scene->GetTime().time;
+        input.reset();
+        scene.reset();
+        Gameplay::ResetStaticState();
+        // As a person reopening the game at that level: the stored index is where the game starts.
+        preferences.SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
+        scene = std::make_unique<Platform::Scene>();
+        if (!main.Load(*scene, screen)) return false;
+    }
+    freshScene = false;
     input = std::make_unique<SceneInput>(*scene);
     input->SetScreenSize({screen.width, screen.height});
     stickHeld = false;
