@@ -23,6 +23,7 @@ struct Played {
     std::vector<std::string> log;
     std::vector<App::InputEvent> tape;
     std::vector<std::pair<int, int>> storedAfterCompletions;  // (stored list index, shown level number)
+    int listLength = 0;  // entries of the level list played from
 };
 
 // Plays `options` to the end with the headless services, watching the stored counters after
@@ -33,6 +34,9 @@ Played Play(App::AutoPlayOptions options, std::vector<App::InputEvent> replay = 
     App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
     Played out;
     EXPECT_TRUE(player.Start(std::move(replay)));
+    if (player.GetScene())
+        if (const auto* list = player.GetScene()->FindObjectOfType<Gameplay::LevelManager>())
+            out.listLength = list->LevelsCount();
     std::size_t seen = 0;
     for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
         player.Frame(FRAME);
@@ -71,7 +75,7 @@ TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheSt
     }
     // The stored index moves on to the next entry (after the last, back to the first after the
     // tutorial) and the shown number counts up from 1.
-    const int count = static_cast<int>(run.results.size());
+    const int count = run.listLength;
     const int afterLast = 3 < count ? 3 : 1;
     EXPECT_EQ(run.storedAfterCompletions, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {afterLast, 4}}));
 }

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/ParticleItems.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -185,7 +186,66 @@ UiItem TextItem(const Platform::UiElement& e) {
     ToAlign(e.text->Alignment(), item.horizontal, item.vertical);
     return item;
 }
+// The animator a part answers to: on its own object or the nearest one above it.
+const Platform::Animator* AnimatorOf(const Platform::SceneObject& part, const Platform::SceneObject*& body) {
+    for (const Platform::SceneObject* o = &part; o; o = o->Parent())
+        if (const auto* a = o->GetComponent<Platform::Animator>()) {
+            body = o;
+            return a;
+        }
+    return nullptr;
+}
+
+// Seconds since the last firing of trigger `id`, or a negative number when it never fired.
+double SinceFired(const Platform::Animator& animator, int id, double now) {
+    const auto& fired = animator.FiredTriggers();
+    for (auto it = fired.rbegin(); it != fired.rend(); ++it)
+        if (it->id == id) return now - it->time;
+    return -1.0;
+}
 }  // namespace
+
+Mat4 SceneDrawer::PartPose(const Platform::MeshRenderer& renderer, double time) {
+    const Platform::Material& m = renderer.GetMaterial();
+    const float swing = m.GetFloat(POSE_SWING), bob = m.GetFloat(POSE_BOB), lunge = m.GetFloat(POSE_LUNGE),
+                fall = m.GetFloat(POSE_FALL);
+    if (swing == 0.0f && bob == 0.0f && lunge == 0.0f && fall == 0.0f) return Mat4(1.0f);
+    const Platform::SceneObject* body = nullptr;
+    const Platform::Animator* animator = AnimatorOf(renderer.Object(), body);
+    if (!animator || !body) return Mat4(1.0f);
+    static const int MOVEMENT = Platform::Animator::StringToHash("Movement");
+    static const int ATTACK = Platform::Animator::StringToHash("Attack");
+    static const int DEATH = Platform::Animator::StringToHash("Death");
+    constexpr float TAU = 6.2831853f;
+    Mat4 pose(1.0f);
+    // Dead: the whole body tips forward about its feet and lies still.
+    const double sinceDeath = SinceFired(*animator, DEATH, time);
+    if (sinceDeath >= 0.0) {
+        const float t = std::clamp(static_cast<float>(sinceDeath) / FALL_SECONDS, 0.0f, 1.0f);
+        const float eased = t * t * (3.0f - 2.0f * t);
+        // About the body's origin, expressed in the part's space.
+        const Mat4 partToBody = glm::inverse(body->LocalToWorld()) * renderer.Object().LocalToWorld();
+        const Mat4 tip = glm::rotate(Mat4(1.0f), glm::radians(fall * eased), Vec3(1, 0, 0));
+        return glm::inverse(partToBody) * tip * partToBody;
+    }
+    // Walking: limbs swing in opposite phases and the body bobs twice a cycle.
+    if (animator->GetBool(MOVEMENT)) {
+        const float rate = m.GetFloat(POSE_STEP_RATE, 1.8f);
+        const float phase = TAU * (static_cast<float>(time) * rate + m.GetFloat(POSE_SWING_PHASE));
+        pose = glm::translate(pose, Vec3(0.0f, bob * std::abs(std::sin(phase)), 0.0f));
+        pose = glm::rotate(pose, glm::radians(swing * std::sin(phase)), Vec3(1, 0, 0));
+    }
+    // Attacking: a quick swing forward and back after the trigger, or a steady aim while the
+    // bool is held (the soldier's fire).
+    const double sinceAttack = SinceFired(*animator, ATTACK, time);
+    float strike = 0.0f;
+    if (sinceAttack >= 0.0 && sinceAttack < LUNGE_SECONDS)
+        strike = std::sin(3.1415927f * static_cast<float>(sinceAttack) / LUNGE_SECONDS);
+    else if (animator->GetBool(ATTACK))
+        strike = 0.5f;
+    if (strike != 0.0f) pose = glm::rotate(pose, glm::radians(lunge * strike), Vec3(1, 0, 0));
+    return pose;
+}
 
 void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
     list.Clear();
@@ -223,7 +283,8 @@ void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {
         const Platform::Material& material = renderer->GetMaterial();
         ShapeItem item;
         item.kind = ToKind(renderer->Shape());
-        item.model = renderer->Object().LocalToWorld() * renderer->ShapeMatrix() * UnitToMetre(item.kind);
+        item.model = renderer->Object().LocalToWorld() * PartPose(*renderer, scene.GetTime().time) *
+                     renderer->ShapeMatrix() * UnitToMetre(item.kind);
         item.color = material.MainColor();
         item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
         item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
