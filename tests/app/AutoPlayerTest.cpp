@@ -12,6 +12,9 @@
 #include "flow/Constants.h"
 #include "flow/LevelManager.h"
 #include "flow/Statistics.h"
+#include "platform/Text.h"
+#include "ui/LosingScreen.h"
+#include "ui/SceneUI.h"
 
 namespace {
 
@@ -157,6 +160,47 @@ TEST(BalanceReportTest, ARowSumsItsRunsAndTheTimeCountsWinsOnly) {
     std::vector<std::uint8_t> rgba;
     App::DrawBalanceChart({}, 64, 32, rgba);  // no cells: an empty chart, not a crash
     EXPECT_EQ(rgba.size(), 64u * 32u * 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Standing still in the fights loses the first level; the losing screen shows the kills and its
+// restart plays the same level again from 0 coins.
+TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) {
+    App::AutoPlayOptions options = Levels(1, 1, 0, 1);
+    options.attempts = 2;
+    auto log = std::make_shared<Platform::MemoryLog>();
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, log, options.seed);
+    App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
+    ASSERT_TRUE(player.Start());
+    std::string killsShown;
+    int coinsAtRestart = -1, levelAtRestart = -1;
+    bool sawLosingScreen = false;
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+        player.Frame(FRAME);
+        Platform::Scene* scene = player.GetScene();
+        const auto* ui = scene ? scene->FindObjectOfType<Gameplay::SceneUI>() : nullptr;
+        const Gameplay::LosingScreen* losing = ui ? ui->LosingScreen() : nullptr;
+        if (losing && losing->IsShown() && losing->KilledEnemiesCountText() && !sawLosingScreen) {
+            sawLosingScreen = true;
+            killsShown = losing->KilledEnemiesCountText()->String();
+        }
+        const auto* manager = scene ? scene->FindObjectOfType<Gameplay::LevelManager>() : nullptr;
+        if (sawLosingScreen && levelAtRestart < 0 && manager && manager->CurrentLevel() && losing && !losing->IsShown()) {
+            levelAtRestart = manager->CurrentLevelNumber();
+            coinsAtRestart = Gameplay::Statistics::Coins;
+        }
+    }
+    ASSERT_EQ(player.Results().size(), 1u);
+    const App::LevelResult& r = player.Results().front();
+    EXPECT_FALSE(r.completed) << App::AutoPlayer::ResultLine(r);
+    EXPECT_EQ(r.attempts, 2);
+    ASSERT_TRUE(sawLosingScreen);
+    EXPECT_EQ(killsShown.rfind("TOTAL KILLS: ", 0), 0u) << killsShown;
+    EXPECT_EQ(levelAtRestart, 1);
+    EXPECT_EQ(coinsAtRestart, 0);
 }
 
 }  // namespace
