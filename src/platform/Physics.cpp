@@ -273,16 +273,6 @@ void Physics::FindTriggerPairs() {
     }
 }
 
-// Callbacks may destroy, deactivate or add colliders: hold handles and the entry generation of
-// each collider, and skip a call whose collider has left the world since (or left and came back).
-struct Physics::TriggerCall {
-    Ref<Collider> trigger;
-    Ref<Collider> other;
-    uint32_t triggerGeneration;
-    uint32_t otherGeneration;
-    bool enter;
-};
-
 void Physics::DeliverTriggerCalls() {
     if (ended.empty() && begun.empty()) return;
     calls.clear();

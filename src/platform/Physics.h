@@ -16,6 +16,7 @@
 
 #include "platform/LayerMask.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 class btCollisionWorld;
 class btCollisionConfiguration;
@@ -122,7 +123,15 @@ private:
     // for their callbacks, and the calls made of them.
     std::vector<TriggerPair> ended;
     std::vector<TriggerPair> begun;
-    struct TriggerCall;
+    // Callbacks may destroy, deactivate or add colliders: hold handles and the entry generation of
+    // each collider, and skip a call whose collider has left the world since (or left and came back).
+    struct TriggerCall {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        uint32_t triggerGeneration;
+        uint32_t otherGeneration;
+        bool enter;
+    };
     std::vector<TriggerCall> calls;
     // Scratch of OverlapSphere, kept to spare an allocation per query.
     mutable std::vector<btCollisionObject*> candidates;
