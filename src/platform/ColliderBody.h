@@ -27,6 +27,9 @@ struct ColliderBody {
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;
+    /// Number of trigger pairs (either side) the world holds for this collider, so that leaving
+    /// the world spares the search of the pair table when there are none.
+    std::size_t pairCount = 0;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

@@ -9,6 +9,7 @@
 #include "platform/KinematicBody.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/ShapeOverlap.h"
 
 namespace Platform {
 
@@ -157,10 +158,17 @@ void Physics::Remove(Collider& collider) {
     last->body->slot = body.slot;
     colliders.pop_back();
     body.world = nullptr;
-    // Its pairs go without exit callbacks.
+    // Its pairs go without exit callbacks; most colliders leave with none, and searching the
+    // table for each of them made unloading a big fight quadratic.
+    if (body.pairCount == 0) return;
     std::erase_if(pairs, [&](const auto& entry) {
-        return entry.second.pair.trigger == &collider || entry.second.pair.other == &collider;
+        const TriggerPair& p = entry.second.pair;
+        if (p.trigger != &collider && p.other != &collider) return false;
+        Collider* partner = p.trigger == &collider ? p.other : p.trigger;
+        if (partner != &collider) --partner->body->pairCount;
+        return true;
     });
+    body.pairCount = 0;
 }
 
 void Physics::File(Collider& collider) {
@@ -236,7 +244,10 @@ void Physics::Step(float) {
             ++it;
             continue;
         }
-        ended.push_back(it->second.pair);
+        const TriggerPair& gone = it->second.pair;
+        --gone.trigger->body->pairCount;
+        --gone.other->body->pairCount;
+        ended.push_back(gone);
         it = pairs.erase(it);
     }
     // Callbacks go in the order of the pairs' creation orders, exits first.
@@ -250,7 +261,10 @@ void Physics::NotePair(Collider& trigger, Collider& other) {
     const TriggerPair pair{&trigger, &other, trigger.CreationOrder(), other.CreationOrder()};
     const auto [it, added] = pairs.try_emplace(PairKey{pair.triggerOrder, pair.otherOrder}, SeenPair{pair, stepCount});
     it->second.step = stepCount;
-    if (added) begun.push_back(pair);
+    if (!added) return;
+    ++trigger.body->pairCount;
+    ++other.body->pairCount;
+    begun.push_back(pair);
 }
 
 void Physics::FindTriggerPairs() {
@@ -316,6 +330,9 @@ void Physics::DeliverTriggerCalls() {
 }
 
 bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
+    // Spheres, capsules and boxes with spheres have exact answers; the rest asks Bullet.
+    if (const ShapeOverlap exact = ExactOverlap(a, b); exact != ShapeOverlap::Unknown)
+        return exact == ShapeOverlap::Touching;
     OverlapResult result;
     world->contactPairTest(&a, &b, result);
     return result.touching;
