@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Math.h"
 
 namespace Platform {
 
 class Physics;
+class Collider;
 
 // Broadphase groups of our own: solids only ever pair with triggers, so walls standing on the
 // ground cost nothing per step.
@@ -27,9 +29,10 @@ struct ColliderBody {
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;
-    /// Number of trigger pairs (either side) the world holds for this collider, so that leaving
-    /// the world spares the search of the pair table when there are none.
-    std::size_t pairCount = 0;
+    /// The other side of every trigger pair the world holds for this collider (as trigger or as
+    /// other; a pair of triggers lists its partner twice), so that leaving the world drops its
+    /// pairs without searching the whole table.
+    std::vector<Collider*> partners;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

@@ -158,17 +158,13 @@ void Physics::Remove(Collider& collider) {
     last->body->slot = body.slot;
     colliders.pop_back();
     body.world = nullptr;
-    // Its pairs go without exit callbacks; most colliders leave with none, and searching the
-    // table for each of them made unloading a big fight quadratic.
-    if (body.pairCount == 0) return;
-    std::erase_if(pairs, [&](const auto& entry) {
-        const TriggerPair& p = entry.second.pair;
-        if (p.trigger != &collider && p.other != &collider) return false;
-        Collider* partner = p.trigger == &collider ? p.other : p.trigger;
-        if (partner != &collider) --partner->body->pairCount;
-        return true;
-    });
-    body.pairCount = 0;
+    // Its pairs go without exit callbacks.
+    for (Collider* partner : body.partners) {
+        pairs.erase(PairKey{collider.CreationOrder(), partner->CreationOrder()});
+        pairs.erase(PairKey{partner->CreationOrder(), collider.CreationOrder()});
+        std::erase(partner->body->partners, &collider);
+    }
+    body.partners.clear();
 }
 
 void Physics::File(Collider& collider) {
@@ -245,8 +241,8 @@ void Physics::Step(float) {
             continue;
         }
         const TriggerPair& gone = it->second.pair;
-        --gone.trigger->body->pairCount;
-        --gone.other->body->pairCount;
+        DropPartner(*gone.trigger, *gone.other);
+        DropPartner(*gone.other, *gone.trigger);
         ended.push_back(gone);
         it = pairs.erase(it);
     }
@@ -257,13 +253,21 @@ void Physics::Step(float) {
     stepping = false;
 }
 
+void Physics::DropPartner(Collider& collider, const Collider& partner) {
+    std::vector<Collider*>& partners = collider.body->partners;
+    const auto it = std::find(partners.begin(), partners.end(), &partner);
+    if (it == partners.end()) return;
+    *it = partners.back();
+    partners.pop_back();
+}
+
 void Physics::NotePair(Collider& trigger, Collider& other) {
     const TriggerPair pair{&trigger, &other, trigger.CreationOrder(), other.CreationOrder()};
     const auto [it, added] = pairs.try_emplace(PairKey{pair.triggerOrder, pair.otherOrder}, SeenPair{pair, stepCount});
     it->second.step = stepCount;
     if (!added) return;
-    ++trigger.body->pairCount;
-    ++other.body->pairCount;
+    trigger.body->partners.push_back(&other);
+    other.body->partners.push_back(&trigger);
     begun.push_back(pair);
 }
 

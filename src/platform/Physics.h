@@ -87,6 +87,8 @@ private:
     void RefreshKinematic(const SceneObject& root);
     void FindTriggerPairs();
     void NotePair(Collider& trigger, Collider& other);
+    /// Forgets one pair of `collider` with `partner` in its list of partners.
+    static void DropPartner(Collider& collider, const Collider& partner);
     void DeliverTriggerCalls();
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
