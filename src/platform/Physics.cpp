@@ -115,6 +115,7 @@ Physics::Physics(Scene& owner)
       queryObject(std::make_unique<btCollisionObject>()) {
     // We move each object's bounds ourselves when it moved.
     world->setForceUpdateAllAabbs(false);
+    static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
     queryObject->setCollisionShape(queryShape.get());
 }
 
