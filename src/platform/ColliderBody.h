@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 
 namespace Platform {
 
@@ -32,7 +33,7 @@ struct ColliderBody {
     /// The other side of every trigger pair the world holds for this collider (as trigger or as
     /// other; a pair of triggers lists its partner twice), so that leaving the world drops its
     /// pairs without searching the whole table.
-    std::vector<Collider*> partners;
+    std::vector<Collider*, PoolAllocator<Collider*>> partners;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

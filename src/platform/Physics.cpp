@@ -19,6 +19,8 @@ namespace {
 constexpr float MIN_EXTENT = 1e-3f;
 // Bullet's default box margin, cut down for thin boxes so the margin never eats the box.
 constexpr float BOX_MARGIN = 0.04f;
+// Trigger pairs the table has buckets for before it grows.
+constexpr std::size_t INITIAL_PAIR_ROOM = 1024;
 
 float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
 
@@ -116,7 +118,20 @@ Physics::Physics(Scene& owner)
     // We move each object's bounds ourselves when it moved.
     world->setForceUpdateAllAabbs(false);
     static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
+    WarmPools();
     queryObject->setCollisionShape(queryShape.get());
+}
+
+void Physics::WarmPools() {
+    // Buckets, pair nodes and partner lists for a level's pairs up front, so that a steady frame
+    // whose pairs come and go never grows a pool.
+    pairs.reserve(INITIAL_PAIR_ROOM);
+    static bool warmed = false;
+    if (warmed) return;
+    warmed = true;
+    for (std::size_t i = 0; i < INITIAL_PAIR_ROOM; ++i) pairs.try_emplace(PairKey{~0ull, i}, SeenPair{});
+    pairs.clear();
+    for (std::size_t n = 1; n <= 32; n *= 2) PoolAllocator<Collider*>::Reserve(INITIAL_PAIR_ROOM / n, n);
 }
 
 Physics::~Physics() {
@@ -137,6 +152,8 @@ void Physics::Add(Collider& collider) {
     body.object.setUserPointer(&collider);
     body.kinematic = HasKinematicBody(collider.Object());
     body.trigger = collider.IsTrigger();
+    // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
+    if (body.partners.capacity() == 0) body.partners.reserve(4);
     colliders.push_back(&collider);
 
     const Vec3 dimensions = WorldDimensions(collider);
@@ -255,7 +272,7 @@ void Physics::Step(float) {
 }
 
 void Physics::DropPartner(Collider& collider, const Collider& partner) {
-    std::vector<Collider*>& partners = collider.body->partners;
+    auto& partners = collider.body->partners;
     const auto it = std::find(partners.begin(), partners.end(), &partner);
     if (it == partners.end()) return;
     *it = partners.back();

@@ -16,6 +16,7 @@
 
 #include "platform/LayerMask.h"
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 
 class btCollisionWorld;
 class btCollisionConfiguration;
@@ -75,6 +76,7 @@ private:
         bool operator==(const TriggerPair& b) const;
     };
 
+    void WarmPools();
     void Add(Collider& collider);
     void Remove(Collider& collider);
     /// Moves the collider's Bullet object to its object's transform and rebuilds its shape when
@@ -118,7 +120,10 @@ private:
         TriggerPair pair;
         uint64_t step;
     };
-    std::unordered_map<PairKey, SeenPair, PairKeyHash> pairs;
+    // Pairs begin and end all the time: their nodes come from the pool.
+    std::unordered_map<PairKey, SeenPair, PairKeyHash, std::equal_to<PairKey>,
+                       PoolAllocator<std::pair<const PairKey, SeenPair>>>
+        pairs;
     uint64_t stepCount = 0;
     // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
     // for their callbacks, and the calls made of them.
