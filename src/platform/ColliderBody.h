@@ -30,10 +30,17 @@ struct ColliderBody {
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;
-    /// The other side of every trigger pair the world holds for this collider (as trigger or as
-    /// other; a pair of triggers lists its partner twice), so that leaving the world drops its
-    /// pairs without searching the whole table.
-    std::vector<Collider*, PoolAllocator<Collider*>> partners;
+    /// A collider overlapping this trigger, with the step that last saw it.
+    struct Touch {
+        Collider* other;
+        uint64_t step;
+    };
+    /// While a trigger: the colliders overlapping it now. A short list scanned in place is far
+    /// cheaper, with thousands of pairs a step, than a lookup in one table of every pair.
+    std::vector<Touch, PoolAllocator<Touch>> touching;
+    /// The triggers whose `touching` lists this collider, so that leaving the world drops every
+    /// pair it is part of without searching the others.
+    std::vector<Collider*, PoolAllocator<Collider*>> touchedBy;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

@@ -19,8 +19,8 @@ namespace {
 constexpr float MIN_EXTENT = 1e-3f;
 // Bullet's default box margin, cut down for thin boxes so the margin never eats the box.
 constexpr float BOX_MARGIN = 0.04f;
-// Trigger pairs the table has buckets for before it grows.
-constexpr std::size_t INITIAL_PAIR_ROOM = 1024;
+// Pair lists the pools hold before the first frame, for each list length up to 32.
+constexpr std::size_t WARM_PAIR_LISTS = 1024;
 
 float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
 
@@ -123,15 +123,15 @@ Physics::Physics(Scene& owner)
 }
 
 void Physics::WarmPools() {
-    // Buckets, pair nodes and partner lists for a level's pairs up front, so that a steady frame
-    // whose pairs come and go never grows a pool.
-    pairs.reserve(INITIAL_PAIR_ROOM);
+    // Pair lists of every length for a level's pairs up front, so that a steady frame whose
+    // pairs come and go never grows a pool.
     static bool warmed = false;
     if (warmed) return;
     warmed = true;
-    for (std::size_t i = 0; i < INITIAL_PAIR_ROOM; ++i) pairs.try_emplace(PairKey{~0ull, i}, SeenPair{});
-    pairs.clear();
-    for (std::size_t n = 1; n <= 32; n *= 2) PoolAllocator<Collider*>::Reserve(INITIAL_PAIR_ROOM / n, n);
+    for (std::size_t n = 1; n <= 32; n *= 2) {
+        PoolAllocator<Collider*>::Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<ColliderBody::Touch>::Reserve(WARM_PAIR_LISTS / n, n);
+    }
 }
 
 Physics::~Physics() {
@@ -152,8 +152,11 @@ void Physics::Add(Collider& collider) {
     body.object.setUserPointer(&collider);
     body.kinematic = HasKinematicBody(collider.Object());
     body.trigger = collider.IsTrigger();
+    body.touching.clear();
+    body.touchedBy.clear();
     // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
-    if (body.partners.capacity() == 0) body.partners.reserve(4);
+    if (body.touchedBy.capacity() == 0) body.touchedBy.reserve(4);
+    if (body.trigger && body.touching.capacity() == 0) body.touching.reserve(4);
     colliders.push_back(&collider);
 
     const Vec3 dimensions = WorldDimensions(collider);
@@ -177,12 +180,11 @@ void Physics::Remove(Collider& collider) {
     colliders.pop_back();
     body.world = nullptr;
     // Its pairs go without exit callbacks.
-    for (Collider* partner : body.partners) {
-        pairs.erase(PairKey{collider.CreationOrder(), partner->CreationOrder()});
-        pairs.erase(PairKey{partner->CreationOrder(), collider.CreationOrder()});
-        std::erase(partner->body->partners, &collider);
-    }
-    body.partners.clear();
+    for (const ColliderBody::Touch& t : body.touching) DropTouchedBy(*t.other, collider);
+    body.touching.clear();
+    for (Collider* trigger : body.touchedBy)
+        std::erase_if(trigger->body->touching, [&](const ColliderBody::Touch& t) { return t.other == &collider; });
+    body.touchedBy.clear();
 }
 
 void Physics::File(Collider& collider) {
@@ -253,17 +255,7 @@ void Physics::Step(float) {
     begun.clear();
     ended.clear();
     FindTriggerPairs();
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.step == stepCount) {
-            ++it;
-            continue;
-        }
-        const TriggerPair& gone = it->second.pair;
-        DropPartner(*gone.trigger, *gone.other);
-        DropPartner(*gone.other, *gone.trigger);
-        ended.push_back(gone);
-        it = pairs.erase(it);
-    }
+    CollectEnded();
     // Callbacks go in the order of the pairs' creation orders, exits first.
     std::sort(ended.begin(), ended.end());
     std::sort(begun.begin(), begun.end());
@@ -271,22 +263,41 @@ void Physics::Step(float) {
     stepping = false;
 }
 
-void Physics::DropPartner(Collider& collider, const Collider& partner) {
-    auto& partners = collider.body->partners;
-    const auto it = std::find(partners.begin(), partners.end(), &partner);
-    if (it == partners.end()) return;
-    *it = partners.back();
-    partners.pop_back();
+void Physics::DropTouchedBy(Collider& other, const Collider& trigger) {
+    auto& list = other.body->touchedBy;
+    const auto it = std::find(list.begin(), list.end(), &trigger);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
 }
 
 void Physics::NotePair(Collider& trigger, Collider& other) {
-    const TriggerPair pair{&trigger, &other, trigger.CreationOrder(), other.CreationOrder()};
-    const auto [it, added] = pairs.try_emplace(PairKey{pair.triggerOrder, pair.otherOrder}, SeenPair{pair, stepCount});
-    it->second.step = stepCount;
-    if (!added) return;
-    trigger.body->partners.push_back(&other);
-    other.body->partners.push_back(&trigger);
-    begun.push_back(pair);
+    auto& touching = trigger.body->touching;
+    for (ColliderBody::Touch& t : touching)
+        if (t.other == &other) {
+            t.step = stepCount;
+            return;
+        }
+    touching.push_back({&other, stepCount});
+    other.body->touchedBy.push_back(&trigger);
+    begun.push_back({&trigger, &other, trigger.CreationOrder(), other.CreationOrder()});
+}
+
+void Physics::CollectEnded() {
+    for (Collider* c : colliders) {
+        auto& touching = c->body->touching;
+        for (std::size_t i = 0; i < touching.size();) {
+            if (touching[i].step == stepCount) {
+                ++i;
+                continue;
+            }
+            Collider& other = *touching[i].other;
+            ended.push_back({c, &other, c->CreationOrder(), other.CreationOrder()});
+            DropTouchedBy(other, *c);
+            touching[i] = touching.back();
+            touching.pop_back();
+        }
+    }
 }
 
 void Physics::FindTriggerPairs() {
