@@ -15,6 +15,16 @@ namespace Gameplay {
 
 using Platform::Ref;
 
+namespace {
+// An enemy sends its agent a new destination only once the soldier has moved off the last one
+// by this share of the distance between them, within the bounds below. A far enemy steering by
+// a point a few centimetres behind him looks no different, and the crowd is spared a path
+// search per enemy per step while the soldier walks.
+constexpr float REPLAN_SHARE = 0.05f;
+constexpr float REPLAN_MIN_METRES = 0.05f;
+constexpr float REPLAN_MAX_METRES = 1.0f;
+}  // namespace
+
 void Enemy::Start() {
     // 1. The attack pause is read once; later changes of the field do not reach a live enemy.
     attackPause = timeBetweenAttack;
@@ -46,8 +56,18 @@ void Enemy::SetTarget(Platform::SceneObject* value) {
 void Enemy::FixedUpdate() {
     Platform::SceneObject* chased = target.Get();
     if (!chased) return;
-    if (agent && agent->Enabled()) agent->SetDestination(chased->Position());
+    if (agent && agent->Enabled()) Chase(chased->Position());
     if (targetEntered && alreadyAttack) Attack();
+}
+
+void Enemy::Chase(const Platform::Vec3& goal) {
+    // Without a path (none yet, refused, or forgotten by a disabled agent) every step asks again.
+    if (agent->HasPath()) {
+        const float tolerance = std::clamp(REPLAN_SHARE * Platform::Math::Distance(Object().Position(), goal),
+                                           REPLAN_MIN_METRES, REPLAN_MAX_METRES);
+        if (Platform::Math::Distance(agent->Destination(), goal) <= tolerance) return;
+    }
+    agent->SetDestination(goal);
 }
 
 void Enemy::Attack() {

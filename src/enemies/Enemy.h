@@ -77,6 +77,8 @@ protected:
 
 private:
     void Attack();
+    /// Sends the agent toward `goal` (world metres) unless its destination is still close enough.
+    void Chase(const Platform::Vec3& goal);
     void Die(bool isBullet);
     void PlayBloodSplash();
     void LeaveBloodPool();

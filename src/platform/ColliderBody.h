@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 
 namespace Platform {
 
 class Physics;
+class Collider;
 
 // Broadphase groups of our own: solids only ever pair with triggers, so walls standing on the
 // ground cost nothing per step.
@@ -27,6 +30,17 @@ struct ColliderBody {
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;
+    /// A collider overlapping this trigger, with the step that last saw it.
+    struct Touch {
+        Collider* other;
+        uint64_t step;
+    };
+    /// While a trigger: the colliders overlapping it now. A short list scanned in place is far
+    /// cheaper, with thousands of pairs a step, than a lookup in one table of every pair.
+    std::vector<Touch, PoolAllocator<Touch>> touching;
+    /// The triggers whose `touching` lists this collider, so that leaving the world drops every
+    /// pair it is part of without searching the others.
+    std::vector<Collider*, PoolAllocator<Collider*>> touchedBy;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

@@ -73,6 +73,7 @@ dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, floa
 void NavigationWorld::ReplaceMesh(std::unique_ptr<NavMesh> newMesh, const NavigationSurface* builder) {
     const std::vector<CarriedAgent> carried = DetachCrowd();
     mesh = std::move(newMesh);
+    lastNearest = NearestAnswer{};
     meshBuilder = mesh ? Ref<const NavigationSurface>(builder) : Ref<const NavigationSurface>();
     AttachCrowd(carried);
 }
@@ -204,10 +205,28 @@ void NavigationWorld::Leave(NavAgent& agent) {
 
 // --- orders ---
 
+bool NavigationWorld::Nearest(const Vec3& point, Vec3& onMesh, unsigned int& polygon) const {
+    if (!mesh) return false;
+    static_assert(sizeof(dtPolyRef) == sizeof(unsigned int));
+    if (!lastNearest.valid || lastNearest.point != point) {
+        dtPolyRef found = 0;
+        lastNearest.found = mesh->FindNearest(point, lastNearest.onMesh, found);
+        lastNearest.polygon = found;
+        lastNearest.point = point;
+        lastNearest.valid = true;
+    }
+    onMesh = lastNearest.onMesh;
+    polygon = lastNearest.polygon;
+    return lastNearest.found;
+}
+
 bool NavigationWorld::Aim(NavAgent& agent) {
     Vec3 target;
-    dtPolyRef polygon = 0;
-    if (!mesh || !mesh->FindNearest(agent.destination, target, polygon)) return false;
+    unsigned int polygon = 0;
+    return Nearest(agent.destination, target, polygon) && AimAt(agent, target, polygon);
+}
+
+bool NavigationWorld::AimAt(NavAgent& agent, const Vec3& target, unsigned int polygon) {
     const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
     const bool sameTarget = ca && ca->targetRef == polygon && ca->targetState != DT_CROWDAGENT_TARGET_FAILED &&
                             ca->targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -225,14 +244,15 @@ bool NavigationWorld::RequestDestination(NavAgent& agent, const Vec3& target) {
         return false;
     }
     Vec3 onMesh;
-    if (!mesh->FindNearest(target, onMesh)) return false;
+    unsigned int polygon = 0;
+    if (!Nearest(target, onMesh, polygon)) return false;
     agent.destination = target;
     agent.hasDestination = true;
     if (agent.crowdIndex < 0) {
         Join(agent);  // aims on joining
         return true;
     }
-    if (!Aim(agent)) Stand(agent);
+    if (!AimAt(agent, onMesh, polygon)) Stand(agent);
     return true;
 }
 

@@ -63,6 +63,10 @@ private:
     bool RequestDestination(NavAgent& agent, const Vec3& target);
     void ResetPath(NavAgent& agent);
     bool Aim(NavAgent& agent);
+    bool AimAt(NavAgent& agent, const Vec3& onMesh, unsigned int polygon);
+    /// The mesh point and polygon nearest `point`, remembered for the next ask of the same point:
+    /// a wave of enemies asks for the soldier's position one after another.
+    bool Nearest(const Vec3& point, Vec3& onMesh, unsigned int& polygon) const;
     void Stand(NavAgent& agent);
     bool Warp(NavAgent& agent, const Vec3& position);
     bool HasPath(const NavAgent& agent) const;
@@ -88,6 +92,14 @@ private:
     dtCrowd* crowd = nullptr;
     int capacity = INITIAL_CAPACITY;
     std::vector<Ref<NavAgent>> agents;
+    struct NearestAnswer {
+        bool valid = false;  // cleared with every new mesh
+        bool found = false;
+        Vec3 point{0.0f};
+        Vec3 onMesh{0.0f};
+        unsigned int polygon = 0;
+    };
+    mutable NearestAnswer lastNearest;
 };
 
 }  // namespace Platform

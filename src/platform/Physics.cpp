@@ -9,6 +9,7 @@
 #include "platform/KinematicBody.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "platform/ShapeOverlap.h"
 
 namespace Platform {
 
@@ -18,6 +19,8 @@ namespace {
 constexpr float MIN_EXTENT = 1e-3f;
 // Bullet's default box margin, cut down for thin boxes so the margin never eats the box.
 constexpr float BOX_MARGIN = 0.04f;
+// Pair lists the pools hold before the first frame, for each list length up to 32.
+constexpr std::size_t WARM_PAIR_LISTS = 1024;
 
 float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
 
@@ -114,7 +117,21 @@ Physics::Physics(Scene& owner)
       queryObject(std::make_unique<btCollisionObject>()) {
     // We move each object's bounds ourselves when it moved.
     world->setForceUpdateAllAabbs(false);
+    static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
+    WarmPools();
     queryObject->setCollisionShape(queryShape.get());
+}
+
+void Physics::WarmPools() {
+    // Pair lists of every length for a level's pairs up front, so that a steady frame whose
+    // pairs come and go never grows a pool.
+    static bool warmed = false;
+    if (warmed) return;
+    warmed = true;
+    for (std::size_t n = 1; n <= 32; n *= 2) {
+        PoolAllocator<Collider*>::Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<ColliderBody::Touch>::Reserve(WARM_PAIR_LISTS / n, n);
+    }
 }
 
 Physics::~Physics() {
@@ -135,6 +152,11 @@ void Physics::Add(Collider& collider) {
     body.object.setUserPointer(&collider);
     body.kinematic = HasKinematicBody(collider.Object());
     body.trigger = collider.IsTrigger();
+    body.touching.clear();
+    body.touchedBy.clear();
+    // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
+    if (body.touchedBy.capacity() == 0) body.touchedBy.reserve(4);
+    if (body.trigger && body.touching.capacity() == 0) body.touching.reserve(4);
     colliders.push_back(&collider);
 
     const Vec3 dimensions = WorldDimensions(collider);
@@ -158,9 +180,11 @@ void Physics::Remove(Collider& collider) {
     colliders.pop_back();
     body.world = nullptr;
     // Its pairs go without exit callbacks.
-    std::erase_if(pairs, [&](const auto& entry) {
-        return entry.second.pair.trigger == &collider || entry.second.pair.other == &collider;
-    });
+    for (const ColliderBody::Touch& t : body.touching) DropTouchedBy(*t.other, collider);
+    body.touching.clear();
+    for (Collider* trigger : body.touchedBy)
+        std::erase_if(trigger->body->touching, [&](const ColliderBody::Touch& t) { return t.other == &collider; });
+    body.touchedBy.clear();
 }
 
 void Physics::File(Collider& collider) {
@@ -231,14 +255,7 @@ void Physics::Step(float) {
     begun.clear();
     ended.clear();
     FindTriggerPairs();
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.step == stepCount) {
-            ++it;
-            continue;
-        }
-        ended.push_back(it->second.pair);
-        it = pairs.erase(it);
-    }
+    CollectEnded();
     // Callbacks go in the order of the pairs' creation orders, exits first.
     std::sort(ended.begin(), ended.end());
     std::sort(begun.begin(), begun.end());
@@ -246,11 +263,41 @@ void Physics::Step(float) {
     stepping = false;
 }
 
+void Physics::DropTouchedBy(Collider& other, const Collider& trigger) {
+    auto& list = other.body->touchedBy;
+    const auto it = std::find(list.begin(), list.end(), &trigger);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 void Physics::NotePair(Collider& trigger, Collider& other) {
-    const TriggerPair pair{&trigger, &other, trigger.CreationOrder(), other.CreationOrder()};
-    const auto [it, added] = pairs.try_emplace(PairKey{pair.triggerOrder, pair.otherOrder}, SeenPair{pair, stepCount});
-    it->second.step = stepCount;
-    if (added) begun.push_back(pair);
+    auto& touching = trigger.body->touching;
+    for (ColliderBody::Touch& t : touching)
+        if (t.other == &other) {
+            t.step = stepCount;
+            return;
+        }
+    touching.push_back({&other, stepCount});
+    other.body->touchedBy.push_back(&trigger);
+    begun.push_back({&trigger, &other, trigger.CreationOrder(), other.CreationOrder()});
+}
+
+void Physics::CollectEnded() {
+    for (Collider* c : colliders) {
+        auto& touching = c->body->touching;
+        for (std::size_t i = 0; i < touching.size();) {
+            if (touching[i].step == stepCount) {
+                ++i;
+                continue;
+            }
+            Collider& other = *touching[i].other;
+            ended.push_back({c, &other, c->CreationOrder(), other.CreationOrder()});
+            DropTouchedBy(other, *c);
+            touching[i] = touching.back();
+            touching.pop_back();
+        }
+    }
 }
 
 void Physics::FindTriggerPairs() {
@@ -306,6 +353,9 @@ void Physics::DeliverTriggerCalls() {
 }
 
 bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
+    // Spheres, capsules and boxes with spheres have exact answers; the rest asks Bullet.
+    if (const ShapeOverlap exact = ExactOverlap(a, b); exact != ShapeOverlap::Unknown)
+        return exact == ShapeOverlap::Touching;
     OverlapResult result;
     world->contactPairTest(&a, &b, result);
     return result.touching;

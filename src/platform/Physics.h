@@ -10,12 +10,12 @@
 // triggers itself. Queries see the colliders where the last step (or their entry) put them.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/LayerMask.h"
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Ref.h"
 
 class btCollisionWorld;
@@ -76,6 +76,7 @@ private:
         bool operator==(const TriggerPair& b) const;
     };
 
+    void WarmPools();
     void Add(Collider& collider);
     void Remove(Collider& collider);
     /// Moves the collider's Bullet object to its object's transform and rebuilds its shape when
@@ -88,6 +89,10 @@ private:
     void RefreshKinematic(const SceneObject& root);
     void FindTriggerPairs();
     void NotePair(Collider& trigger, Collider& other);
+    /// Finds the pairs that no step stamped this time: they ended.
+    void CollectEnded();
+    /// Forgets that `trigger` touches `other`, in the other's back-references.
+    static void DropTouchedBy(Collider& other, const Collider& trigger);
     void DeliverTriggerCalls();
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
@@ -101,23 +106,8 @@ private:
     std::unique_ptr<btCollisionObject> queryObject;
 
     std::vector<Collider*> colliders;  // in the world, in no particular order
-    // The pairs overlapping now, by the creation orders of trigger and other, each with the step
-    // that last saw it: a pair is looked up, not re-sorted, every step.
-    struct PairKey {
-        uint64_t triggerOrder;
-        uint64_t otherOrder;
-        bool operator==(const PairKey& b) const = default;
-    };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const {
-            return std::hash<uint64_t>()(k.triggerOrder * 0x9E3779B97F4A7C15ull ^ k.otherOrder);
-        }
-    };
-    struct SeenPair {
-        TriggerPair pair;
-        uint64_t step;
-    };
-    std::unordered_map<PairKey, SeenPair, PairKeyHash> pairs;
+    // Pairs live in the colliders' bodies (see ColliderBody::touching); each step that sees a
+    // pair stamps it with this count, and the pairs left unstamped have ended.
     uint64_t stepCount = 0;
     // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
     // for their callbacks, and the calls made of them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/PoolAllocator.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -43,18 +44,29 @@ float EaseValue(Ease curve, float t) {
 
 namespace TweenDetail {
 
+void TweenState::Drop() {
+    begin = nullptr;
+    write = nullptr;
+    readStart = nullptr;
+    writeValue = nullptr;
+    object = nullptr;
+    getFloat = nullptr;
+    setFloat = nullptr;
+    onComplete = nullptr;
+}
+
 bool TweenState::Step(double elapsed) {
-    if (!begin || !write) return true;  // released: nothing left to drive
+    if (!Drives()) return true;  // released: nothing left to drive
     if (!begun) {
         begun = true;
-        begin();
+        if (readStart) readStart(*this);
+        else begin();
     }
-    if (elapsed + TIME_EPSILON >= duration) {
-        write(1.0f, true);
-        return true;
-    }
-    write(EaseValue(ease, static_cast<float>(elapsed / duration)), false);
-    return false;
+    const bool atEnd = elapsed + TIME_EPSILON >= duration;
+    const float eased = atEnd ? 1.0f : EaseValue(ease, static_cast<float>(elapsed / duration));
+    if (writeValue) writeValue(*this, eased, atEnd);
+    else write(eased, atEnd);
+    return atEnd;
 }
 
 bool TweenState::Advance(double now) {
@@ -74,17 +86,11 @@ bool TweenState::Advance(double now) {
 
 void TweenState::Release() {
     if (inSequence) return;  // its sequence plays it and releases it
-    begin = nullptr;
-    write = nullptr;
-    onComplete = nullptr;
+    Drop();
 }
 
 void SequenceState::Release() {
-    for (Item& item : items) {
-        item.tween->begin = nullptr;
-        item.tween->write = nullptr;
-        item.tween->onComplete = nullptr;
-    }
+    for (Item& item : items) item.tween->Drop();
     onComplete = nullptr;
 }
 
@@ -198,24 +204,56 @@ float Sequence::Duration() const { return state ? static_cast<float>(state->dura
 
 // --- runner ---
 
+namespace {
+// Tweens and sequences alive at once that the pool holds before the first frame: a screen of
+// pulsing sites and fading items stays well within it, so a steady frame never grows the pool.
+constexpr int WARM_TWEENS = 64;
+constexpr int WARM_SEQUENCES = 16;
+}  // namespace
+
+TweenRunner::TweenRunner(const Time& clock) : time(clock) {
+    static bool warmed = false;
+    if (warmed) return;
+    warmed = true;
+    std::vector<std::shared_ptr<TweenDetail::TweenState>> tweens;
+    std::vector<std::shared_ptr<TweenDetail::SequenceState>> sequences;
+    for (int i = 0; i < WARM_TWEENS; ++i) tweens.push_back(NewState());
+    for (int i = 0; i < WARM_SEQUENCES; ++i)
+        sequences.push_back(std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>()));
+    // Room for the sequences' steps, in each size a growing list passes through.
+    for (std::size_t steps = 1; steps <= 8; steps *= 2)
+        PoolAllocator<TweenDetail::SequenceState::Item>::Reserve(WARM_SEQUENCES, steps);
+    playing.reserve(WARM_TWEENS);
+}
+
+std::shared_ptr<TweenDetail::TweenState> TweenRunner::NewState() {
+    return std::allocate_shared<TweenDetail::TweenState>(PoolAllocator<TweenDetail::TweenState>());
+}
+
 Tween TweenRunner::Start(std::shared_ptr<const Liveness> life, std::function<void()> begin,
                          std::function<void(float, bool)> write, float seconds) {
-    auto state = std::make_shared<TweenDetail::TweenState>();
+    auto state = NewState();
     state->life = std::move(life);
     state->begin = std::move(begin);
     state->write = std::move(write);
+    return Start(std::move(state), seconds);
+}
+
+Tween TweenRunner::Start(std::shared_ptr<TweenDetail::TweenState> state, float seconds) {
+    if (!state || !state->Drives()) return Tween();
     state->duration = std::max(0.0f, seconds);
     state->startTime = time.time;
     if (state->TargetAlive()) {
         state->begun = true;
-        state->begin();
+        if (state->readStart) state->readStart(*state);
+        else state->begin();
     }
     playing.push_back(state);
     return Tween(state);
 }
 
 Sequence TweenRunner::StartSequence() {
-    auto state = std::make_shared<TweenDetail::SequenceState>();
+    auto state = std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>());
     state->startTime = time.time;
     playing.push_back(state);
     return Sequence(state);
@@ -250,73 +288,91 @@ namespace Tweens {
 
 namespace {
 
-template <class V, class Get, class Set, class Mix>
-Tween Drive(TweenRunner& runner, const Lifetime& target, Get get, Set set, const V& end, float seconds, Mix mix) {
-    auto start = std::make_shared<V>(get());
-    return runner.Start(
-        target.Life(), [start, get] { *start = get(); },
-        [start, set, end, mix](float e, bool atEnd) { set(atEnd ? end : mix(*start, end, e)); }, seconds);
-}
+using TweenDetail::TweenState;
 
-Vec3 MixVec(const Vec3& a, const Vec3& b, float e) { return a + (b - a) * e; }
-Quat MixQuat(const Quat& a, const Quat& b, float e) { return glm::normalize(glm::slerp(a, b, e)); }
+Vec4 FromVec3(const Vec3& v) { return Vec4(v, 0.0f); }
+Vec4 FromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
+Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+Vec3 MixVec(const Vec4& a, const Vec4& b, float e) { return Vec3(a + (b - a) * e); }
+
+// One kind of tween: how it reads its start value and writes a value, over the state's fields.
+Tween Begin(SceneObject& target, void (*read)(TweenState&), void (*write)(TweenState&, float, bool), const Vec4& end,
+            float seconds) {
+    auto state = TweenRunner::NewState();
+    state->life = target.Life();
+    state->object = &target;
+    state->readStart = read;
+    state->writeValue = write;
+    state->to = end;
+    return target.GetScene().Tweens().Start(std::move(state), seconds);
+}
 
 }  // namespace
 
 Tween Move(SceneObject& target, const Vec3& worldEnd, float seconds) {
-    SceneObject* o = &target;
-    return Drive(
-        target.GetScene().Tweens(), target, [o] { return o->Position(); },
-        [o](const Vec3& v) { o->SetPosition(v); }, worldEnd, seconds, MixVec);
+    return Begin(
+        target, [](TweenState& t) { t.from = FromVec3(t.object->Position()); },
+        [](TweenState& t, float e, bool atEnd) { t.object->SetPosition(atEnd ? Vec3(t.to) : MixVec(t.from, t.to, e)); },
+        FromVec3(worldEnd), seconds);
 }
 
 Tween LocalMove(SceneObject& target, const Vec3& localEnd, float seconds) {
-    SceneObject* o = &target;
-    return Drive(
-        target.GetScene().Tweens(), target, [o] { return o->LocalPosition(); },
-        [o](const Vec3& v) { o->SetLocalPosition(v); }, localEnd, seconds, MixVec);
+    return Begin(
+        target, [](TweenState& t) { t.from = FromVec3(t.object->LocalPosition()); },
+        [](TweenState& t, float e, bool atEnd) {
+            t.object->SetLocalPosition(atEnd ? Vec3(t.to) : MixVec(t.from, t.to, e));
+        },
+        FromVec3(localEnd), seconds);
 }
 
 Tween Scale(SceneObject& target, const Vec3& localEnd, float seconds) {
-    SceneObject* o = &target;
-    return Drive(
-        target.GetScene().Tweens(), target, [o] { return o->LocalScale(); },
-        [o](const Vec3& v) { o->SetLocalScale(v); }, localEnd, seconds, MixVec);
+    return Begin(
+        target, [](TweenState& t) { t.from = FromVec3(t.object->LocalScale()); },
+        [](TweenState& t, float e, bool atEnd) { t.object->SetLocalScale(atEnd ? Vec3(t.to) : MixVec(t.from, t.to, e)); },
+        FromVec3(localEnd), seconds);
 }
 
 Tween Rotate(SceneObject& target, const Quat& worldEnd, float seconds) {
-    SceneObject* o = &target;
-    return Drive(
-        target.GetScene().Tweens(), target, [o] { return o->Rotation(); },
-        [o](const Quat& q) { o->SetRotation(q); }, glm::normalize(worldEnd), seconds, MixQuat);
+    return Begin(
+        target, [](TweenState& t) { t.from = FromQuat(t.object->Rotation()); },
+        [](TweenState& t, float e, bool atEnd) {
+            const Quat end = ToQuat(t.to);
+            t.object->SetRotation(atEnd ? end : glm::normalize(glm::slerp(ToQuat(t.from), end, e)));
+        },
+        FromQuat(glm::normalize(worldEnd)), seconds);
 }
 
 Tween LookAt(SceneObject& target, const Vec3& worldPoint, float seconds) {
-    SceneObject* o = &target;
-    struct Turn {
-        Quat start = Math::Identity();
-        float degrees = 0.0f;  // about world up, positive toward +x from +z
-    };
-    auto turn = std::make_shared<Turn>();
-    auto begin = [o, turn, worldPoint] {
-        turn->start = o->Rotation();
-        const Vec3 toPoint = worldPoint - o->Position();
-        const bool reachable = std::fabs(toPoint.x) + std::fabs(toPoint.z) > 1e-6f;
-        turn->degrees = reachable ? Math::DeltaAngle(Math::Heading(o->Forward()), Math::Heading(toPoint)) : 0.0f;
-    };
-    auto write = [o, turn](float e, bool) {
-        // The end value is the same formula at 1: one turn about y, no tilt creeps in.
-        o->SetRotation(glm::angleAxis(turn->degrees * e * Math::DEG_TO_RAD, Math::UP) * turn->start);
-    };
-    return target.GetScene().Tweens().Start(target.Life(), std::move(begin), std::move(write), seconds);
+    // `to` holds the point until the start, then the turn in degrees about world up (positive
+    // toward +x from +z) in its w.
+    return Begin(
+        target,
+        [](TweenState& t) {
+            t.from = FromQuat(t.object->Rotation());
+            const Vec3 toPoint = Vec3(t.to) - t.object->Position();
+            const bool reachable = std::fabs(toPoint.x) + std::fabs(toPoint.z) > 1e-6f;
+            t.to.w = reachable ? Math::DeltaAngle(Math::Heading(t.object->Forward()), Math::Heading(toPoint)) : 0.0f;
+        },
+        [](TweenState& t, float e, bool) {
+            // The end value is the same formula at 1: one turn about y, no tilt creeps in.
+            t.object->SetRotation(glm::angleAxis(t.to.w * e * Math::DEG_TO_RAD, Math::UP) * ToQuat(t.from));
+        },
+        FromVec3(worldPoint), seconds);
 }
 
 Tween Float(Scene& scene, const Lifetime& target, std::function<float()> get, std::function<void(float)> set,
             float end, float seconds) {
     if (!get || !set) return Tween();
-    return Drive(
-        scene.Tweens(), target, get, [set](float v) { set(v); }, end, seconds,
-        [](float a, float b, float e) { return a + (b - a) * e; });
+    auto state = TweenRunner::NewState();
+    state->life = target.Life();
+    state->getFloat = std::move(get);
+    state->setFloat = std::move(set);
+    state->to.x = end;
+    state->readStart = [](TweenState& t) { t.from.x = t.getFloat(); };
+    state->writeValue = [](TweenState& t, float e, bool atEnd) {
+        t.setFloat(atEnd ? t.to.x : t.from.x + (t.to.x - t.from.x) * e);
+    };
+    return scene.Tweens().Start(std::move(state), seconds);
 }
 
 Sequence NewSequence(Scene& scene) { return scene.Tweens().StartSequence(); }

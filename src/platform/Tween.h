@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Ref.h"
 #include "platform/Time.h"
 
@@ -43,8 +44,18 @@ public:
 /// One tween: its target's liveness, how to read its start value and write a value.
 struct TweenState final : Playable {
     std::shared_ptr<const Liveness> life;
+    // The general form: any value behind two callbacks.
     std::function<void()> begin;                    // reads the start value
     std::function<void(float eased, bool end)> write;  // `end` writes the exact end value
+    // The engine's own kinds (move, scale, turn, float): plain functions over the fields below,
+    // so that starting one allocates nothing once the pool is warm.
+    void (*readStart)(TweenState&) = nullptr;
+    void (*writeValue)(TweenState&, float eased, bool end) = nullptr;
+    SceneObject* object = nullptr;  // the target object, used only while `life` says it lives
+    Vec4 from{0.0f};                // start value (a position, a scale, a rotation, a float)
+    Vec4 to{0.0f};                  // end value
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
     std::function<void()> onComplete;
     float duration = 0.0f;
     Ease ease = DEFAULT_EASE;
@@ -55,6 +66,10 @@ struct TweenState final : Playable {
     bool killed = false;
 
     bool TargetAlive() const { return !life || (life->alive && !life->destroying); }
+    /// True while something is left to drive (not released).
+    bool Drives() const { return writeValue || (begin && write); }
+    /// Drops every callback and the target, once nothing will drive the value any more.
+    void Drop();
     /// Writes the value at `elapsed` seconds since this tween's own start; true when it completed.
     bool Step(double elapsed);
     bool Advance(double now) override;
@@ -66,7 +81,7 @@ struct SequenceState final : Playable {
         std::shared_ptr<TweenState> tween;
         double offset;  // seconds after the sequence's start
     };
-    std::vector<Item> items;
+    std::vector<Item, PoolAllocator<Item>> items;
     std::function<void()> onComplete;
     double startTime = 0.0;
     double duration = 0.0;    // end of the latest item
@@ -130,7 +145,7 @@ private:
 /// Advances the tweens of one scene in the order they were created.
 class TweenRunner {
 public:
-    explicit TweenRunner(const Time& time) : time(time) {}
+    explicit TweenRunner(const Time& time);
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
@@ -144,6 +159,10 @@ public:
                 std::function<void(float, bool)> write, float seconds);
     /// Starts an empty sequence, clocked from now.
     Sequence StartSequence();
+    /// A blank tween state from the pool, for the engine's own tween kinds to fill in.
+    static std::shared_ptr<TweenDetail::TweenState> NewState();
+    /// Starts `state` (filled in by NewState's caller) for `seconds`, clocked from now.
+    Tween Start(std::shared_ptr<TweenDetail::TweenState> state, float seconds);
 
 private:
     const Time& time;
