@@ -55,5 +55,8 @@ first=$(head -n 1 "$samples" | cut -d' ' -f2)
 last=$(tail -n 1 "$samples" | cut -d' ' -f2)
 max=$(cut -d' ' -f2 "$samples" | sort -n | tail -n 1)
 echo "soak-game: resident memory first $first kB, last $last kB, max $max kB"
+# Under the sanitizers freed blocks wait in a quarantine of hundreds of MB: the resident set
+# says nothing of leaks there (LeakSanitizer does, at exit).
+if [ -n "${ASAN_OPTIONS:-}" ]; then echo "soak-game: PASS (memory growth not judged under the sanitizers)"; exit 0; fi
 [ $((last - first)) -le "$GROWTH_KB" ] || { echo "soak-game: FAIL: grew by $((last - first)) kB"; exit 1; }
 echo "soak-game: PASS"

@@ -54,7 +54,8 @@ Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogS
         if (options.rssEvery > 0 && player.Results().size() != finished) {
             finished = player.Results().size();
             if (finished % static_cast<std::size_t>(options.rssEvery) == 0) {
-                std::printf("autoplay: resident memory after %zu levels: %ld kB\n", finished, App::ResidentKilobytes());
+                std::printf("autoplay: resident memory after %zu levels: %ld kB, heap in use %ld kB\n", finished,
+                            App::ResidentKilobytes(), App::HeapInUseKilobytes());
                 std::fflush(stdout);
             }
         }

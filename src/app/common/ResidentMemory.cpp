@@ -1,8 +1,22 @@
 #include "app/common/ResidentMemory.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLDIER_ZONES_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SOLDIER_ZONES_ASAN 1
+#endif
+#ifdef SOLDIER_ZONES_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace App {
 
@@ -18,6 +32,16 @@ long ResidentKilobytes() {
         return -1;
     }
     return -1;
+}
+
+long HeapInUseKilobytes() {
+#ifdef SOLDIER_ZONES_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__GLIBC__)
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
 }
 
 }  // namespace App

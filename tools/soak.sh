@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The headless soak: one autoplay process plays 500 levels under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (the build-sanitize/ tree of make test-sanitize),
+# printing its resident memory every 25 levels. It passes when the run finished every level with
+# no sanitizer report and the memory after the first 25 levels grew by at most SOAK_GROWTH_KB
+# (default 10240). By default it plays entries 1-2 250 times: the list wraps from its last entry
+# back to 1, so the whole run is one game that is never restarted. SOAK_ARGS replaces the
+# playing options, e.g. SOAK_ARGS="--levels 0-2 --loops 167 --skill 3" starts the game afresh
+# at the tutorial on every pass.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"
+JOBS="${JOBS:-$(nproc)}"
+ARGS="${SOAK_ARGS:---levels 1-2 --loops 250}"
+GROWTH_KB="${SOAK_GROWTH_KB:-10240}"
+FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+set -e
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS" --target autoplay
+set +e
+
+# As in test-sanitize.sh: LeakSanitizer only where the machine lets it stop threads.
+leaks=1
+probe_dir=$(mktemp -d)
+out=$(mktemp)
+trap 'rm -rf "$probe_dir" "$out"' EXIT
+echo 'int main(void) { return 0; }' > "$probe_dir/probe.c"
+clang -fsanitize=address "$probe_dir/probe.c" -o "$probe_dir/probe"
+if ! ASAN_OPTIONS=detect_leaks=1 "$probe_dir/probe" >/dev/null 2>&1; then
+  leaks=0
+  echo "soak: LeakSanitizer cannot run on this machine; leaks are not checked"
+fi
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=$leaks:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:detect_odr_violation=2"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
+
+start=$(date +%s)
+# shellcheck disable=SC2086
+"$BUILD_DIR/bin/autoplay" $ARGS --rss-every 25 > "$out" 2>&1
+rc=$?
+wall=$(( $(date +%s) - start ))
+grep -E "Sanitizer|runtime error" -A 30 "$out" | head -n 60
+tail -n 1 "$out"
+grep "resident memory" "$out" | sed 's/^autoplay: /  /'
+[ $rc -eq 0 ] || { echo "soak: FAIL: autoplay exited with $rc after $wall s"; exit 1; }
+if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error" "$out"; then echo "soak: FAIL: a sanitizer report"; exit 1; fi
+samples=$(grep "resident memory" "$out" | sed 's/.*: \([0-9]*\) kB$/\1/')
+[ -n "$samples" ] || { echo "soak: FAIL: no memory sample"; exit 1; }
+first=$(echo "$samples" | head -n 1)
+last=$(echo "$samples" | tail -n 1)
+max=$(echo "$samples" | sort -n | tail -n 1)
+echo "soak: resident memory first $first kB, last $last kB, max $max kB; $wall s of wall time"
+[ $((last - first)) -le "$GROWTH_KB" ] || { echo "soak: FAIL: grew by $((last - first)) kB"; exit 1; }
+echo "soak: PASS"
