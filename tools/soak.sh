@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The headless soak: one autoplay process plays 500 levels under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer (the build-sanitize/ tree of make test-sanitize),
-# printing its resident memory every 25 levels. It passes when the run finished every level with
-# no sanitizer report and the memory after the first 25 levels grew by at most SOAK_GROWTH_KB
-# (default 10240). By default it plays entries 1-2 250 times: the list wraps from its last entry
+# printing its resident memory and heap in use every 25 levels. It passes when the run finished
+# every level with no sanitizer report, the heap in use grew by at most SOAK_HEAP_GROWTH_KB
+# (default 2048) and the resident memory after the first 100 levels by at most SOAK_GROWTH_KB
+# (default 32768). By default it plays entries 1-2 250 times: the list wraps from its last entry
 # back to 1, so the whole run is one game that is never restarted. SOAK_ARGS replaces the
 # playing options, e.g. SOAK_ARGS="--levels 0-2 --loops 167 --skill 3" starts the game afresh
 # at the tutorial on every pass.
@@ -13,7 +14,8 @@ ROOT="$PWD"
 BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"
 JOBS="${JOBS:-$(nproc)}"
 ARGS="${SOAK_ARGS:---levels 1-2 --loops 250}"
-GROWTH_KB="${SOAK_GROWTH_KB:-10240}"
+GROWTH_KB="${SOAK_GROWTH_KB:-32768}"
+HEAP_GROWTH_KB="${SOAK_HEAP_GROWTH_KB:-2048}"
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 set -e
@@ -48,11 +50,18 @@ tail -n 1 "$out"
 grep "resident memory" "$out" | sed 's/^autoplay: /  /'
 [ $rc -eq 0 ] || { echo "soak: FAIL: autoplay exited with $rc after $wall s"; exit 1; }
 if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error" "$out"; then echo "soak: FAIL: a sanitizer report"; exit 1; fi
-samples=$(grep "resident memory" "$out" | sed 's/.*: \([0-9]*\) kB$/\1/')
-[ -n "$samples" ] || { echo "soak: FAIL: no memory sample"; exit 1; }
-first=$(echo "$samples" | head -n 1)
-last=$(echo "$samples" | tail -n 1)
-max=$(echo "$samples" | sort -n | tail -n 1)
-echo "soak: resident memory first $first kB, last $last kB, max $max kB; $wall s of wall time"
-[ $((last - first)) -le "$GROWTH_KB" ] || { echo "soak: FAIL: grew by $((last - first)) kB"; exit 1; }
+# "resident memory after N levels: R kB, heap in use H kB"
+rss=$(grep "resident memory" "$out" | sed 's/.*: \([0-9]*\) kB, heap.*/\1/')
+heap=$(grep "resident memory" "$out" | sed 's/.*heap in use \([0-9-]*\) kB$/\1/')
+[ -n "$rss" ] || { echo "soak: FAIL: no memory sample"; exit 1; }
+summary() { echo "first $(echo "$1" | head -n 1) kB, last $(echo "$1" | tail -n 1) kB, max $(echo "$1" | sort -n | tail -n 1) kB"; }
+echo "soak: resident memory $(summary "$rss"); heap in use $(summary "$heap"); $wall s of wall time"
+# The heap in use from the first sample on; the resident set only once AddressSanitizer's
+# quarantine of freed blocks has filled (256 MB, within the first 100 levels).
+heap_growth=$(( $(echo "$heap" | tail -n 1) - $(echo "$heap" | head -n 1) ))
+warm=$(echo "$rss" | sed -n 4p)
+rss_growth=$(( $(echo "$rss" | tail -n 1) - ${warm:-$(echo "$rss" | head -n 1)} ))
+echo "soak: heap in use grew by $heap_growth kB; resident memory after 100 levels grew by $rss_growth kB"
+[ "$heap_growth" -le "$HEAP_GROWTH_KB" ] || { echo "soak: FAIL: the heap in use grew by $heap_growth kB"; exit 1; }
+[ "$rss_growth" -le "$GROWTH_KB" ] || { echo "soak: FAIL: resident memory grew by $rss_growth kB"; exit 1; }
 echo "soak: PASS"
