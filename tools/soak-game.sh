@@ -3,7 +3,8 @@
 # game's own window and mouse events, on a virtual X server with software GL, for SOAK_SECONDS
 # (default 1800, half an hour). The game's resident memory (VmRSS) is read every SOAK_INTERVAL
 # seconds (default 60); the run passes when the game played, quit cleanly on SIGTERM and its
-# memory after the warm-up (the first sample) grew by at most SOAK_GROWTH_KB (default 10240).
+# memory grew by at most SOAK_GROWTH_KB (default 10240) from the first sample after the warm-up of
+# SOAK_WARMUP seconds (default 300: the first levels fill the caches of the driver and the game).
 # Usage: tools/soak-game.sh [GAME]   (default build/bin/game). Exit 77 when there is no Xvfb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,7 @@ GAME="${1:-build/bin/game}"
 SECONDS_TO_RUN="${SOAK_SECONDS:-1800}"
 INTERVAL="${SOAK_INTERVAL:-60}"
 GROWTH_KB="${SOAK_GROWTH_KB:-10240}"
+WARMUP="${SOAK_WARMUP:-300}"
 command -v xvfb-run >/dev/null || { echo "soak-game: no xvfb-run: skipped"; exit 77; }
 [ -x "$GAME" ] || { echo "soak-game: no game binary at $GAME (make build)"; exit 1; }
 
@@ -58,5 +60,8 @@ echo "soak-game: resident memory first $first kB, last $last kB, max $max kB"
 # Under the sanitizers freed blocks wait in a quarantine of hundreds of MB: the resident set
 # says nothing of leaks there (LeakSanitizer does, at exit).
 if [ -n "${ASAN_OPTIONS:-}" ]; then echo "soak-game: PASS (memory growth not judged under the sanitizers)"; exit 0; fi
-[ $((last - first)) -le "$GROWTH_KB" ] || { echo "soak-game: FAIL: grew by $((last - first)) kB"; exit 1; }
+warm=$(awk -v w="$WARMUP" '$1 >= w { print $2; exit }' "$samples")
+warm=${warm:-$first}
+echo "soak-game: from the warm-up's end ($WARMUP s) to the last sample: $warm kB to $last kB"
+[ $((last - warm)) -le "$GROWTH_KB" ] || { echo "soak-game: FAIL: grew by $((last - warm)) kB after the warm-up"; exit 1; }
 echo "soak-game: PASS"
