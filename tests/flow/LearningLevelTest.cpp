@@ -13,8 +13,11 @@ class LearningLevelTest : public ::testing::Test, public FlowTestBase {
 protected:
     /// Instantiates a tutorial of `zones`, gives zone i `zoneArrows[i]` direction arrows and the
     /// level `finishArrows` finish arrows, and runs its first frame.
-    LearningLevel& Make(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows,
-                        bool tutorial = true) {
+    LearningLevel& Make(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows) {
+        return static_cast<LearningLevel&>(MakeAny(std::move(zones), std::move(zoneArrows), finishArrows, true));
+    }
+    /// The same, a plain level unless `tutorial`.
+    Level& MakeAny(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows, bool tutorial) {
         LevelPlan plan;
         plan.zones = std::move(zones);
         if (tutorial) plan.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<LearningLevel>(); };
@@ -30,7 +33,7 @@ protected:
         finishArrowsMade = finish;
         recorder.Attach(*level);
         Tick();
-        return *static_cast<LearningLevel*>(level);
+        return *level;
     }
     DirectionArrowInWorld* Arrow(SceneObject* root, const std::string& name) {
         return scene.CreateObject(name, root)->AddComponent<DirectionArrowInWorld>();
@@ -126,7 +129,7 @@ TEST_F(LearningLevelTest, FinishArrowsShowTheWayWhileTheFinishIsOpen) {
 // Without arrows the tutorial plays exactly like a plain level.
 TEST_F(LearningLevelTest, WithoutArrowsPlaysLikeAPlainLevel) {
     auto play = [this](bool tutorial) {
-        Make({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {}, 0, tutorial);
+        MakeAny({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {}, 0, tutorial);
         BuildTurrets(*level, 0);
         KillEnemies(*level);
         BarrelOf(*level, 0, 0)->Destroy();
