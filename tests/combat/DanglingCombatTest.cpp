@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "CombatObjects.h"
+#include "combat/Bullet.h"
+#include "combat/Character.h"
+#include "platform/Joystick.h"
 #include "platform/Ref.h"
 #include "platform/Services.h"
 
@@ -124,5 +127,98 @@ TEST(DanglingBarrelSelfTest, TheBarrelDestroyedInsideItsOwnEventFinishesItsBlast
     EXPECT_FALSE(held);
     for (int i = 0; i < 10; ++i) scene.Tick(FRAME);
 }
+
+// ---- The soldier's target -----------------------------------------------------------------------
+
+enum class TargetMoment { BeforeItsFirstFrame, AtTheEndOfAFrame, AfterADelay, InsideItsKilledEvent, WhileAShotFlies };
+
+struct TargetCase {
+    const char* name;
+    TargetMoment moment;
+};
+
+class DanglingSoldierTargetTest : public ::testing::TestWithParam<TargetCase> {
+protected:
+    DanglingSoldierTargetTest() {
+        Services::InstallForTests();
+        Joystick* stick = scene.CreateObject("Joystick")->AddComponent<Joystick>();
+        SceneObject* body = scene.CreateObject("Soldier");
+        body->SetTag("Player");
+        body->SetLayer(9);
+        SceneObject* muzzle = scene.CreateObject("Muzzle", body);
+        muzzle->SetLocalPosition({0.0f, 1.0f, 0.8f});
+        soldier = body->AddComponent<Gameplay::Character>();
+        soldier->SetBulletSpawnPoint(muzzle);
+        // Real shots that fly and hurt, so that one may still be on its way when its target goes.
+        soldier->SetBulletTemplate(std::make_shared<CodeTemplate>([](Scene& s, SceneObject* parent) {
+            SceneObject* o = s.CreateObject("Shot", parent);
+            o->AddComponent<Gameplay::Bullet>()->SetDamage(1);
+            return o;
+        }));
+        soldier->SetFireRate(10.0f);
+        soldier->SetTurnSpeed(720.0f);
+        soldier->SetAttackRange(10.0f);
+        soldier->SetMinDistanceForShoot(1.0f);
+        soldier->Setup(stick);
+        soldier->AllowAttack = true;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) scene.Tick(FRAME);
+    }
+
+    Scene scene;
+    Gameplay::Character* soldier = nullptr;
+};
+
+TEST_P(DanglingSoldierTargetTest, AGoneTargetIsNoTargetAndTheSoldierGoesOn) {
+    Enemy* enemy = MakeEnemy(scene, {0, 0, 6}, 1000);
+    const Platform::Ref<Enemy> held(enemy);
+    switch (GetParam().moment) {
+        case TargetMoment::BeforeItsFirstFrame:
+            scene.Destroy(&enemy->Object());
+            Run(1);
+            break;
+        case TargetMoment::AtTheEndOfAFrame:
+            Run(30);
+            ASSERT_EQ(soldier->Target(), &enemy->Object());
+            scene.Destroy(&enemy->Object());
+            Run(1);
+            break;
+        case TargetMoment::AfterADelay:
+            Run(30);
+            scene.Destroy(&enemy->Object(), 0.25f);
+            Run(30);
+            break;
+        case TargetMoment::InsideItsKilledEvent:
+            Run(30);
+            ASSERT_EQ(soldier->Target(), &enemy->Object());
+            enemy->OnKilled.Add(Platform::Delegate<Enemy*>::FromFunction([&](Enemy* e) {
+                if (e) scene.Destroy(&e->Object());
+            }));
+            enemy->SetDamage(1000, true);
+            Run(1);
+            break;
+        case TargetMoment::WhileAShotFlies:
+            Run(30);
+            ASSERT_GT(scene.FindObjectsOfType<Gameplay::Bullet>().size(), 0u);
+            scene.Destroy(&enemy->Object());
+            Run(1);
+            break;
+    }
+    EXPECT_FALSE(held);
+    EXPECT_EQ(soldier->Target(), nullptr);
+    Run(120);  // shots in flight land somewhere or expire
+    Enemy* next = MakeEnemy(scene, {3, 0, 5}, 1000);
+    Run(60);
+    EXPECT_EQ(soldier->Target(), &next->Object());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DanglingSoldierTargetTest,
+                         ::testing::Values(TargetCase{"BeforeItsFirstFrame", TargetMoment::BeforeItsFirstFrame},
+                                           TargetCase{"AtTheEndOfAFrame", TargetMoment::AtTheEndOfAFrame},
+                                           TargetCase{"AfterADelay", TargetMoment::AfterADelay},
+                                           TargetCase{"InsideItsKilledEvent", TargetMoment::InsideItsKilledEvent},
+                                           TargetCase{"WhileAShotFlies", TargetMoment::WhileAShotFlies}),
+                         [](const ::testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
