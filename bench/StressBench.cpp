@@ -2,13 +2,19 @@
 // yard with some walls). Each enemy is built as the authored one is: nav agent, solid body,
 // reach trigger, animator, blood effects. The soldier walks a circle so the chase never settles.
 // BuildFight makes the scene; turrets (or anything else a fight holds) join it through its hooks.
+// With turrets: 30 sites of data/props/turret_site.json on a ring inside the soldier's circle,
+// built alternately as guns and cannons, firing their authored shots. Enemies here take the hits
+// and live on, so that the count stays what the benchmark says.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/frontend/FrontEndServices.h"
+#include "app/frontend/FrontEndTypes.h"
 #include "combat/Character.h"
 #include "enemies/Enemy.h"
 #include "platform/Animator.h"
@@ -17,13 +23,17 @@
 #include "platform/NavAgent.h"
 #include "platform/NavigationSource.h"
 #include "platform/NavigationSurface.h"
+#include "platform/DataLoader.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "turrets/Construction.h"
 
 using namespace Platform;
 using Gameplay::Character;
+using Gameplay::Construction;
+using Gameplay::ConstructionType;
 using Gameplay::Enemy;
 
 namespace {
@@ -33,6 +43,10 @@ constexpr float YARD_SIZE = 80.0f;
 constexpr float SOLDIER_CIRCLE = 8.0f;   // metres
 constexpr float SOLDIER_SPEED = 3.0f;    // metres per second
 constexpr int WARM_UP_FRAMES = 60;
+// Health no turret gets through in a benchmark's run.
+constexpr int UNKILLABLE = 1'000'000'000;
+constexpr int TURRET_COUNT = 30;
+constexpr float TURRET_RING = 5.0f;  // metres from the yard's centre
 
 /// A fight in a yard: the scene, its level root, the soldier and the live enemies.
 struct Fight {
@@ -40,6 +54,7 @@ struct Fight {
     SceneObject* level = nullptr;
     Character* soldier = nullptr;
     std::vector<Enemy*> enemies;
+    std::vector<Construction*> turrets;
     float soldierAngle = 0.0f;  // radians along the soldier's circle
 
     /// Moves the soldier along his circle and runs one frame.
@@ -96,7 +111,7 @@ Enemy* AddEnemy(Fight& f, const Vec3& position, SceneObject* target) {
     SceneObject* model = scene.CreateObject("Model", graphics);
     model->SetLocalScale(Vec3(0.2f));
     Enemy* enemy = o->AddComponent<Enemy>();
-    enemy->SetHealth(30);
+    enemy->SetHealth(UNKILLABLE);
     enemy->SetAttackDamage(0);  // the soldier must live through the whole run
     enemy->SetTimeBetweenAttack(1.2f);
     enemy->SetAgent(agent);
@@ -153,16 +168,58 @@ std::unique_ptr<Fight> BuildFight(int enemyCount, const FightExtras& extras = {}
     return f;
 }
 
-void BM_StressFrame(benchmark::State& state) {
-    const auto fight = BuildFight(static_cast<int>(state.range(0)));
+/// Adds TURRET_COUNT built turret sites from the shipped data to the fight: the site template,
+/// its authored turrets and shots. The build time runs out before the mesh is made, so the
+/// turret models stand in it as they do in a level.
+void AddTurrets(Fight& f) {
+    const std::filesystem::path data = App::FindDataFolder();
+    static DataLoader loader(App::SceneTypes());
+    std::vector<DataFault> faults;
+    const TemplateRef site = loader.LoadTemplate(data / "props" / "turret_site.json", faults);
+    if (!site || !faults.empty()) return;
+    for (int i = 0; i < TURRET_COUNT; ++i) {
+        const float a = static_cast<float>(i) / TURRET_COUNT * 6.28318f;
+        SceneObject* o = f.scene.Instantiate(*site, f.level);
+        o->SetPosition(Vec3(std::sin(a) * TURRET_RING, 0.0f, std::cos(a) * TURRET_RING));
+        if (auto* turret = o->GetComponent<Construction>()) {
+            turret->Activate(i % 2 ? ConstructionType::Second : ConstructionType::First);
+            f.turrets.push_back(turret);
+        }
+    }
+    const int buildFrames = static_cast<int>((Construction::BUILD_SECONDS + 0.5f) / DT);
+    for (int i = 0; i < buildFrames; ++i) f.scene.Tick(DT);
+}
+
+void RunFight(benchmark::State& state, bool turrets) {
+    const auto fight = BuildFight(static_cast<int>(state.range(0)), turrets ? FightExtras(AddTurrets) : FightExtras{});
+    if (turrets && static_cast<int>(fight->turrets.size()) != TURRET_COUNT) {
+        state.SkipWithError("the turret site did not load");
+        return;
+    }
     for (auto _ : state) fight->Frame();
     int onMesh = 0;
     for (const Enemy* e : fight->enemies)
         if (const auto* agent = e->Object().GetComponent<NavAgent>(); agent && agent->IsOnNavMesh()) ++onMesh;
     state.counters["enemies"] = static_cast<double>(fight->enemies.size());
     state.counters["onMesh"] = onMesh;
+    int firing = 0;
+    for (const Construction* t : fight->turrets)
+        if (t->Target()) ++firing;
+    int alive = 0;
+    for (const Enemy* e : fight->enemies)
+        if (!e->Object().IsDestroying()) ++alive;
+    state.counters["alive"] = alive;
+    state.counters["turrets"] = static_cast<double>(fight->turrets.size());
+    state.counters["firing"] = firing;
     state.counters["colliders"] = static_cast<double>(fight->scene.GetPhysics().ColliderCount());
 }
-BENCHMARK(BM_StressFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The fight with its 30 turrets, by the number of enemies: the cost should grow with it, no faster.
+void BM_StressFrame(benchmark::State& state) { RunFight(state, true); }
+BENCHMARK(BM_StressFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The enemies alone, to tell their share from the turrets'.
+void BM_StressFrameNoTurrets(benchmark::State& state) { RunFight(state, false); }
+BENCHMARK(BM_StressFrameNoTurrets)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

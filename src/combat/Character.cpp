@@ -62,11 +62,9 @@ void Character::ProbeGround() {
         return;
     }
     // Trigger volumes (turret sites, the finish, barrels' areas) are not ground to stand on.
-    isGrounded = !GetScene()
-                      .GetPhysics()
-                      .OverlapSphere(point->Position(), groundDistance, static_cast<uint32_t>(groundMask),
-                                     Platform::TriggerQuery::Ignore)
-                      .empty();
+    // Asked every frame: the check that builds no list.
+    isGrounded = GetScene().GetPhysics().CheckSphere(point->Position(), groundDistance,
+                                                     static_cast<uint32_t>(groundMask), Platform::TriggerQuery::Ignore);
     if (isGrounded && velocity.y < 0.0f) velocity.y = GROUNDED_FALL_SPEED;
 }
 

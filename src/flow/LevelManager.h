@@ -41,6 +41,11 @@ public:
     void SetLevels(std::vector<Platform::TemplateRef> value) { levels = std::move(value); }
     /// Number of entries in the level list.
     int LevelsCount() const { return static_cast<int>(levels.size()); }
+    /// The level list's templates, for a front end that reloads one from its files.
+    const std::vector<Platform::TemplateRef>& Levels() const { return levels; }
+    /// Whether `debugLevel` is played instead of the stored entry, and that entry's index.
+    bool Debug() const { return debug; }
+    int DebugLevel() const { return debugLevel; }
     void SetLevelParent(Platform::SceneObject* value) { levelParent = Platform::Ref<Platform::SceneObject>(value); }
     void SetDebug(bool value) { debug = value; }
     void SetDebugLevel(int value) { debugLevel = value; }

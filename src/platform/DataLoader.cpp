@@ -1360,6 +1360,28 @@ TemplateRef DataLoader::LoadTemplate(const fs::path& file, std::vector<DataFault
     return t;
 }
 
+TemplateRef DataLoader::LoadTemplate(const fs::path& file, const fs::path& dataFolder, std::vector<DataFault>& faults) {
+    auto top = impl->Open(file, faults);
+    if (!top) return nullptr;
+    std::error_code ec;
+    const fs::path root = fs::canonical(dataFolder, ec);
+    if (ec || !Inside(top->canonical, root)) {
+        faults.push_back({Display(top->canonical), "", "the file lies outside the data folder " + dataFolder.generic_string()});
+        return nullptr;
+    }
+    top->root = root;
+    const auto t = impl->LoadTemplateFile(top->canonical, top->root);
+    Impl::CollectTemplateFaults({t.get()}, faults);
+    if (t->parsed.roots.empty()) return nullptr;
+    return t;
+}
+
+TemplateRef DataLoader::Reload(const fs::path& file, const fs::path& dataFolder, const TypeRegistry& registry,
+                               std::vector<DataFault>& faults) {
+    DataLoader loader(registry);
+    return loader.LoadTemplate(file, dataFolder, faults);
+}
+
 std::vector<DataFault> DataLoader::Check(const fs::path& file) {
     std::vector<DataFault> faults;
     const auto top = impl->Open(file, faults);

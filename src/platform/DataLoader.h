@@ -42,6 +42,14 @@ public:
     /// Loads and checks a template file; null when it could not be read at all. Faults of this
     /// file and of the templates it reaches for the first time are added to `faults`.
     TemplateRef LoadTemplate(const std::filesystem::path& file, std::vector<DataFault>& faults);
+    /// The same with the data folder given: template paths inside are relative to `dataFolder`
+    /// (the main scene's folder, which need not be named data/). A file outside it is refused.
+    TemplateRef LoadTemplate(const std::filesystem::path& file, const std::filesystem::path& dataFolder,
+                             std::vector<DataFault>& faults);
+    /// Reads a template anew with a loader of its own, so nothing comes from an earlier read's
+    /// cache: a designer's live reload of a file just edited. Faults as LoadTemplate.
+    static TemplateRef Reload(const std::filesystem::path& file, const std::filesystem::path& dataFolder,
+                              const TypeRegistry& registry, std::vector<DataFault>& faults);
 
     /// Checks a scene or template file and everything it reaches, building nothing. Files this
     /// loader has checked before are not checked (nor reported) again.

@@ -158,7 +158,9 @@ void Physics::Remove(Collider& collider) {
     colliders.pop_back();
     body.world = nullptr;
     // Its pairs go without exit callbacks.
-    std::erase_if(pairs, [&](const TriggerPair& p) { return p.trigger == &collider || p.other == &collider; });
+    std::erase_if(pairs, [&](const auto& entry) {
+        return entry.second.pair.trigger == &collider || entry.second.pair.other == &collider;
+    });
 }
 
 void Physics::File(Collider& collider) {
@@ -225,19 +227,33 @@ void Physics::Step(float) {
     for (Collider* c : colliders) Sync(*c);
     world->computeOverlappingPairs();
 
-    std::vector<TriggerPair> now;
-    FindTriggerPairs(now);
-    std::sort(now.begin(), now.end());
-    std::vector<TriggerPair> ended;
-    std::vector<TriggerPair> begun;
-    std::set_difference(pairs.begin(), pairs.end(), now.begin(), now.end(), std::back_inserter(ended));
-    std::set_difference(now.begin(), now.end(), pairs.begin(), pairs.end(), std::back_inserter(begun));
-    pairs = std::move(now);
-    DeliverTriggerCalls(ended, begun);
+    ++stepCount;
+    begun.clear();
+    ended.clear();
+    FindTriggerPairs();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.step == stepCount) {
+            ++it;
+            continue;
+        }
+        ended.push_back(it->second.pair);
+        it = pairs.erase(it);
+    }
+    // Callbacks go in the order of the pairs' creation orders, exits first.
+    std::sort(ended.begin(), ended.end());
+    std::sort(begun.begin(), begun.end());
+    DeliverTriggerCalls();
     stepping = false;
 }
 
-void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) const {
+void Physics::NotePair(Collider& trigger, Collider& other) {
+    const TriggerPair pair{&trigger, &other, trigger.CreationOrder(), other.CreationOrder()};
+    const auto [it, added] = pairs.try_emplace(PairKey{pair.triggerOrder, pair.otherOrder}, SeenPair{pair, stepCount});
+    it->second.step = stepCount;
+    if (added) begun.push_back(pair);
+}
+
+void Physics::FindTriggerPairs() {
     btBroadphasePairArray& cached = world->getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < cached.size(); ++i) {
         const btBroadphasePair& pair = cached[i];
@@ -252,32 +268,28 @@ void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) const {
         // An object never triggers itself.
         if (&ca.Object() == &cb.Object()) continue;
         if (!Touching(a, b)) continue;
-        if (ca.body->trigger) out.push_back({&ca, &cb, ca.CreationOrder(), cb.CreationOrder()});
-        if (cb.body->trigger) out.push_back({&cb, &ca, cb.CreationOrder(), ca.CreationOrder()});
+        if (ca.body->trigger) NotePair(ca, cb);
+        if (cb.body->trigger) NotePair(cb, ca);
     }
 }
 
-void Physics::DeliverTriggerCalls(const std::vector<TriggerPair>& ended, const std::vector<TriggerPair>& begun) {
-    // Callbacks may destroy, deactivate or add colliders: hold handles and the entry generation of
-    // each collider, and skip a call whose collider has left the world since (or left and came back).
-    struct Call {
-        Ref<Collider> trigger;
-        Ref<Collider> other;
-        uint32_t triggerGeneration;
-        uint32_t otherGeneration;
-        bool enter;
-    };
-    std::vector<Call> calls;
-    calls.reserve(ended.size() + begun.size());
+void Physics::DeliverTriggerCalls() {
+    if (ended.empty() && begun.empty()) return;
+    calls.clear();
     for (const TriggerPair& p : ended)
-        calls.push_back({p.trigger, p.other, p.trigger->body->generation, p.other->body->generation, false});
+        calls.push_back({Ref<Collider>(p.trigger), Ref<Collider>(p.other), p.trigger->body->generation,
+                         p.other->body->generation, false});
     for (const TriggerPair& p : begun)
-        calls.push_back({p.trigger, p.other, p.trigger->body->generation, p.other->body->generation, true});
+        calls.push_back({Ref<Collider>(p.trigger), Ref<Collider>(p.other), p.trigger->body->generation,
+                         p.other->body->generation, true});
 
     const auto stillFiled = [this](const Collider* c, uint32_t generation) {
         return c && c->body->world == this && c->body->generation == generation;
     };
-    for (const Call& call : calls) {
+    // A callback may step physics again (it never does today, `stepping` guards it), so work on
+    // a moved-out list.
+    std::vector<TriggerCall> due = std::move(calls);
+    for (const TriggerCall& call : due) {
         Collider* trigger = call.trigger.Get();
         Collider* other = call.other.Get();
         if (!stillFiled(trigger, call.triggerGeneration) || !stillFiled(other, call.otherGeneration)) continue;
@@ -289,12 +301,29 @@ void Physics::DeliverTriggerCalls(const std::vector<TriggerPair>& ended, const s
             else c->OnTriggerExit(*other);
         }
     }
+    due.clear();
+    calls = std::move(due);
 }
 
 bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
     OverlapResult result;
     world->contactPairTest(&a, &b, result);
     return result.touching;
+}
+
+bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
+        radius < 0.0f || mask == 0)
+        return false;
+    const float r = std::max(radius, MIN_EXTENT);
+    queryShape->setUnscaledRadius(r);
+    queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    candidates.clear();
+    CandidateCollector collector(candidates, mask, triggers == TriggerQuery::Include);
+    broadphase->aabbTest(ToBullet(centre - Vec3(r)), ToBullet(centre + Vec3(r)), collector);
+    for (btCollisionObject* object : candidates)
+        if (Touching(*queryObject, *object)) return true;
+    return false;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,

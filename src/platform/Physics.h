@@ -10,11 +10,13 @@
 // triggers itself. Queries see the colliders where the last step (or their entry) put them.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/LayerMask.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 class btCollisionWorld;
 class btCollisionConfiguration;
@@ -50,6 +52,11 @@ public:
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
                                          TriggerQuery triggers = TriggerQuery::Include) const;
 
+    /// True when any collider OverlapSphere would list overlaps the sphere; allocates nothing,
+    /// for the checks made every frame (`centre` in world metres, `radius` in metres).
+    bool CheckSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
+                     TriggerQuery triggers = TriggerQuery::Include) const;
+
     /// Number of colliders in the world.
     std::size_t ColliderCount() const { return colliders.size(); }
     /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
@@ -79,8 +86,9 @@ private:
     void File(Collider& collider);
     void Unfile(Collider& collider);
     void RefreshKinematic(const SceneObject& root);
-    void FindTriggerPairs(std::vector<TriggerPair>& out) const;
-    void DeliverTriggerCalls(const std::vector<TriggerPair>& ended, const std::vector<TriggerPair>& begun);
+    void FindTriggerPairs();
+    void NotePair(Collider& trigger, Collider& other);
+    void DeliverTriggerCalls();
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
 
@@ -93,7 +101,38 @@ private:
     std::unique_ptr<btCollisionObject> queryObject;
 
     std::vector<Collider*> colliders;  // in the world, in no particular order
-    std::vector<TriggerPair> pairs;    // overlapping now, sorted
+    // The pairs overlapping now, by the creation orders of trigger and other, each with the step
+    // that last saw it: a pair is looked up, not re-sorted, every step.
+    struct PairKey {
+        uint64_t triggerOrder;
+        uint64_t otherOrder;
+        bool operator==(const PairKey& b) const = default;
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.triggerOrder * 0x9E3779B97F4A7C15ull ^ k.otherOrder);
+        }
+    };
+    struct SeenPair {
+        TriggerPair pair;
+        uint64_t step;
+    };
+    std::unordered_map<PairKey, SeenPair, PairKeyHash> pairs;
+    uint64_t stepCount = 0;
+    // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
+    // for their callbacks, and the calls made of them.
+    std::vector<TriggerPair> ended;
+    std::vector<TriggerPair> begun;
+    // Callbacks may destroy, deactivate or add colliders: hold handles and the entry generation of
+    // each collider, and skip a call whose collider has left the world since (or left and came back).
+    struct TriggerCall {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        uint32_t triggerGeneration;
+        uint32_t otherGeneration;
+        bool enter;
+    };
+    std::vector<TriggerCall> calls;
     // Scratch of OverlapSphere, kept to spare an allocation per query.
     mutable std::vector<btCollisionObject*> candidates;
     mutable std::vector<std::pair<uint64_t, Collider*>> ordered;

@@ -28,6 +28,8 @@ public:
 
     /// Links and delay, for screens built in code.
     void SetRestartZeButton(ZeButton* value) { restartZeButton = Platform::Ref<ZeButton>(value); }
+    /// The label that shows the kill count, or null.
+    Platform::Text* KilledEnemiesCountText() const { return killedEnemiesCountText.Get(); }
     void SetKilledEnemiesCountText(Platform::Text* value) { killedEnemiesCountText = Platform::Ref<Platform::Text>(value); }
     void SetContainer(Platform::SceneObject* value) { container = Platform::Ref<Platform::SceneObject>(value); }
     /// Seconds between Enable(true) and the fade-in; read on the first frame only.

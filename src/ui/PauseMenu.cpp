@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "ui/GameScreen.h"
 #include "ui/SoundSettings.h"
+#include "ui/VibroButton.h"
 #include "ui/VolumeSlider.h"
 #include "ui/ZeButton.h"
 
@@ -32,7 +33,7 @@ void PauseMenu::Link(const Links& l) {
     restartButton = Platform::Ref<ZeButton>(l.restartButton);
     soundButton = Platform::Ref<ZeButton>(l.soundButton);
     soundLabel = Platform::Ref<Platform::Text>(l.soundLabel);
-    vibrationButton = Platform::Ref<ZeButton>(l.vibrationButton);
+    vibrationButton = Platform::Ref<VibroButton>(l.vibrationButton);
     vibrationLabel = Platform::Ref<Platform::Text>(l.vibrationLabel);
     volumeSlider = Platform::Ref<VolumeSlider>(l.volumeSlider);
 }
@@ -42,7 +43,7 @@ void PauseMenu::Start() {
     if (resumeButton) resumeButton->OnClick.Subscribe(this, &PauseMenu::Resume);
     if (restartButton) restartButton->OnClick.Subscribe(this, &PauseMenu::Restart);
     if (soundButton) soundButton->OnClick.Subscribe(this, &PauseMenu::ToggleSound);
-    if (vibrationButton) vibrationButton->OnClick.Subscribe(this, &PauseMenu::ToggleVibration);
+    if (vibrationButton) vibrationButton->OnChanged.Subscribe(this, &PauseMenu::VibrationButton_OnChanged);
     if (volumeSlider) volumeSlider->OnValueChanged.Subscribe(this, &PauseMenu::VolumeSlider_OnValueChanged);
     if (gameScreen) gameScreen->OnEnableAll.Subscribe(this, &PauseMenu::GameScreen_OnEnableAll);
     ShowOverlay(false);
@@ -99,10 +100,17 @@ void PauseMenu::ToggleSound() {
     ShowSettings();
 }
 
+// The toggle flips the setting itself and tells us; without one the menu flips it alone.
 void PauseMenu::ToggleVibration() {
+    if (VibroButton* toggle = vibrationButton.Get()) {
+        toggle->Click();
+        return;
+    }
     Settings::SetVibrationEnabled(!Settings::VibrationEnabled());
     ShowSettings();
 }
+
+void PauseMenu::VibrationButton_OnChanged(bool) { ShowSettings(); }
 
 void PauseMenu::VolumeSlider_OnValueChanged(float value) {
     SoundSettings::SetVolume(static_cast<int>(std::lround(value * PERCENT)));
@@ -125,6 +133,7 @@ void PauseMenu::ShowPauseButton(bool shown) {
 void PauseMenu::ShowSettings() {
     if (soundLabel) soundLabel->SetString(SoundSettings::SoundOn() ? "SOUND: ON" : "SOUND: OFF");
     if (vibrationLabel) vibrationLabel->SetString(Settings::VibrationEnabled() ? "VIBRATION: ON" : "VIBRATION: OFF");
+    if (vibrationButton) vibrationButton->Refresh();
     if (volumeSlider) volumeSlider->SetValue(static_cast<float>(SoundSettings::Volume()) / PERCENT);
 }
 

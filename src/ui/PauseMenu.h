@@ -2,7 +2,7 @@
 // The pause: a button on the game screen's corner, the Esc key or the window losing focus stop
 // game time (the scene's time scale goes to 0) and show the overlay, which still takes taps:
 // resume, restart (the game screen's own restart button, so the game controller restarts as it
-// always does), the vibration switch, the sound switch and the volume slider. The pause button
+// always does), the vibration toggle (a VibroButton with its on and off pictures), the sound switch and the volume slider. The pause button
 // shows only while the game screen does; when the game screen goes, the pause ends.
 #include "platform/Component.h"
 #include "platform/PanelGroup.h"
@@ -12,6 +12,7 @@
 namespace Gameplay {
 
 class GameScreen;
+class VibroButton;
 class VolumeSlider;
 class ZeButton;
 
@@ -30,7 +31,7 @@ public:
     void Toggle();
     /// Switches sound on or off, and shows it.
     void ToggleSound();
-    /// Switches vibration on or off, and shows it.
+    /// Switches vibration on or off through the vibration toggle (its picture and its buzz), and shows it.
     void ToggleVibration();
     /// True while the overlay is up and game time stands still.
     bool Paused() const { return paused; }
@@ -45,7 +46,7 @@ public:
         ZeButton* restartButton = nullptr;
         ZeButton* soundButton = nullptr;
         Platform::Text* soundLabel = nullptr;
-        ZeButton* vibrationButton = nullptr;
+        VibroButton* vibrationButton = nullptr;
         Platform::Text* vibrationLabel = nullptr;
         VolumeSlider* volumeSlider = nullptr;
     };
@@ -60,6 +61,7 @@ protected:
 private:
     void GameScreen_OnEnableAll(bool shown);
     void VolumeSlider_OnValueChanged(float value);
+    void VibrationButton_OnChanged(bool enabled);
     void ShowOverlay(bool shown);
     void ShowPauseButton(bool shown);
     void ShowSettings();
@@ -73,7 +75,7 @@ private:
     Platform::Ref<ZeButton> restartButton;
     Platform::Ref<ZeButton> soundButton;
     Platform::Ref<Platform::Text> soundLabel;
-    Platform::Ref<ZeButton> vibrationButton;
+    Platform::Ref<VibroButton> vibrationButton;
     Platform::Ref<Platform::Text> vibrationLabel;
     Platform::Ref<VolumeSlider> volumeSlider;
     bool paused = false;

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "turrets/ConstructionsHandler.h"
 #include "ui/SoundSettings.h"
+#include "ui/VibroButton.h"
 #include "ui/ZeButton.h"
 
 namespace Gameplay {
@@ -47,7 +48,13 @@ void SoundCues::Start() {
         manager->OnLevelNotPassed.Subscribe(this, &SoundCues::LevelManager_OnLevelNotPassed);
     }
     HearNewButtons();
+    // The overlay's vibration toggle is no ZeButton but taps the same; it lives in the scene from the start.
+    if (Platform::SceneObject* root = buttons.Get())
+        for (VibroButton* toggle : root->GetComponentsInChildren<VibroButton>())
+            toggle->OnChanged.Subscribe(this, &SoundCues::VibroButton_OnChanged);
 }
+
+void SoundCues::VibroButton_OnChanged(bool) { ZeButton_OnClick(); }
 
 void SoundCues::HearNewButtons() {
     std::erase_if(heardButtons, [](const Platform::Ref<ZeButton>& b) { return !b; });

@@ -46,6 +46,7 @@ private:
     void Barrel_OnDestroyed();
     void EnemySpawner_OnEnemySpawned(Enemy* enemy);
     void ZeButton_OnClick();
+    void VibroButton_OnChanged(bool enabled);
 
     void HearLevel(Level& level);
 

@@ -14,6 +14,7 @@ void VibroButton::Click() {
     Settings::SetVibrationEnabled(!Settings::VibrationEnabled());
     ChangeImage();
     if (Settings::VibrationEnabled()) Platform::Services::Get().haptics->Play(Platform::HapticType::LightImpact);
+    OnChanged.Raise(Settings::VibrationEnabled());
 }
 
 void VibroButton::Describe(Platform::TypeBuilder<VibroButton>& t) {

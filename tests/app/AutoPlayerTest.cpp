@@ -7,10 +7,14 @@
 #include <fstream>
 
 #include "app/frontend/AutoPlayer.h"
+#include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
 #include "flow/Constants.h"
 #include "flow/LevelManager.h"
 #include "flow/Statistics.h"
+#include "platform/Text.h"
+#include "ui/LosingScreen.h"
+#include "ui/SceneUI.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ struct Played {
     std::vector<std::string> log;
     std::vector<App::InputEvent> tape;
     std::vector<std::pair<int, int>> storedAfterCompletions;  // (stored list index, shown level number)
+    int listLength = 0;  // entries of the level list played from
 };
 
 // Plays `options` to the end with the headless services, watching the stored counters after
@@ -32,6 +37,9 @@ Played Play(App::AutoPlayOptions options, std::vector<App::InputEvent> replay = 
     App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
     Played out;
     EXPECT_TRUE(player.Start(std::move(replay)));
+    if (player.GetScene())
+        if (const auto* list = player.GetScene()->FindObjectOfType<Gameplay::LevelManager>())
+            out.listLength = list->LevelsCount();
     std::size_t seen = 0;
     for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
         player.Frame(FRAME);
@@ -70,7 +78,7 @@ TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheSt
     }
     // The stored index moves on to the next entry (after the last, back to the first after the
     // tutorial) and the shown number counts up from 1.
-    const int count = static_cast<int>(run.results.size());
+    const int count = run.listLength;
     const int afterLast = 3 < count ? 3 : 1;
     EXPECT_EQ(run.storedAfterCompletions, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {afterLast, 4}}));
 }
@@ -128,6 +136,71 @@ TEST(AutoPlayerTest, OptionsAreCheckedAndABrokenTapeNamesItsLine) {
     EXPECT_FALSE(App::ReadTape(file, tape, error));
     EXPECT_NE(error.find(":3:"), std::string::npos) << error;
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalanceReportTest, ARowSumsItsRunsAndTheTimeCountsWinsOnly) {
+    App::BalanceCell cell;
+    cell.level = 4;
+    cell.skill = 2;
+    App::LevelResult won;
+    won.completed = true;
+    won.seconds = 100.0;
+    won.kills = 10;
+    App::LevelResult lost = won;
+    lost.completed = false;
+    lost.seconds = 30.0;
+    lost.kills = 4;
+    cell.runs = {won, lost};
+    const std::string table = App::BalanceTable({cell});
+    EXPECT_NE(table.find("| 4 | 2 | 2 | 50% | 100 ± 0 | 7.0 ± 3.0 |"), std::string::npos) << table;
+    std::vector<std::uint8_t> rgba;
+    App::DrawBalanceChart({}, 64, 32, rgba);  // no cells: an empty chart, not a crash
+    EXPECT_EQ(rgba.size(), 64u * 32u * 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Standing still in the fights loses the first level; the losing screen shows the kills and its
+// restart plays the same level again from 0 coins.
+TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) {
+    App::AutoPlayOptions options = Levels(1, 1, 0, 1);
+    options.attempts = 2;
+    auto log = std::make_shared<Platform::MemoryLog>();
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, log, options.seed);
+    App::AutoPlayer player(options, *keyboard, App::ScreenSize{1280.0f, 720.0f});
+    ASSERT_TRUE(player.Start());
+    std::string killsShown;
+    int coinsAtRestart = -1, levelAtRestart = -1;
+    bool sawLosingScreen = false;
+    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+        player.Frame(FRAME);
+        Platform::Scene* scene = player.GetScene();
+        const auto* ui = scene ? scene->FindObjectOfType<Gameplay::SceneUI>() : nullptr;
+        const Gameplay::LosingScreen* losing = ui ? ui->LosingScreen() : nullptr;
+        if (losing && losing->IsShown() && losing->KilledEnemiesCountText() && !sawLosingScreen) {
+            sawLosingScreen = true;
+            killsShown = losing->KilledEnemiesCountText()->String();
+        }
+        const auto* manager = scene ? scene->FindObjectOfType<Gameplay::LevelManager>() : nullptr;
+        if (sawLosingScreen && levelAtRestart < 0 && manager && manager->CurrentLevel() && losing && !losing->IsShown()) {
+            levelAtRestart = manager->CurrentLevelNumber();
+            coinsAtRestart = Gameplay::Statistics::Coins;
+        }
+    }
+    ASSERT_EQ(player.Results().size(), 1u);
+    const App::LevelResult& r = player.Results().front();
+    EXPECT_FALSE(r.completed) << App::AutoPlayer::ResultLine(r);
+    EXPECT_EQ(r.attempts, 2);
+    ASSERT_TRUE(sawLosingScreen);
+    EXPECT_EQ(killsShown.rfind("TOTAL KILLS: ", 0), 0u) << killsShown;
+    EXPECT_EQ(levelAtRestart, 1);
+    EXPECT_EQ(coinsAtRestart, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 const std::string SCENE = "data/scene.json";
-const std::string LEVEL = "data/levels/one_zone.json";
+const std::string LEVEL = "data/levels/level_01.json";
 const std::string SOLDIER = "data/soldier/soldier.json";
 // JSON pointers into the shipped files; a segment "@Name" stands for the index of the array entry
 // whose "name" or "type" is Name, so that the cases survive entries added to the files.
@@ -73,11 +73,11 @@ constexpr const char* ALLOWANCE = "/children/@Zone 1/components/@Zone/AvailableC
 
 const std::vector<BrokenData> CASES = {
     // The limits the game's types state.
-    {"a level without zones", "levels/one_zone.json", ZONES, "[]", "levels/one_zone.json", ZONES,
+    {"a level without zones", "levels/level_01.json", ZONES, "[]", "levels/level_01.json", ZONES,
      "at least one zone is needed"},
-    {"an allowance of no turret", "levels/one_zone.json", ALLOWANCE, "0", "levels/one_zone.json", ALLOWANCE,
+    {"an allowance of no turret", "levels/level_01.json", ALLOWANCE, "0", "levels/level_01.json", ALLOWANCE,
      "an allowance from 1 to the number of sites (2) is needed, got 0"},
-    {"an allowance above the sites", "levels/one_zone.json", ALLOWANCE, "3", "levels/one_zone.json", ALLOWANCE,
+    {"an allowance above the sites", "levels/level_01.json", ALLOWANCE, "3", "levels/level_01.json", ALLOWANCE,
      "an allowance from 1 to the number of sites (2) is needed, got 3"},
     {"a level list of one", "scene.json", LEVELS, R"(["levels/one_zone.json"])", "scene.json", LEVELS,
      "at least two levels are needed"},
@@ -88,8 +88,8 @@ const std::vector<BrokenData> CASES = {
      "a walking speed above zero metres per second is expected"},
     {"a camera wider than half a turn", "scene.json", "/objects/@Camera Rig/components/@Camera/fieldOfView", "200", "scene.json",
      "/objects/@Camera Rig/components/@Camera/fieldOfView", "degrees between 0 and 180 are expected"},
-    {"a navigation mesh of no cells", "levels/one_zone.json", "/components/@NavigationSurface/settings", R"({"cellSize": 0})",
-     "levels/one_zone.json", "/components/@NavigationSurface/settings/cellSize", "a size above zero metres is expected"},
+    {"a navigation mesh of no cells", "levels/level_01.json", "/components/@NavigationSurface/settings", R"({"cellSize": 0})",
+     "levels/level_01.json", "/components/@NavigationSurface/settings/cellSize", "a size above zero metres is expected"},
     // Values of the wrong kind.
     {"a word for a speed", "soldier/soldier.json", SPEED, R"("fast")", "soldier/soldier.json", SPEED,
      "expected a number, got a string"},
@@ -100,12 +100,12 @@ const std::vector<BrokenData> CASES = {
     // Huge numbers.
     {"a speed beyond any float", "soldier/soldier.json", SPEED, "1e39", "soldier/soldier.json", SPEED,
      "expected a number, got a number (1e+39)"},
-    {"an allowance beyond any int", "levels/one_zone.json", ALLOWANCE, "99999999999", "levels/one_zone.json",
+    {"an allowance beyond any int", "levels/level_01.json", ALLOWANCE, "99999999999", "levels/level_01.json",
      ALLOWANCE, "expected an integer from -2147483648 to 2147483647"},
     // References that lead nowhere.
-    {"a dangling reference", "levels/one_zone.json", "/components/@Level/character", R"("Level One Zone/Soldjer")",
-     "levels/one_zone.json", "/components/@Level/character",
-     "no object \"Soldjer\" under \"Level One Zone\" (reference \"Level One Zone/Soldjer\"); did you mean \"Soldier\"?"},
+    {"a dangling reference", "levels/level_01.json", "/components/@Level/character", R"("Outpost/Soldjer")",
+     "levels/level_01.json", "/components/@Level/character",
+     "no object \"Soldjer\" under \"Outpost\" (reference \"Outpost/Soldjer\"); did you mean \"Soldier\"?"},
     {"a level file that is not there", "scene.json", LEVELS, R"(["levels/one_zone.json", "levels/three.json"])",
      "scene.json", "/objects/@Level Manager/components/@LevelManager/levels/1", "template file \"levels/three.json\" not found under data/"},
     // Paths out of data/.

@@ -178,7 +178,7 @@ TEST_P(ScriptedRunTest, LeadsToTheLevelsOfTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptedRunTest,
     ::testing::Values(
-        ScriptCase{"TheAutoplayRun", ScriptedPlayer::DefaultScript(), {0, 1, 2, 1, 1}, 3, 1},
+        ScriptCase{"TheAutoplayRun", ScriptedPlayer::DefaultScript(), {0, 1, 2, 3, 3}, 3, 1},
         ScriptCase{"HiddenContinueTakesNoTap", {{0.5, Action::TapContinue}}, {0}, 0, 0},
         ScriptCase{"HiddenLosingRestartTakesNoTap", {{0.5, Action::TapRestart}}, {0}, 0, 0},
         ScriptCase{"GameScreenRestartReloads", {{0.5, Action::TapGameRestart}}, {0, 0}, 0, 0},
@@ -199,8 +199,8 @@ TEST_F(GameSceneTest, TheAutoplaySummaryNamesTheStoredCounters) {
     ScriptedPlayer player(scene, *services.keyboard, LANDSCAPE, ScriptedPlayer::DefaultScript());
     for (int i = 0; i < 600; ++i) player.Frame(FRAME);
     EXPECT_EQ(player.SummaryLine(),
-              "autoplay summary: 5 levels loaded (list entries 0, 1, 2, 1, 1), 3 completed, 1 lost; "
-              "stored \"Level\" 4, \"CurrentLevelNumber\" 1");
+              "autoplay summary: 5 levels loaded (list entries 0, 1, 2, 3, 3), 3 completed, 1 lost; "
+              "stored \"Level\" 4, \"CurrentLevelNumber\" 3");
 }
 
 // A press on the open ground goes to the joystick, and the keys walk the level's soldier.

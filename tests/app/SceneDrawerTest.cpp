@@ -197,3 +197,48 @@ TEST(SceneDrawerShapes, MeshRenderersBecomeShapesOfTheirSizeColourAndOutline) {
     EXPECT_EQ(markedItem.outlineColor, (Color{0, 0, 0, 1}));  // no colour named: black
     EXPECT_EQ(markedItem.color, Color{});                     // no main colour: white
 }
+
+// The activation item names the turret type on offer by its icon: the two types must read apart
+// (a crosshair's open ring against a solid shell), every part stays inside the image and fades
+// with it, and a name the front end does not know still draws its one rectangle.
+TEST_F(SceneDrawerTest, TurretIconsAreDrawnFromShapesThatTellTheTypesApart) {
+    image->SetFillAmount(1.0f);
+    image->SetColor({1, 1, 0.5f, 1});
+    struct Case {
+        const char* picture;
+        bool hasRing, hasDisc;
+    };
+    const Case cases[] = {{"gun", true, true}, {"cannon", false, true}, {"VibrationOn", true, false},
+                          {"VibrationOff", true, false}};
+    std::vector<std::size_t> counts;
+    for (const Case& c : cases) {
+        image->SetPicture(c.picture);
+        drawer.Build(scene, screen, list);
+        std::vector<UiItem> shapes;
+        for (const UiItem& item : list.ui)
+            if (item.kind == UiItem::Kind::Shape) shapes.push_back(item);
+        ASSERT_GT(shapes.size(), 1u) << c.picture;
+        counts.push_back(shapes.size());
+        bool ring = false, disc = false;
+        for (const UiItem& s : shapes) {
+            // Inside the 60 x 60 square centred in the 100 x 60 image at (590, 330).
+            EXPECT_GE(s.rect.x, 610.0f - 0.01f) << c.picture;
+            EXPECT_LE(s.rect.x + s.rect.width, 670.0f + 0.01f) << c.picture;
+            EXPECT_GE(s.rect.y, 330.0f - 0.01f) << c.picture;
+            EXPECT_LE(s.rect.y + s.rect.height, 390.0f + 0.01f) << c.picture;
+            EXPECT_LE(s.color.a, 0.5f + 1e-6f) << c.picture << ": fades with its panel";
+            const bool round = s.cornerRadius * 2.0f >= std::min(s.rect.width, s.rect.height) - 0.01f;
+            const bool big = std::max(s.rect.width, s.rect.height) > 30.0f;
+            ring = ring || (s.ringWidth > 0.0f && big);
+            disc = disc || (round && s.ringWidth == 0.0f && s.rect.width >= 8.0f && s.rect.width == s.rect.height);
+        }
+        EXPECT_EQ(ring, c.hasRing) << c.picture;
+        if (c.hasDisc) {
+            EXPECT_TRUE(disc) << c.picture;
+        }
+    }
+    EXPECT_NE(counts[0], counts[1]) << "gun and cannon differ in their parts";
+    image->SetPicture("Ammo Box");
+    drawer.Build(scene, screen, list);
+    EXPECT_EQ(list.ui.size(), 2u) << "an unknown picture is one rectangle beside the caption";
+}

@@ -40,6 +40,36 @@ TEST_F(AuthoredDataTest, TheMainScenePlaysThroughItsLevelList) {
     EXPECT_EQ(manager->CurrentLevel()->Object().Name(), "Tutorial");
     EXPECT_EQ(manager->CurrentLevel()->Object().Parent(), scene.Find("Levels"));
 
+    // Every level of the shipped list in order, then the wrap past the tutorial to the first level.
+    auto* complete = scene.FindObjectOfType<CompleteScreen>();
+    ASSERT_TRUE(complete && complete->CompleteZeButton());
+    for (const char* next : {"Outpost", "Supply Lanes", "Dry Creek", "Quarry", "Depot", "Frozen Canyon", "Fortress",
+                             "Last Stand", "Outpost"}) {
+        Press(Platform::Key::Space);
+        complete->CompleteZeButton()->Click();
+        Tick();
+        ASSERT_EQ(manager->CurrentLevel()->Object().Name(), next);
+    }
+    EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
+}
+
+// The small two-zone level behind the shipped tutorial, as the list once held it: the whole flow
+// of a level, event by event.
+TEST_F(AuthoredDataTest, TheTwoZoneLevelPlaysThroughBuildFightBarrelAndFinish) {
+    const auto faults = Platform::DataLoader::LoadScene(fs::path(DATA_DIR) / "scene.json", scene, registry);
+    ASSERT_TRUE(faults.empty()) << Lines(faults);
+    auto* manager = scene.FindObjectOfType<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    Platform::DataLoader loader(registry);
+    std::vector<Platform::DataFault> levelFaults;
+    std::vector<Platform::TemplateRef> levels;
+    for (const char* file : {"tutorial.json", "one_zone.json", "two_zones.json"})
+        levels.push_back(loader.LoadTemplate(fs::path(DATA_DIR) / "levels" / file, levelFaults));
+    ASSERT_TRUE(levelFaults.empty()) << Lines(levelFaults);
+    manager->SetLevels(levels);
+    Tick(2);
+    ASSERT_EQ(manager->CurrentLevel()->Object().Name(), "Tutorial");
+
     // Skip the tutorial and the one-zone level.
     auto* complete = scene.FindObjectOfType<CompleteScreen>();
     ASSERT_TRUE(complete && complete->CompleteZeButton());

@@ -12,12 +12,10 @@ namespace {
 class LearningLevelTest : public ::testing::Test, public FlowTestBase {
 protected:
     /// Instantiates a tutorial of `zones`, gives zone i `zoneArrows[i]` direction arrows and the
-    /// level `finishArrows` finish arrows, and runs its first frame.
-    LearningLevel& Make(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows) {
-        return static_cast<LearningLevel&>(MakeAny(std::move(zones), std::move(zoneArrows), finishArrows, true));
-    }
-    /// The same, a plain level unless `tutorial`.
-    Level& MakeAny(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows, bool tutorial) {
+    /// level `finishArrows` finish arrows, and runs its first frame. Returns the tutorial level, or
+    /// null for a plain one (then `level` holds it).
+    LearningLevel* Make(std::vector<ZonePlan> zones, std::vector<int> zoneArrows, int finishArrows,
+                        bool tutorial = true) {
         LevelPlan plan;
         plan.zones = std::move(zones);
         if (tutorial) plan.makeLevel = [](SceneObject& root) -> Level* { return root.AddComponent<LearningLevel>(); };
@@ -33,7 +31,7 @@ protected:
         finishArrowsMade = finish;
         recorder.Attach(*level);
         Tick();
-        return *level;
+        return dynamic_cast<LearningLevel*>(level);
     }
     DirectionArrowInWorld* Arrow(SceneObject* root, const std::string& name) {
         return scene.CreateObject(name, root)->AddComponent<DirectionArrowInWorld>();
@@ -63,7 +61,7 @@ using Scales = std::vector<float>;
 
 // A barrel zone's arrows are up from the start of its barrel phase until its barrel explodes.
 TEST_F(LearningLevelTest, ABarrelPhaseShowsTheZonesArrowsUntilTheBarrelExplodes) {
-    LearningLevel& tutorial = Make({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {2, 1}, 0);
+    LearningLevel& tutorial = *Make({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {2, 1}, 0);
     EXPECT_EQ(ZoneArrowScales(0), (Scales{0.0f, 0.0f}));
     BuildTurrets(tutorial, 0);
     KillEnemies(tutorial);
@@ -89,7 +87,7 @@ class LearningArrowsTest : public LearningLevelTest, public ::testing::WithParam
 
 TEST_P(LearningArrowsTest, TheCurrentBarrelZoneShowsItsArrows) {
     const ArrowsCase& c = GetParam();
-    LearningLevel& tutorial = Make(c.zones, c.arrows, 0);
+    LearningLevel& tutorial = *Make(c.zones, c.arrows, 0);
     BuildTurrets(tutorial, 0);
     KillEnemies(tutorial);
     EXPECT_EQ(ZoneArrowScales(0), c.zone0);
@@ -108,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The finish arrows come up once the finish opens (after the level announced it) and go once
 // the soldier reaches it (after the level announced that too); nothing looks past the last zone.
 TEST_F(LearningLevelTest, FinishArrowsShowTheWayWhileTheFinishIsOpen) {
-    LearningLevel& tutorial = Make({ZonePlan{}}, {0}, 2);
+    LearningLevel& tutorial = *Make({ZonePlan{}}, {0}, 2);
     std::size_t tweensAtWaiting = 0;
     std::size_t tweensAtCompleted = 0;
     tutorial.OnLevelWaitingForCompletion.Add(
@@ -129,7 +127,7 @@ TEST_F(LearningLevelTest, FinishArrowsShowTheWayWhileTheFinishIsOpen) {
 // Without arrows the tutorial plays exactly like a plain level.
 TEST_F(LearningLevelTest, WithoutArrowsPlaysLikeAPlainLevel) {
     auto play = [this](bool tutorial) {
-        MakeAny({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {}, 0, tutorial);
+        Make({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {}, 0, tutorial);
         BuildTurrets(*level, 0);
         KillEnemies(*level);
         BarrelOf(*level, 0, 0)->Destroy();

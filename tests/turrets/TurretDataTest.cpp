@@ -86,7 +86,8 @@ TEST_F(TurretDataTest, BothTypesKillAnEnemyInReach) {
         SceneObject* target = PlaceEnemy(construction->Object().Position() + Vec3(reach * 0.6f, 0.0f, reach * 0.8f));
         const Ref<Enemy> victim(target->GetComponent<Enemy>());
         ASSERT_TRUE(victim);
-        TickSeconds(3.0f);
+        // The grunt takes eight bullets or four shells: a few seconds of a first-level turret.
+        TickSeconds(6.0f);
         EXPECT_TRUE(!victim || victim->Killed());
     }
 }

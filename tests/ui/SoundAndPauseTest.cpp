@@ -13,6 +13,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/SoundCues.h"
 #include "ui/SoundSettings.h"
+#include "ui/VibroButton.h"
 #include "ui/VolumeSlider.h"
 
 using namespace FlowTest;
@@ -48,8 +49,11 @@ protected:
         sound = soundObject->AddComponent<ZeButton>();
         soundLabel = scene.CreateObject("Label", soundObject)->AddComponent<Platform::Text>();
         SceneObject* vibrationObject = scene.CreateObject("Vibration", overlayObject);
-        vibration = vibrationObject->AddComponent<ZeButton>();
+        vibration = vibrationObject->AddComponent<VibroButton>();
         vibrationLabel = scene.CreateObject("Label", vibrationObject)->AddComponent<Platform::Text>();
+        vibrationPicture = scene.CreateObject("Icon", vibrationObject)->AddComponent<Platform::Image>();
+        vibration->SetTargetImage(vibrationPicture);
+        vibration->SetPictures("VibrationOn", "VibrationOff");
         slider = scene.CreateObject("Volume", overlayObject)->AddComponent<VolumeSlider>();
         menu = overlayObject->AddComponent<PauseMenu>();
         menu->Link({main->game, pauseGroup, pauseButton, overlay, resume, restart, sound, soundLabel, vibration,
@@ -69,8 +73,9 @@ protected:
     ZeButton* restart = nullptr;
     ZeButton* sound = nullptr;
     Platform::Text* soundLabel = nullptr;
-    ZeButton* vibration = nullptr;
+    VibroButton* vibration = nullptr;
     Platform::Text* vibrationLabel = nullptr;
+    Platform::Image* vibrationPicture = nullptr;
     VolumeSlider* slider = nullptr;
     PauseMenu* menu = nullptr;
 };
@@ -256,6 +261,26 @@ TEST_F(SoundAndPauseTest, TheSwitchesAndTheSliderChangeTheOutputAndTheirLabels) 
     vibration->Click();
     EXPECT_EQ(vibrationLabel->String(), "VIBRATION: OFF");
     EXPECT_FALSE(Settings::VibrationEnabled());
+}
+
+// The overlay's vibration control is the toggle with its pictures: the label, the picture and the
+// setting follow each other both ways, the Toggle call goes through the same path, and only the
+// switch to on buzzes.
+TEST_F(SoundAndPauseTest, TheVibrationToggleShowsItsSettingByLabelAndPicture) {
+    StartGame();
+    menu->Pause();
+    EXPECT_EQ(vibrationLabel->String(), "VIBRATION: ON");
+    EXPECT_EQ(vibrationPicture->Picture(), "VibrationOn");
+    services.haptics->Clear();
+    vibration->Click();
+    EXPECT_EQ(vibrationLabel->String(), "VIBRATION: OFF");
+    EXPECT_EQ(vibrationPicture->Picture(), "VibrationOff");
+    EXPECT_TRUE(services.haptics->Played().empty());
+    menu->ToggleVibration();
+    EXPECT_TRUE(Settings::VibrationEnabled());
+    EXPECT_EQ(vibrationLabel->String(), "VIBRATION: ON");
+    EXPECT_EQ(vibrationPicture->Picture(), "VibrationOn");
+    EXPECT_EQ(services.haptics->Played(), std::vector<Platform::HapticType>{Platform::HapticType::LightImpact});
 }
 
 // The slider reads the pointer across its laid-out rectangle.

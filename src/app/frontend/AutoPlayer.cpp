@@ -59,6 +59,10 @@ constexpr float STEER_MIN = 0.05f;
 constexpr double SCREEN_READING = 0.5;
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
 constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
+// A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
+constexpr float STUCK_DISTANCE = 0.3f;
+constexpr double STUCK_SECONDS = 1.0;
+constexpr double DETOUR_SECONDS = 0.8;
 // Metres a soldier steps away from a site to come into it again.
 constexpr float STEP_OUT_DISTANCE = 4.5f;
 // Metres within which a walk counts as arrived.
@@ -84,9 +88,16 @@ AutoPlayer::~AutoPlayer() { Unsubscribe(); }
 bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
     replay = std::move(replayTape);
     replaying = !replay.empty();
-    // The level count comes from the data: load once to read it.
+    // The scene is loaded once to read the level count, at the level the run begins with, so that
+    // the first start can keep it instead of loading it again.
+    const int firstAsked = replaying && replay.front().kind == InputEvent::Kind::StartLevel
+                               ? static_cast<int>(replay.front().x)
+                               : std::max(options.firstLevel, 0);
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
+                                                  firstAsked);
     scene = std::make_unique<Platform::Scene>();
     if (!main.Load(*scene, screen)) return false;
+    freshScene = true;
     const auto* list = scene->FindObjectOfType<Gameplay::LevelManager>();
     const int count = list ? list->LevelsCount() : 0;
     if (count == 0) {
@@ -117,14 +128,20 @@ bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
 
 bool AutoPlayer::StartGameAt(int index) {
     Unsubscribe();
-    if (scene) playedBefore += scene->GetTime().time;
-    input.reset();
-    scene.reset();
-    Gameplay::ResetStaticState();
-    // As a person reopening the game at that level: the stored index is where the game starts.
-    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
-    scene = std::make_unique<Platform::Scene>();
-    if (!main.Load(*scene, screen)) return false;
+    auto& preferences = *Platform::Services::Get().preferences;
+    const int stored = preferences.GetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, -1);
+    // A scene loaded at that level and not yet run is the same as a fresh start.
+    if (!(freshScene && scene && stored == index)) {
+        if (scene) playedBefore += scene->GetTime().time;
+        input.reset();
+        scene.reset();
+        Gameplay::ResetStaticState();
+        // As a person reopening the game at that level: the stored index is where the game starts.
+        preferences.SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
+        scene = std::make_unique<Platform::Scene>();
+        if (!main.Load(*scene, screen)) return false;
+    }
+    freshScene = false;
     input = std::make_unique<SceneInput>(*scene);
     input->SetScreenSize({screen.width, screen.height});
     stickHeld = false;
@@ -416,7 +433,19 @@ bool AutoPlayer::WalkTo(const Vec3& from, const Vec3& goal, float closeEnough) {
                 break;
             }
     }
-    Steer(next - from);
+    // Pressed against something the mesh does not show (a turret built on the way): side-step a while.
+    const double now = scene->GetTime().time;
+    if (GroundDistance(from, progressMark) > STUCK_DISTANCE) {
+        progressMark = from;
+        progressTime = now;
+    } else if (now - progressTime > STUCK_SECONDS && now >= detourUntil) {
+        detourUntil = now + DETOUR_SECONDS;
+        detourSign = std::uniform_int_distribution<int>(0, 1)(rng) ? 1.0f : -1.0f;
+        progressTime = now;
+    }
+    Vec3 heading = next - from;
+    if (now < detourUntil) heading = Vec3(heading.z, 0.0f, -heading.x) * detourSign + heading * 0.3f;
+    Steer(heading);
     return false;
 }
 

@@ -151,7 +151,8 @@ private:
     std::size_t replayNext = 0;
     bool replaying = false;
     long frame = 0;
-    int pendingStart = -1;  // list index the game is to start afresh at, before the next frame
+    int pendingStart = -1;
+    bool freshScene = false;  // the scene is loaded and has not run a frame yet  // list index the game is to start afresh at, before the next frame
 
     double nextDecision = 0.0;
     bool stickHeld = false;
@@ -159,6 +160,10 @@ private:
     std::vector<Tap> taps;
     std::vector<Platform::Vec3> path;
     std::vector<SitePlan> sitePlans;  // the type each site of the level is to get
+    Platform::Vec3 progressMark{0.0f};  // where the soldier last made headway, and when
+    double progressTime = 0.0;
+    double detourUntil = -1.0;
+    float detourSign = 1.0f;
     bool stepOut = false;  // walking out of a site's reach to come in again
     int idleAtSite = 0;    // looks at a site whose item did not show
 };

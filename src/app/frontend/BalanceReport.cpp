@@ -65,6 +65,26 @@ void Fill(std::vector<std::uint8_t>& rgba, int width, int height, int x0, int y0
         }
 }
 
+// Digits 0-9 in a 3 x 5 grid, one row of three bits per entry, for the chart's labels.
+constexpr std::uint8_t DIGITS[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+// Writes `number` with its top left at (x, y), each grid cell `cell` pixels wide.
+void Label(std::vector<std::uint8_t>& rgba, int width, int height, int x, int y, int number, int cell,
+           const std::uint8_t* rgb) {
+    const std::string text = std::to_string(number);
+    for (char c : text) {
+        const int d = c - '0';
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (DIGITS[d][row] & (4 >> col))
+                    Fill(rgba, width, height, x + col * cell, y + row * cell, x + (col + 1) * cell, y + (row + 1) * cell, rgb);
+        x += 4 * cell;
+    }
+}
+
 }  // namespace
 
 std::string BalanceTable(const std::vector<BalanceCell>& cells) {
@@ -92,21 +112,27 @@ void DrawBalanceChart(const std::vector<BalanceCell>& cells, int width, int heig
     const std::uint8_t grid[3] = {225, 225, 225};
     const std::uint8_t axis[3] = {60, 60, 60};
     const std::uint8_t dot[3] = {20, 20, 20};
-    const int left = 40, right = width - 20, top = 20, bottom = height - 30;
+    const int left = 40, right = width - 20, top = 20, bottom = height - 34;
     // Win rate from 0 to 100% on the plot's height; time to finish from 0 to 300 s on the same height.
     for (int i = 0; i <= 10; ++i) {
         const int y = bottom - (bottom - top) * i / 10;
         Fill(rgba, width, height, left, y, right, y + 1, i == 0 ? axis : grid);
     }
     Fill(rgba, width, height, left, top, left + 1, bottom, axis);
-    int levels = 0;
-    for (const BalanceCell& c : cells) levels = std::max(levels, c.level + 1);
-    if (levels == 0 || cells.empty()) return;
-    const int slot = std::max(1, (right - left) / levels);
+    // One group of bars per level in the table, in its order, labelled with the level's index.
+    std::vector<int> levels;
+    for (const BalanceCell& c : cells)
+        if (std::find(levels.begin(), levels.end(), c.level) == levels.end()) levels.push_back(c.level);
+    for (int i = 0; i <= 10; i += 5) Label(rgba, width, height, 4, bottom - (bottom - top) * i / 10 - 5, i * 10, 2, axis);
+    if (levels.empty()) return;
+    const int count = static_cast<int>(levels.size());
+    const int slot = std::max(1, (right - left) / count);
     const int bar = std::max(2, slot / 4);
+    for (int i = 0; i < count; ++i) Label(rgba, width, height, left + i * slot + slot / 2 - 4, bottom + 8, levels[i], 3, axis);
     for (const BalanceCell& c : cells) {
+        const int group = static_cast<int>(std::find(levels.begin(), levels.end(), c.level) - levels.begin());
         const int skill = std::clamp(c.skill, 0, 3);
-        const int x = left + c.level * slot + slot / 8 + (skill - 1) * bar;
+        const int x = left + group * slot + slot / 8 + (skill - 1) * bar;
         const int h = static_cast<int>((bottom - top) * WinRate(c));
         Fill(rgba, width, height, x, bottom - h, x + bar - 1, bottom, SKILL_COLOURS[skill]);
         const Stats time = FinishTime(c);

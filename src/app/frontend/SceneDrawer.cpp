@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/ParticleItems.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -96,6 +99,83 @@ UiItem ImageItem(const Platform::UiElement& e) {
     return item;
 }
 
+// --- icons: a few shapes inside the largest square of the image's rectangle, in its colour ---
+
+// A shape at fractions of the icon's square (0..1 across, y down), `corner` a fraction of its side.
+struct IconPart {
+    float x, y, width, height, corner;
+    float ring = 0.0f;   // rim width as a fraction of the side; 0 fills
+    float alpha = 1.0f;  // times the image's own
+    bool light = false;  // a highlight: white over the colour
+};
+
+// The gun fires fast and straight: a crosshair, open in the middle so it never reads as a disc.
+constexpr IconPart GUN_ICON[] = {
+    {0.08f, 0.08f, 0.84f, 0.84f, 0.42f, 0.085f},  // sight ring
+    {0.00f, 0.46f, 0.34f, 0.08f, 0.0f},           // left tick
+    {0.66f, 0.46f, 0.34f, 0.08f, 0.0f},           // right tick
+    {0.46f, 0.00f, 0.08f, 0.34f, 0.0f},           // top tick
+    {0.46f, 0.66f, 0.08f, 0.34f, 0.0f},           // bottom tick
+    {0.43f, 0.43f, 0.14f, 0.14f, 0.07f},          // centre dot
+};
+// The cannon throws heavy shells: a round, solid ball with a fuse and a glint.
+constexpr IconPart CANNON_ICON[] = {
+    {0.10f, 0.22f, 0.76f, 0.76f, 0.38f},                      // the shell
+    {0.58f, 0.10f, 0.16f, 0.20f, 0.04f},                      // the fuse's cap
+    {0.70f, 0.00f, 0.16f, 0.16f, 0.08f, 0.0f, 1.0f, true},    // its spark
+    {0.24f, 0.36f, 0.20f, 0.20f, 0.10f, 0.0f, 0.55f, true},   // the glint
+};
+// A phone with a buzz on either side; the quiet one is the same phone, dimmed, without the buzz.
+constexpr IconPart VIBRATION_ON_ICON[] = {
+    {0.30f, 0.06f, 0.40f, 0.88f, 0.08f, 0.07f},   // the phone
+    {0.42f, 0.76f, 0.16f, 0.06f, 0.03f},          // its button
+    {0.12f, 0.30f, 0.07f, 0.40f, 0.035f},         // inner buzz, left
+    {0.81f, 0.30f, 0.07f, 0.40f, 0.035f},         // inner buzz, right
+    {0.00f, 0.38f, 0.06f, 0.24f, 0.03f},          // outer buzz, left
+    {0.94f, 0.38f, 0.06f, 0.24f, 0.03f},          // outer buzz, right
+};
+constexpr IconPart VIBRATION_OFF_ICON[] = {
+    {0.30f, 0.06f, 0.40f, 0.88f, 0.08f, 0.07f, 0.45f},
+    {0.42f, 0.76f, 0.16f, 0.06f, 0.03f, 0.0f, 0.45f},
+};
+
+struct IconShape {
+    const char* name;
+    const IconPart* parts;
+    std::size_t count;
+};
+constexpr IconShape ICONS[] = {
+    {"gun", GUN_ICON, std::size(GUN_ICON)},
+    {"cannon", CANNON_ICON, std::size(CANNON_ICON)},
+    {"vibrationon", VIBRATION_ON_ICON, std::size(VIBRATION_ON_ICON)},
+    {"vibrationoff", VIBRATION_OFF_ICON, std::size(VIBRATION_OFF_ICON)},
+};
+
+// The icon a picture names, or null for every other picture.
+const IconShape* FindIcon(const std::string& picture) {
+    for (const IconShape& icon : ICONS)
+        if (SameName(picture, icon.name)) return &icon;
+    return nullptr;
+}
+
+void AddIconItems(const Platform::UiElement& e, const IconShape& icon, std::vector<UiItem>& out) {
+    const float side = std::min(e.rect.width, e.rect.height);
+    if (side <= 0.0f) return;
+    const float left = e.rect.x + 0.5f * (e.rect.width - side);
+    const float top = e.rect.y + 0.5f * (e.rect.height - side);
+    const Color base = Faded(e.image->Color(), e.opacity);
+    for (std::size_t i = 0; i < icon.count; ++i) {
+        const IconPart& p = icon.parts[i];
+        UiItem item;
+        item.rect = {left + p.x * side, top + p.y * side, p.width * side, p.height * side};
+        item.cornerRadius = p.corner * side;
+        item.ringWidth = p.ring * side;
+        item.color = p.light ? Color{1.0f, 1.0f, 1.0f, base.a} : base;
+        item.color.a *= p.alpha;
+        out.push_back(item);
+    }
+}
+
 UiItem TextItem(const Platform::UiElement& e) {
     UiItem item;
     item.kind = UiItem::Kind::Text;
@@ -106,7 +186,66 @@ UiItem TextItem(const Platform::UiElement& e) {
     ToAlign(e.text->Alignment(), item.horizontal, item.vertical);
     return item;
 }
+// The animator a part answers to: on its own object or the nearest one above it.
+const Platform::Animator* AnimatorOf(const Platform::SceneObject& part, const Platform::SceneObject*& body) {
+    for (const Platform::SceneObject* o = &part; o; o = o->Parent())
+        if (const auto* a = o->GetComponent<Platform::Animator>()) {
+            body = o;
+            return a;
+        }
+    return nullptr;
+}
+
+// Seconds since the last firing of trigger `id`, or a negative number when it never fired.
+double SinceFired(const Platform::Animator& animator, int id, double now) {
+    const auto& fired = animator.FiredTriggers();
+    for (auto it = fired.rbegin(); it != fired.rend(); ++it)
+        if (it->id == id) return now - it->time;
+    return -1.0;
+}
 }  // namespace
+
+Mat4 SceneDrawer::PartPose(const Platform::MeshRenderer& renderer, double time) {
+    const Platform::Material& m = renderer.GetMaterial();
+    const float swing = m.GetFloat(POSE_SWING), bob = m.GetFloat(POSE_BOB), lunge = m.GetFloat(POSE_LUNGE),
+                fall = m.GetFloat(POSE_FALL);
+    if (swing == 0.0f && bob == 0.0f && lunge == 0.0f && fall == 0.0f) return Mat4(1.0f);
+    const Platform::SceneObject* body = nullptr;
+    const Platform::Animator* animator = AnimatorOf(renderer.Object(), body);
+    if (!animator || !body) return Mat4(1.0f);
+    static const int MOVEMENT = Platform::Animator::StringToHash("Movement");
+    static const int ATTACK = Platform::Animator::StringToHash("Attack");
+    static const int DEATH = Platform::Animator::StringToHash("Death");
+    constexpr float TAU = 6.2831853f;
+    Mat4 pose(1.0f);
+    // Dead: the whole body tips forward about its feet and lies still.
+    const double sinceDeath = SinceFired(*animator, DEATH, time);
+    if (sinceDeath >= 0.0) {
+        const float t = std::clamp(static_cast<float>(sinceDeath) / FALL_SECONDS, 0.0f, 1.0f);
+        const float eased = t * t * (3.0f - 2.0f * t);
+        // About the body's origin, expressed in the part's space.
+        const Mat4 partToBody = glm::inverse(body->LocalToWorld()) * renderer.Object().LocalToWorld();
+        const Mat4 tip = glm::rotate(Mat4(1.0f), glm::radians(fall * eased), Vec3(1, 0, 0));
+        return glm::inverse(partToBody) * tip * partToBody;
+    }
+    // Walking: limbs swing in opposite phases and the body bobs twice a cycle.
+    if (animator->GetBool(MOVEMENT)) {
+        const float rate = m.GetFloat(POSE_STEP_RATE, 1.8f);
+        const float phase = TAU * (static_cast<float>(time) * rate + m.GetFloat(POSE_SWING_PHASE));
+        pose = glm::translate(pose, Vec3(0.0f, bob * std::abs(std::sin(phase)), 0.0f));
+        pose = glm::rotate(pose, glm::radians(swing * std::sin(phase)), Vec3(1, 0, 0));
+    }
+    // Attacking: a quick swing forward and back after the trigger, or a steady aim while the
+    // bool is held (the soldier's fire).
+    const double sinceAttack = SinceFired(*animator, ATTACK, time);
+    float strike = 0.0f;
+    if (sinceAttack >= 0.0 && sinceAttack < LUNGE_SECONDS)
+        strike = std::sin(3.1415927f * static_cast<float>(sinceAttack) / LUNGE_SECONDS);
+    else if (animator->GetBool(ATTACK))
+        strike = 0.5f;
+    if (strike != 0.0f) pose = glm::rotate(pose, glm::radians(lunge * strike), Vec3(1, 0, 0));
+    return pose;
+}
 
 void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
     list.Clear();
@@ -144,7 +283,8 @@ void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {
         const Platform::Material& material = renderer->GetMaterial();
         ShapeItem item;
         item.kind = ToKind(renderer->Shape());
-        item.model = renderer->Object().LocalToWorld() * renderer->ShapeMatrix() * UnitToMetre(item.kind);
+        item.model = renderer->Object().LocalToWorld() * PartPose(*renderer, scene.GetTime().time) *
+                     renderer->ShapeMatrix() * UnitToMetre(item.kind);
         item.color = material.MainColor();
         item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
         item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
@@ -160,7 +300,10 @@ void SceneDrawer::AddParticles(Platform::Scene& scene, DrawList& list) const {
 void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
     for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
         if (e.opacity <= 0.0f) continue;
-        if (e.image) list.ui.push_back(ImageItem(e));
+        if (e.image) {
+            if (const IconShape* icon = FindIcon(e.image->Picture())) AddIconItems(e, *icon, list.ui);
+            else list.ui.push_back(ImageItem(e));
+        }
         if (e.text) list.ui.push_back(TextItem(e));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/KeyJoystick.h"
+#include "app/frontend/LevelReload.h"
 #include "app/common/UserDataFolder.h"
 #include "app/common/PngFile.h"
 #include "ui/PauseMenu.h"
@@ -148,6 +149,7 @@ int GameApp::Run() {
         if (!shown) break;
 
         drawer.Build(*shown, screen, list);
+        reloadBanner.AddTo(list, screen, Seconds(SDL_GetPerformanceCounter()), renderer->Font());
         renderer->Draw(list, width, height);
         if (screenshotWanted) TakeScreenshot(width, height);
         window->Swap();
@@ -250,11 +252,25 @@ void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void GameApp::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
+    if (key.keysym.scancode == SDL_SCANCODE_F5) {
+        ReloadLevel();
+        return;
+    }
     const auto mapped = KeyFromScancode(key.keysym.scancode);
     if (!mapped) return;
     keyboard->Press(*mapped);
     if (*mapped == Platform::Key::F11) window->ToggleFullscreen();
     if (*mapped == Platform::Key::F12) screenshotWanted = true;
+}
+
+// Between two frames, so the level is never replaced halfway through one.
+void GameApp::ReloadLevel() {
+    if (!scene) return;
+    const LevelReloadResult result = LevelReload::Run(*scene, mainScene.DataFolder());
+    std::vector<std::string> lines = result.faults;
+    if (result.reloaded) lines = {"Reloaded " + result.file};
+    else lines.insert(lines.begin(), "F5: " + (result.file.empty() ? std::string("nothing to reload") : result.file + " has faults:"));
+    reloadBanner.Show(std::move(lines), !result.reloaded, Seconds(SDL_GetPerformanceCounter()));
 }
 
 void GameApp::TakeScreenshot(int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 // The windowed game: opens the window, runs the frame loop at the scene's frame-rate target,
-// turns SDL input into the game's inputs and draws each frame.
+// turns SDL input into the game's inputs and draws each frame. F5 reloads the level being played
+// from its files, for designers editing data/ while the game runs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/frontend/SceneInput.h"
 #include "app/game/AudioDevice.h"
 #include "app/frontend/WindowFocus.h"
+#include "app/game/ReloadBanner.h"
 #include "app/game/Renderer.h"
 #include "app/game/Window.h"
 #include "platform/Scene.h"
@@ -50,6 +52,7 @@ private:
     void TakeScreenshot(int width, int height);
     void StartSound();
     void PauseGame();
+    void ReloadLevel();
     void Pace(std::uint64_t frameStart);
     bool StartAutoplay();
     void PushPointer(const InputEvent& e);
@@ -77,6 +80,7 @@ private:
     bool running = true;
     WindowFocus focus;
     bool screenshotWanted = false;
+    ReloadBanner reloadBanner;
     long framesDrawn = 0;
     double workSeconds = 0.0;
 };
