@@ -4,10 +4,11 @@
 # printing its resident memory and heap in use every 25 levels. It passes when the run finished
 # every level with no sanitizer report, the heap in use grew by at most SOAK_HEAP_GROWTH_KB
 # (default 2048) and the resident memory after the first 100 levels by at most SOAK_GROWTH_KB
-# (default 32768). By default it plays entries 1-2 250 times: the list wraps from its last entry
-# back to 1, so the whole run is one game that is never restarted. SOAK_ARGS replaces the
-# playing options, e.g. SOAK_ARGS="--levels 0-2 --loops 167 --skill 3" starts the game afresh
-# at the tutorial on every pass.
+# (default 32768). By default it plays entries 1-2 250 times: each pass starts the game afresh
+# (a whole scene torn down and loaded again) and moves from one level to the next inside it.
+# SOAK_ARGS replaces the playing options, e.g. SOAK_ARGS="--levels 1-8 --loops 63" for one game
+# that never restarts (the list wraps from its last entry back to 1), or
+# SOAK_ARGS="--levels 0-2 --loops 167 --skill 3" through the tutorial on every pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"

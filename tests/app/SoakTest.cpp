@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,10 +99,45 @@ TEST(SoakOptionsTest, LoopsAndMemoryReportsAreReadAndBounded) {
     }
 }
 
-// After its last entry the list goes back to entry 1: 1-2 over and over is one game, never
-// started afresh, every level a new line of the results.
+std::filesystem::path TempFolder(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A copy of the game's data whose level list keeps only its first `count` entries, so that a test
+// reaches the list's end in a few levels.
+std::filesystem::path ShortListData(std::size_t count) {
+    const std::filesystem::path data = TempFolder("soak-short-list");
+    std::filesystem::copy(DATA_DIR, data, std::filesystem::copy_options::recursive);
+    nlohmann::json scene;
+    {
+        std::ifstream in(data / "scene.json");
+        in >> scene;
+    }
+    std::function<void(nlohmann::json&)> cut = [&](nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.contains("type") && node["type"] == "LevelManager" && node["levels"].size() > count)
+                node["levels"].erase(node["levels"].begin() + static_cast<std::ptrdiff_t>(count), node["levels"].end());
+            for (auto& [name, value] : node.items()) cut(value);
+        } else if (node.is_array()) {
+            for (auto& value : node) cut(value);
+        }
+    };
+    cut(scene);
+    std::ofstream(data / "scene.json") << scene.dump(2);
+    return data;
+}
+
+// After its last entry the list goes back to entry 1: 1 to the last over and over is one game,
+// never started afresh, every level a new line of the results.
 TEST(SoakRunTest, ARangeThatTheListWrapsIntoIsPlayedOverInOneGame) {
-    const Played run = Play(Loops(1, 2, 3));
+    App::AutoPlayOptions options = Loops(1, 2, 3);
+    const std::filesystem::path data = ShortListData(3);
+    options.dataFolder = data.string();
+    const Played run = Play(options);
+    std::filesystem::remove_all(data);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(Indices(run), (std::vector<int>{1, 2, 1, 2, 1, 2}));
     for (const App::LevelResult& r : run.results) {
@@ -147,13 +183,6 @@ TEST(SoakRunTest, ResidentMemoryAndTheHeapInUseAreRead) {
 }
 
 // ---- The configuration components' keys never reach the log ------------------------------------
-
-std::filesystem::path TempFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 bool IsConfiguration(const std::string& type) { return type.rfind("My", 0) == 0; }
 
