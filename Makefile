@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test test-sanitize fuzz bench play autoplay check-data clean
+.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench play autoplay check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -23,6 +23,14 @@ test: build
 # Every test again in build-sanitize/, under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-sanitize: setup
 	@JOBS=$(JOBS) ./tools/test-sanitize.sh
+
+# 500 levels of autoplay in one process under the sanitizers, resident memory flat (build-sanitize/).
+soak: setup
+	@JOBS=$(JOBS) ./tools/soak.sh
+
+# Half an hour of the windowed game played by the automatic player under Xvfb, memory sampled each minute.
+soak-game: build
+	@./tools/soak-game.sh $(BUILD_DIR)/bin/game
 
 # Feeds generated data files to the loader and checker for FUZZ_SECONDS (build-fuzz/, corpus in tests/fuzz/corpus/).
 fuzz: setup

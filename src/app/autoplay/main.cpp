@@ -2,12 +2,14 @@
 // inputs a person uses, with a fixed frame time of 1/60 s as fast as the machine goes. It prints
 // the game's log, one line per level and a summary, and exits 0 only when every requested level
 // was completed. See AutoPlayUsage() for the options.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/audio/SoundRecorder.h"
+#include "app/common/ResidentMemory.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
@@ -43,9 +45,20 @@ Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogS
     Run run;
     run.started = player.Start(std::move(replay));
     if (!run.started) return run;
-    for (long frame = 0; frame < MAX_FRAMES && !player.Done(); ++frame) {
+    std::size_t finished = 0;
+    // A soak plays far longer than one pass: the frame limit grows with the passes.
+    const long maxFrames = MAX_FRAMES * std::max(1, options.loops);
+    for (long frame = 0; frame < maxFrames && !player.Done(); ++frame) {
         player.Frame(FRAME_TIME);
         if (sound) sound->Frame(FRAME_TIME);
+        if (options.rssEvery > 0 && player.Results().size() != finished) {
+            finished = player.Results().size();
+            if (finished % static_cast<std::size_t>(options.rssEvery) == 0) {
+                std::printf("autoplay: resident memory after %zu levels: %ld kB, heap in use %ld kB\n", finished,
+                            App::ResidentKilobytes(), App::HeapInUseKilobytes());
+                std::fflush(stdout);
+            }
+        }
     }
     run.results = player.Results();
     run.requested = static_cast<int>(player.RequestedLevels().size());
@@ -133,6 +146,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.report) return Report(options);
+    // Only a recording needs the whole tape; anything else would grow with the length of the run.
+    options.keepTape = !options.recordFile.empty();
 
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {

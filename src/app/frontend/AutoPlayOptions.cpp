@@ -6,6 +6,9 @@ namespace App {
 
 namespace {
 
+// A soak of 100000 passes over the list is days of play; more is a typo.
+constexpr long long MAX_LOOPS = 100000;
+
 bool ReadInt(const std::string& text, long long low, long long high, long long& value) {
     const char* end = text.data() + text.size();
     const auto [at, fault] = std::from_chars(text.data(), end, value);
@@ -17,10 +20,13 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
 std::string AutoPlayUsage() {
     return "usage: autoplay [--seed N] [--levels A-B] [--skill 0..3] [--attempts K] [--record FILE]\n"
            "                [--replay FILE] [--report] [--seconds S] [--data DIR] [--wav FILE [--fight-sound S]]\n"
+           "                [--loops K] [--rss-every N]\n"
            "Without options it plays the whole level list once with seed 1 at skill 2. --seconds S runs\n"
            "the development keys' script (Space, Continue, Backspace, Restart) for S seconds instead.\n"
            "--wav FILE writes the game's mixed sound to FILE; without it the run is silent. With\n"
-           "--fight-sound S it writes S seconds of a heavy fight's sounds instead of playing.\n";
+           "--fight-sound S it writes S seconds of a heavy fight's sounds instead of playing. --loops K plays\n"
+           "the requested levels K times over in one process; --rss-every N prints the resident memory\n"
+           "every N finished levels.\n";
 }
 
 bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions& options, std::string& error) {
@@ -28,7 +34,8 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
         const std::string& name = args[i];
         const bool takesValue = name == "--seed" || name == "--levels" || name == "--skill" || name == "--attempts" ||
                                 name == "--record" || name == "--replay" || name == "--seconds" || name == "--data" ||
-                                name == "--wav" || name == "--fight-sound";
+                                name == "--wav" || name == "--fight-sound" || name == "--loops" ||
+                                name == "--rss-every";
         if (name == "--report") {
             options.report = true;
             continue;
@@ -67,6 +74,12 @@ bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions&
         } else if (name == "--fight-sound") {
             if (!ReadInt(value, 1, 3600, n)) return error = "--fight-sound takes 1 to 3600 seconds, got " + value, false;
             options.fightSoundSeconds = static_cast<double>(n);
+        } else if (name == "--loops") {
+            if (!ReadInt(value, 1, MAX_LOOPS, n)) return error = "--loops takes 1 to 100000, got " + value, false;
+            options.loops = static_cast<int>(n);
+        } else if (name == "--rss-every") {
+            if (!ReadInt(value, 1, MAX_LOOPS, n)) return error = "--rss-every takes 1 to 100000, got " + value, false;
+            options.rssEvery = static_cast<int>(n);
         } else if (name == "--wav") {
             options.wavFile = value;
         } else if (name == "--data") {

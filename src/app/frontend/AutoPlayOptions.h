@@ -31,6 +31,13 @@ struct AutoPlayOptions {
     bool report = false;
     /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
     double seconds = 0.0;
+    /// Times the requested range is played in a row in one process (a soak run); 1 plays it once.
+    int loops = 1;
+    /// Every this many finished levels the run prints its resident memory (kB); 0 never.
+    int rssEvery = 0;
+    /// Keeps every input of the run on the tape (to record it or compare runs); without it the
+    /// tape holds only the last inputs, so a long run's memory stays flat.
+    bool keepTape = true;
 };
 
 /// Reads `args` (without the program name) into `options`; false with `error` set on a bad

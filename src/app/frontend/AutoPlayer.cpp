@@ -111,7 +111,9 @@ bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
                       " asked for, the list has " + std::to_string(count));
         return false;
     }
-    for (int i = first; i <= last; ++i) requested.push_back(i);
+    // A soak plays the range over and over: the same index may come many times in `requested`.
+    for (int loop = 0; loop < std::max(1, options.loops); ++loop)
+        for (int i = first; i <= last; ++i) requested.push_back(i);
     if (replaying) {
         // The tape starts with the level it was recorded on.
         if (replay.front().kind != InputEvent::Kind::StartLevel) {
@@ -147,7 +149,9 @@ bool AutoPlayer::StartGameAt(int index) {
     path.clear();
     levelOver = false;
     nextDecision = 0.0;
-    const auto it = std::find(requested.begin(), requested.end(), index);
+    // Normally `current` already points at `index`; a replayed tape may have moved on without us.
+    const auto it = std::find(requested.begin() + static_cast<std::ptrdiff_t>(std::min(current, requested.size())),
+                              requested.end(), index);
     current = it == requested.end() ? current : static_cast<std::size_t>(it - requested.begin());
     running = LevelResult{};
     running.index = index;
@@ -182,8 +186,15 @@ double AutoPlayer::SimulatedSeconds() const { return playedBefore + (scene ? sce
 
 void AutoPlayer::Feed(InputEvent e) {
     e.frame = frame;
-    tape.push_back(e);
+    KeepOnTape(e);
     Apply(e);
+}
+
+void AutoPlayer::KeepOnTape(const InputEvent& e) {
+    tape.push_back(e);
+    // A tap is told from the last two inputs, so those stay whatever else goes.
+    constexpr std::size_t TAIL = 2;
+    if (!options.keepTape && tape.size() > TAIL) tape.erase(tape.begin(), tape.end() - TAIL);
 }
 
 void AutoPlayer::Apply(const InputEvent& e) {
@@ -204,6 +215,10 @@ void AutoPlayer::Apply(const InputEvent& e) {
             Platform::Log("autoplay: " + Format("%.2f s: ", scene->GetTime().time) + "tap " + ButtonNameAt(at) +
                           Format(" at (%.0f, ", at.x) + Format("%.0f)", at.y));
     }
+    if (pointerOutput) {
+        pointerOutput(e);
+        return;
+    }
     if (e.kind == InputEvent::Kind::PointerDown) input->PointerDown(at);
     else if (e.kind == InputEvent::Kind::PointerMove) input->PointerMove(at);
     else input->PointerUp(at);
@@ -215,7 +230,7 @@ void AutoPlayer::Frame(float dt) {
     if (replaying) {
         while (replayNext < replay.size() && replay[replayNext].frame <= frame) {
             const InputEvent e = replay[replayNext++];
-            tape.push_back(e);
+            KeepOnTape(e);
             Apply(e);
         }
     } else {
@@ -320,7 +335,7 @@ void AutoPlayer::Decide() {
         Gameplay::GameScreen* game = ui ? ui->GameScreen() : nullptr;
         if (running.attempts >= options.attempts) {
             FinishLevel(false);
-            MoveOnFrom(running.index);
+            MoveOn();
             return;
         }
         attemptStart = now;
@@ -585,7 +600,7 @@ void AutoPlayer::LevelManager_OnLevelCompleted() {
     if (current + 1 >= requested.size()) return;
     const int next = requested[current + 1];
     ++current;
-    if (manager && manager->CurrentLevelNumber() != next) MoveOnFrom(running.index);
+    if (!done && manager && manager->CurrentLevelNumber() != next) pendingStart = next;
 }
 
 void AutoPlayer::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) {
@@ -594,25 +609,27 @@ void AutoPlayer::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) {
     levelOver = true;
     if (running.attempts < options.attempts) return;  // Restart on the losing screen
     FinishLevel(false);
-    MoveOnFrom(running.index);
+    MoveOn();
 }
 
 void AutoPlayer::FinishLevel(bool completed) {
     running.completed = completed;
     running.seconds = scene->GetTime().time - attemptStart;
     results.push_back(running);
+    // Whatever loads next is a new entry of the results, even the same index again.
+    running.index = -1;
     if (results.size() >= requested.size()) done = true;
 }
 
-void AutoPlayer::MoveOnFrom(int index) {
+void AutoPlayer::MoveOn() {
     if (done) return;
-    const auto it = std::find(requested.begin(), requested.end(), index);
-    if (it == requested.end() || it + 1 == requested.end()) {
+    if (current + 1 >= requested.size()) {
         done = true;
         return;
     }
+    ++current;
     // Started before the next frame, as input is taken: never inside the frame of the scene it replaces.
-    pendingStart = *(it + 1);
+    pendingStart = requested[current];
 }
 
 std::string AutoPlayer::ResultLine(const LevelResult& r) {

@@ -9,6 +9,7 @@
 // The player owns the scene: when it gives a level up it starts the game afresh at the next
 // requested list index, as a person would reopen the game. Everything it feeds the game is kept
 // on a tape, so that a run can be recorded and replayed exactly.
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -68,6 +69,12 @@ public:
     /// The list indices this run plays.
     const std::vector<int>& RequestedLevels() const { return requested; }
     Platform::Scene* GetScene() const { return scene.get(); }
+    /// The input of the scene being played; it changes whenever the game starts afresh.
+    SceneInput* Input() const { return input.get(); }
+    /// Hands the pointer's presses, drags and releases (pixels, y down) to `output` instead of
+    /// the scene, so that a windowed front end can send them through its own window's events
+    /// and back into Input(). Empty: straight to the scene.
+    void SetPointerOutput(std::function<void(const InputEvent&)> output) { pointerOutput = std::move(output); }
 
     /// One line for a level's result.
     static std::string ResultLine(const LevelResult& r);
@@ -83,6 +90,7 @@ private:
     void Unsubscribe();
     void Apply(const InputEvent& e);
     void Feed(InputEvent e);
+    void KeepOnTape(const InputEvent& e);
 
     // Deciding, as a person at the screen.
     void Decide();
@@ -114,7 +122,7 @@ private:
     void TrackCoins();
     void FinishLevel(bool completed);
     void GiveUpOrRetry();
-    void MoveOnFrom(int index);
+    void MoveOn();
 
     AutoPlayOptions options;
     Platform::ScriptedKeyboard& keyboard;
@@ -122,6 +130,7 @@ private:
     MainScene main;
     std::unique_ptr<Platform::Scene> scene;
     std::unique_ptr<SceneInput> input;
+    std::function<void(const InputEvent&)> pointerOutput;
     Platform::Ref<Gameplay::LevelManager> manager;
     Platform::Ref<Gameplay::Character> soldier;
     std::mt19937 rng;

@@ -1,6 +1,7 @@
 #include "app/game/GameApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,11 +35,23 @@ void GameApp::SetWindowSize(int width, int height) {
     windowHeight = height;
 }
 
+void GameApp::SetAutoplay(const AutoPlayOptions& options) {
+    autoplay = true;
+    autoplayOptions = options;
+    if (!options.dataFolder.empty()) mainScene.SetDataFolder(options.dataFolder);
+    autoplayOptions.dataFolder = mainScene.DataFolder().string();
+    // A run of hours must not keep every input it gave.
+    autoplayOptions.keepTape = false;
+}
+
 bool GameApp::Open() {
-    keyboard = InstallServices(RunMode::Windowed);
+    // An automatic run leaves the player's own saved progress alone, as the headless one does.
+    keyboard = InstallServices(autoplay ? RunMode::Headless : RunMode::Windowed, nullptr, autoplayOptions.seed);
     // The data first: a refused file must not cost the player a window that opens and closes.
     scene = std::make_unique<Platform::Scene>();
     if (!mainScene.Load(*scene, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)})) return false;
+    // The automatic player loads its own scene.
+    if (autoplay) scene.reset();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
         return false;
@@ -54,11 +67,55 @@ bool GameApp::Open() {
     }
     if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
     StartSound();
+    if (autoplay) return StartAutoplay();
 
     input = std::make_unique<SceneInput>(*scene);
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
+
+bool GameApp::StartAutoplay() {
+    player = std::make_unique<AutoPlayer>(autoplayOptions, *keyboard,
+                                          ScreenSize{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+    player->SetPointerOutput([this](const InputEvent& e) { PushPointer(e); });
+    if (!player->Start()) return false;
+    Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                  ", the automatic player plays");
+    return true;
+}
+
+// The player's pointer as the mouse a person would use: into SDL's queue in window units, out of
+// it through HandleEvents like any other click, at the start of the next frame.
+void GameApp::PushPointer(const InputEvent& e) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    window->Size(ww, wh);
+    window->DrawableSize(pw, ph);
+    const float sx = pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
+    const float sy = ph > 0 ? static_cast<float>(wh) / static_cast<float>(ph) : 1.0f;
+    const int x = static_cast<int>(std::lround(e.x * sx));
+    const int y = static_cast<int>(std::lround(e.y * sy));
+    SDL_Event event{};
+    if (e.kind == InputEvent::Kind::PointerMove) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window->Handle());
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.type = e.kind == InputEvent::Kind::PointerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window->Handle());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = e.kind == InputEvent::Kind::PointerDown ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+Platform::Scene* GameApp::CurrentScene() const { return player ? player->GetScene() : scene.get(); }
+
+SceneInput* GameApp::CurrentInput() const { return player ? player->Input() : input.get(); }
 
 int GameApp::Run() {
     if (!Open()) {
@@ -71,18 +128,27 @@ int GameApp::Run() {
         int width = 0, height = 0;
         window->DrawableSize(width, height);
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-        input->SetScreenSize(screen);
         HandleEvents();
         if (!running) break;
         const float dt = static_cast<float>(Seconds(frameStart - last));
         last = frameStart;
         if (focus.Focused()) {
-            input->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
-            mainScene.Frame(*scene, dt);
+            if (SceneInput* in = CurrentInput()) {
+                in->SetScreenSize(screen);
+                in->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
+            }
+            if (player) player->Frame(dt);
+            else mainScene.Frame(*scene, dt);
         }
         keyboard->EndFrame();
+        if (player && player->Done()) {
+            Platform::Log("game: the automatic player is done");
+            running = false;
+        }
+        Platform::Scene* shown = CurrentScene();
+        if (!shown) break;
 
-        drawer.Build(*scene, screen, list);
+        drawer.Build(*shown, screen, list);
         reloadBanner.AddTo(list, screen, Seconds(SDL_GetPerformanceCounter()), renderer->Font());
         renderer->Draw(list, width, height);
         if (screenshotWanted) TakeScreenshot(width, height);
@@ -114,13 +180,15 @@ void GameApp::StartSound() {
 
 // Leaving the window is a pause: game time stops and the overlay waits for the player.
 void GameApp::PauseGame() {
-    if (!scene) return;
-    if (Gameplay::PauseMenu* menu = scene->FindObjectOfType<Gameplay::PauseMenu>()) menu->Pause();
+    Platform::Scene* shown = CurrentScene();
+    if (!shown) return;
+    if (Gameplay::PauseMenu* menu = shown->FindObjectOfType<Gameplay::PauseMenu>()) menu->Pause();
 }
 
 void GameApp::Close() {
     list.Clear();
     input.reset();
+    player.reset();
     scene.reset();
     renderer.reset();
     window.reset();
@@ -149,6 +217,8 @@ void GameApp::HandleEvents() {
     if (!got) return;
     int pw = 0, ph = 0;
     window->DrawableSize(pw, ph);
+    SceneInput* input = CurrentInput();
+    if (!input) return;
     do {
         switch (e.type) {
             case SDL_QUIT: running = false; break;
@@ -174,7 +244,7 @@ void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
         if (focus.Lose()) Platform::Log("game: paused (the window lost focus), progress saved");
         PauseGame();
-        input->Cancel();
+        if (SceneInput* input = CurrentInput()) input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
         focus.Gain();
     }
@@ -221,7 +291,9 @@ void GameApp::TakeScreenshot(int width, int height) {
 void GameApp::Pace(std::uint64_t frameStart) {
     const double work = Seconds(SDL_GetPerformanceCounter() - frameStart);
     workSeconds += work;
-    const int target = scene->GetTime().targetFrameRate > 0 ? scene->GetTime().targetFrameRate : DEFAULT_FRAME_RATE;
+    const Platform::Scene* shown = CurrentScene();
+    const int rate = shown ? shown->GetTime().targetFrameRate : 0;
+    const int target = rate > 0 ? rate : DEFAULT_FRAME_RATE;
     const double left = 1.0 / target - work;
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/audio/Mixer.h"
+#include "app/frontend/AutoPlayOptions.h"
+#include "app/frontend/AutoPlayer.h"
 #include "app/frontend/DrawList.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/SceneDrawer.h"
@@ -33,6 +35,10 @@ public:
     void SetWindowSize(int width, int height);
     /// The data folder to play instead of the one found beside the game.
     void SetDataFolder(const std::filesystem::path& folder) { mainScene.SetDataFolder(folder); }
+    /// Lets the automatic player play instead of a person: its presses and drags go through the
+    /// window's own event queue, its progress stays in memory, and the game quits once it has
+    /// played `options`' levels (a soak of the window, the renderer and the input path).
+    void SetAutoplay(const AutoPlayOptions& options);
     /// Runs until the window is closed or the process is asked to quit; the process exit code.
     int Run();
 
@@ -48,6 +54,11 @@ private:
     void PauseGame();
     void ReloadLevel();
     void Pace(std::uint64_t frameStart);
+    bool StartAutoplay();
+    void PushPointer(const InputEvent& e);
+    // The scene and input being played: the game's own, or the automatic player's of the moment.
+    Platform::Scene* CurrentScene() const;
+    SceneInput* CurrentInput() const;
 
     // Owned so that they go in order: the scene, GL objects, then the context and window, the
     // sound device, then SDL.
@@ -56,6 +67,10 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Platform::Scene> scene;
     std::unique_ptr<SceneInput> input;
+    // Made after the window, gone before it: it owns its scene.
+    std::unique_ptr<AutoPlayer> player;
+    bool autoplay = false;
+    AutoPlayOptions autoplayOptions;
     MainScene mainScene;
     SceneDrawer drawer;
     DrawList list;
