@@ -151,8 +151,8 @@ private:
     std::size_t replayNext = 0;
     bool replaying = false;
     long frame = 0;
-    int pendingStart = -1;
-    bool freshScene = false;  // the scene is loaded and has not run a frame yet  // list index the game is to start afresh at, before the next frame
+    int pendingStart = -1;    // list index the game is to start afresh at, before the next frame
+    bool freshScene = false;  // the scene is loaded and has not run a frame yet
 
     double nextDecision = 0.0;
     bool stickHeld = false;
