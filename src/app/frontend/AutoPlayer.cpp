@@ -281,13 +281,12 @@ Vec2 AutoPlayer::TapPoint(const Gameplay::ZeButton& button) const {
 }
 
 std::string AutoPlayer::ButtonNameAt(const Vec2& at) const {
-    // The button drawn last under the point is the one on top.
-    std::string name = "nothing";
-    for (const Gameplay::ZeButton* button : scene->FindObjectsOfType<Gameplay::ZeButton>()) {
-        const auto* rect = button->Object().GetComponent<Platform::UiRect>();
-        if (rect && rect->Rect().Contains(at)) name = button->Object().Name();
-    }
-    return name;
+    // What the press would reach, as the screen's input routes it: a hidden panel's button is not it.
+    if (!input) return "nothing";
+    const Platform::UiInput::Hit hit = input->HitTest(at);
+    if (hit.handler) return hit.handler->Object().Name();
+    if (hit.taken && hit.widget) return hit.widget->Name() + " (no button)";
+    return "the joystick's ground";
 }
 
 void AutoPlayer::QueueTap(Gameplay::ZeButton* button, double delay) {

@@ -22,6 +22,8 @@ public:
     void PointerUp(const Vec2& position);
     /// The window lost focus: a held press ends without a click.
     void Cancel() { ui.Cancel(); }
+    /// What a press at `position` (pixels) would reach now, without pressing.
+    Platform::UiInput::Hit HitTest(const Vec2& position) { return ui.HitTest(position); }
     /// The movement keys held this frame.
     void SetHeldKeys(const HeldKeys& keys);
 
