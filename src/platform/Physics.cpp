@@ -361,16 +361,21 @@ bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {
     return result.touching;
 }
 
-bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const {
+bool Physics::GatherSphereCandidates(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const {
+    candidates.clear();
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
         radius < 0.0f || mask == 0)
         return false;
     const float r = std::max(radius, MIN_EXTENT);
     queryShape->setUnscaledRadius(r);
     queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-    candidates.clear();
     CandidateCollector collector(candidates, mask, triggers == TriggerQuery::Include);
     broadphase->aabbTest(ToBullet(centre - Vec3(r)), ToBullet(centre + Vec3(r)), collector);
+    return true;
+}
+
+bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const {
+    if (!GatherSphereCandidates(centre, radius, mask, triggers)) return false;
     for (btCollisionObject* object : candidates)
         if (Touching(*queryObject, *object)) return true;
     return false;
@@ -379,17 +384,7 @@ bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, Trigg
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
                                               TriggerQuery triggers) const {
     std::vector<Collider*> out;
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) || !std::isfinite(radius) ||
-        radius < 0.0f || mask == 0)
-        return out;
-    const float r = std::max(radius, MIN_EXTENT);
-    queryShape->setUnscaledRadius(r);
-    queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-
-    candidates.clear();
-    CandidateCollector collector(candidates, mask, triggers == TriggerQuery::Include);
-    broadphase->aabbTest(ToBullet(centre - Vec3(r)), ToBullet(centre + Vec3(r)), collector);
-
+    if (!GatherSphereCandidates(centre, radius, mask, triggers)) return out;
     ordered.clear();
     for (btCollisionObject* object : candidates)
         if (Touching(*queryObject, *object)) {

@@ -94,6 +94,9 @@ private:
     /// Forgets that `trigger` touches `other`, in the other's back-references.
     static void DropTouchedBy(Collider& other, const Collider& trigger);
     void DeliverTriggerCalls();
+    // Fills `candidates` with the colliders whose boxes meet the sphere and sets up the query
+    // sphere; false (and none) for a sphere that is not finite, a negative radius or an empty mask.
+    bool GatherSphereCandidates(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const;
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
 
