@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ TEST(MixerTest, TheMasterVolumeScalesTheMix) {
 }
 
 TEST(WavFileTest, WritesAMonoPcmFileWhoseHeaderCountsItsSamples) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "soldier-zones-mix-test.wav";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("soldier-zones-mix-test-" + std::to_string(::getpid()) + ".wav");
     std::string error;
     {
         App::WavFile wav;
@@ -141,7 +142,7 @@ TEST(WavFileTest, WritesAMonoPcmFileWhoseHeaderCountsItsSamples) {
 }
 
 TEST(SoundRecorderTest, AHeavyFightIsWrittenWithoutAClippedSample) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "soldier-zones-fight-test.wav";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("soldier-zones-fight-test-" + std::to_string(::getpid()) + ".wav");
     App::SoundRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(path.string(), error)) << error;

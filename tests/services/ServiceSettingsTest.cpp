@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,9 +59,14 @@ protected:
     }
 
     std::vector<Platform::DataFault> Load(const std::string& text) {
-        const fs::path file = fs::path(::testing::TempDir()) / "service_settings_scene.json";
+        // ctest runs the cases side by side: each writes a file of its own.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path file =
+            fs::path(::testing::TempDir()) / ("service_settings_" + name + "_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << text;
-        return Platform::DataLoader::LoadScene(file, scene, registry);
+        auto faults = Platform::DataLoader::LoadScene(file, scene, registry);
+        fs::remove(file);
+        return faults;
     }
 
     static void ExpectNoSecretIn(const std::string& text) {

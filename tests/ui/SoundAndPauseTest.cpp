@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -303,7 +304,7 @@ TEST_F(SoundAndPauseTest, DraggingTheSliderSetsTheVolumeInSteps) {
 
 // The settings are stored in the preference file and hold for the next run of the game.
 TEST(SoundSettingsPersistence, TheSettingsSurviveARestartOfTheGame) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "soldier-zones-sound-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("soldier-zones-sound-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::filesystem::path file = folder / "preferences.txt";
     {
