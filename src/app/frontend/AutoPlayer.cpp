@@ -95,6 +95,8 @@ bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
                                : std::max(options.firstLevel, 0);
     Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
                                                   firstAsked);
+    // A run in a process that played before starts from the same state as a fresh process.
+    Gameplay::ResetStaticState();
     scene = std::make_unique<Platform::Scene>();
     if (!main.Load(*scene, screen)) return false;
     freshScene = true;
