@@ -275,13 +275,6 @@ void AutoPlayer::ReleaseStick() {
     stickHeld = false;
 }
 
-Vec2 AutoPlayer::TapPoint(const Gameplay::ZeButton& button) const {
-    const auto* rect = button.Object().GetComponent<Platform::UiRect>();
-    if (!rect) return {-1.0f, -1.0f};
-    Platform::UiLayout::Apply(*scene, {screen.width, screen.height});
-    return rect->Rect().Center();
-}
-
 std::string AutoPlayer::ButtonNameAt(const Vec2& at) const {
     // What the press would reach, as the screen's input routes it: a hidden panel's button is not it.
     if (!input) return "nothing";
@@ -310,7 +303,7 @@ void AutoPlayer::TakeDueTaps() {
         Gameplay::ZeButton* button = tap.button.Get();
         if (!button) continue;
         ReleaseStick();
-        const Vec2 at = TapPoint(*button);
+        const Vec2 at = TapPointOf(*scene, {screen.width, screen.height}, *button);
         Feed({frame, InputEvent::Kind::PointerDown, at.x, at.y});
         Feed({frame, InputEvent::Kind::PointerUp, at.x, at.y});
     }

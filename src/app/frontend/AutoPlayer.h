@@ -101,7 +101,6 @@ private:
     void ReleaseStick();
     void QueueTap(Gameplay::ZeButton* button, double delay);
     void TakeDueTaps();
-    Platform::Vec2 TapPoint(const Gameplay::ZeButton& button) const;
     std::string ButtonNameAt(const Platform::Vec2& at) const;
     Gameplay::Construction* NextSiteToBuild(const Gameplay::Level& level, const Platform::Vec3& from) const;
     bool TryBuild(Gameplay::Construction& site);

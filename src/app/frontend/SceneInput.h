@@ -8,7 +8,15 @@
 #include "platform/Scene.h"
 #include "platform/UiInput.h"
 
+namespace Gameplay {
+class ZeButton;
+}
+
 namespace App {
+
+/// Where a person taps `button` on a screen of `screen` pixels: the centre of its laid-out
+/// rectangle (y down); (-1, -1) for a button without one.
+Vec2 TapPointOf(Platform::Scene& scene, const Vec2& screen, const Gameplay::ZeButton& button);
 
 class SceneInput {
 public:

@@ -80,10 +80,7 @@ Gameplay::ZeButton* ScriptedPlayer::ButtonOf(Action action) const {
 }
 
 Vec2 ScriptedPlayer::TapPoint(const Gameplay::ZeButton* button) {
-    const Platform::UiRect* rect = button ? button->Object().GetComponent<Platform::UiRect>() : nullptr;
-    if (!rect) return {-1.0f, -1.0f};
-    Platform::UiLayout::Apply(scene, screen);
-    return rect->Rect().Center();
+    return button ? TapPointOf(scene, screen, *button) : Vec2(-1.0f, -1.0f);
 }
 
 // The tap goes where the button is drawn, whether or not its screen shows: a hidden screen
