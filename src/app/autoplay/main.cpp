@@ -1,17 +1,21 @@
 // build/bin/autoplay: the game without a window, played by the automatic player through the same
 // inputs a person uses, with a fixed frame time of 1/60 s as fast as the machine goes. It prints
 // the game's log, one line per level and a summary, and exits 0 only when every requested level
-// was completed. See AutoPlayUsage() for the options.
+// was completed. `autoplay --help` lists the options (declared in app/frontend/CommandLine.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/audio/SoundRecorder.h"
 #include "app/common/ResidentMemory.h"
+#include "app/common/WorkerProcesses.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
+#include "app/frontend/CommandLine.h"
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/ScriptedPlayer.h"
@@ -81,28 +85,43 @@ int Report(const App::AutoPlayOptions& options) {
         }
         levels = player.RequestedLevels();
     }
-    std::vector<App::BalanceCell> cells;
-    const int total = static_cast<int>(levels.size()) * App::AutoPlayOptions::MAX_SKILL * REPORT_SEEDS;
-    int done = 0;
+    // One job per level, skill and seed, level by level as the table reads; the workers share
+    // them out, and each run starts the game afresh as it would one after another.
+    struct Job {
+        int level, skill, seed;
+    };
+    std::vector<Job> jobs;
     for (int level : levels)
-        for (int skill = 1; skill <= App::AutoPlayOptions::MAX_SKILL; ++skill) {
-            App::BalanceCell cell;
-            cell.level = level;
-            cell.skill = skill;
-            for (int seed = 1; seed <= REPORT_SEEDS; ++seed) {
-                App::AutoPlayOptions one = probe;
-                one.firstLevel = one.lastLevel = level;
-                one.skill = skill;
-                one.seed = static_cast<std::uint32_t>(seed);
-                const Run run = PlayOnce(one, std::make_shared<NullLog>(), {});
-                if (!run.results.empty()) cell.runs.push_back(run.results.front());
-                ++done;
-                const int filled = 40 * done / total;
-                std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
-                             std::string(40 - filled, '.').c_str(), done, total);
-            }
-            cells.push_back(std::move(cell));
-        }
+        for (int skill = 1; skill <= App::AutoPlayOptions::MAX_SKILL; ++skill)
+            for (int seed = 1; seed <= REPORT_SEEDS; ++seed) jobs.push_back({level, skill, seed});
+    const int total = static_cast<int>(jobs.size());
+    const std::function<std::optional<App::LevelResult>(int)> play = [&](int i) -> std::optional<App::LevelResult> {
+        App::AutoPlayOptions one = probe;
+        one.firstLevel = one.lastLevel = jobs[static_cast<std::size_t>(i)].level;
+        one.skill = jobs[static_cast<std::size_t>(i)].skill;
+        one.seed = static_cast<std::uint32_t>(jobs[static_cast<std::size_t>(i)].seed);
+        const Run run = PlayOnce(one, std::make_shared<NullLog>(), {});
+        if (run.results.empty()) return std::nullopt;
+        return run.results.front();
+    };
+    const std::function<void(int)> progress = [total](int done) {
+        const int filled = 40 * done / total;
+        std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
+                     std::string(40 - filled, '.').c_str(), done, total);
+    };
+    App::WorkerOutcome outcome;
+    const std::vector<std::optional<App::LevelResult>> results =
+        App::RunInWorkers(total, App::WorkerCount(options.jobs, total), play, progress, outcome);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "\nautoplay: %s; no report written\n", outcome.error.c_str());
+        return 1;
+    }
+    std::vector<App::BalanceCell> cells;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (cells.empty() || cells.back().level != jobs[i].level || cells.back().skill != jobs[i].skill)
+            cells.push_back({jobs[i].level, jobs[i].skill, {}});
+        if (results[i]) cells.back().runs.push_back(*results[i]);
+    }
     std::fprintf(stderr, "\n");
     std::string error;
     if (!App::WriteBalanceReport(cells, "build/report", error)) {
@@ -140,15 +159,14 @@ int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) 
 
 int main(int argc, char** argv) {
     App::AutoPlayOptions options;
-    std::string error;
-    if (!App::ParseAutoPlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "autoplay: %s\n%s", error.c_str(), App::AutoPlayUsage().c_str());
-        return 2;
-    }
+    const App::CommandLineOutcome line =
+        App::ParseAutoPlayCommandLine(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!line.run) return line.Finish();
     if (options.report) return Report(options);
     // Only a recording needs the whole tape; anything else would grow with the length of the run.
     options.keepTape = !options.recordFile.empty();
 
+    std::string error;
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
@@ -176,7 +194,7 @@ int main(int argc, char** argv) {
     }
     int completed = 0, attempts = 0;
     for (const App::LevelResult& r : run.results) {
-        std::printf("%s\n", App::AutoPlayer::ResultLine(r).c_str());
+        std::printf("%s\n", App::ResultLine(r).c_str());
         completed += r.completed ? 1 : 0;
         attempts += r.attempts;
     }

@@ -1,9 +1,8 @@
 #pragma once
-// The headless runner's command line: which levels to play, how well, with which seed, and
-// whether to record, replay or report.
+// What the headless runner is asked to do: which levels to play, how well, with which seed, and
+// whether to record, replay or report (read from its command line in CommandLine.h).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace App {
 
@@ -29,6 +28,8 @@ struct AutoPlayOptions {
     /// With wavFile: write this many seconds of a heavy fight's sounds without playing; 0 when not asked.
     double fightSoundSeconds = 0.0;
     bool report = false;
+    /// Worker processes the report plays its runs in; 0 takes one per core.
+    int jobs = 0;
     /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
     double seconds = 0.0;
     /// Times the requested range is played in a row in one process (a soak run); 1 plays it once.
@@ -39,12 +40,5 @@ struct AutoPlayOptions {
     /// tape holds only the last inputs, so a long run's memory stays flat.
     bool keepTape = true;
 };
-
-/// Reads `args` (without the program name) into `options`; false with `error` set on a bad
-/// option or value.
-bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions& options, std::string& error);
-
-/// The usage text.
-std::string AutoPlayUsage();
 
 }  // namespace App
