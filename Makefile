@@ -15,10 +15,11 @@ configure: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
 
+# A table per module, the slowest tests and each failure's output; tools/run-tests.sh tells more.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) ./tools/run-tests.sh $(BUILD_DIR)
 
 # Every test again in build-sanitize/, under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-sanitize: setup
