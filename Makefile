@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
+.PHONY: setup configure build test report test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -55,6 +55,14 @@ play: build
 
 autoplay: build
 	@$(BUILD_DIR)/bin/autoplay
+
+# The balance report (autoplay --report: table, CSV, JSON in build/report/) and its chart drawn by
+# gnuplot (balance.png, balance.svg). REPORT_ARGS adds options, e.g. REPORT_ARGS="--levels 1-3".
+REPORT_ARGS ?=
+report: build
+	@$(BUILD_DIR)/bin/autoplay --report $(REPORT_ARGS)
+	@gnuplot -e "folder='build/report'" tools/balance-chart.gp
+	@echo "report: chart drawn to build/report/balance.png and build/report/balance.svg"
 
 check-data: build
 	@$(BUILD_DIR)/bin/check-data
