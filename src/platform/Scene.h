@@ -88,6 +88,14 @@ public:
                 return static_cast<T*>(m.typed);
         return nullptr;
     }
+    /// Every component of type T, active or not, that is not being freed, in creation order.
+    template <class T>
+    std::vector<T*> ComponentsOfType() const {
+        std::vector<T*> out;
+        for (const TypeIndex::Member& m : IndexOf<T>().members)
+            if (!m.component->Object().pendingFree) out.push_back(static_cast<T*>(m.typed));
+        return out;
+    }
     /// A root object by name, or a path of names from a root ("Level/Zone 1").
     SceneObject* Find(std::string_view path) const;
     /// Root objects in creation order.
