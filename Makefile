@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench play autoplay check-data clean
+.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench play autoplay screens check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -48,6 +48,11 @@ play: build
 
 autoplay: build
 	@$(BUILD_DIR)/bin/autoplay
+
+# The fixed set of screenshots in both orientations, build/screens/<orientation>_<name>.png, taken
+# under its own virtual display (tools/screens.sh); the list of shots is in src/app/frontend/ScreenShots.cpp.
+screens: build
+	@./tools/screens.sh $(BUILD_DIR)/bin/game $(BUILD_DIR)/screens
 
 check-data: build
 	@$(BUILD_DIR)/bin/check-data

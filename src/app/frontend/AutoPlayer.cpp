@@ -55,8 +55,6 @@ constexpr float THUMB_X = 0.16f;
 constexpr float THUMB_Y = 0.84f;
 // A deflection this short leaves the stick at rest; the walk dead zone is 0.1.
 constexpr float STEER_MIN = 0.05f;
-// Seconds between a level's end screen being ready and the tap, on top of the reaction time.
-constexpr double SCREEN_READING = 0.5;
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
 constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
 // A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
@@ -346,7 +344,7 @@ void AutoPlayer::Decide() {
 void AutoPlayer::DecideOnScreens() {
     const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
     if (!ui) return;
-    const double delay = SKILLS[options.skill].reaction + SCREEN_READING;
+    const double delay = SKILLS[options.skill].reaction + options.screenReadingSeconds;
     Gameplay::CompleteScreen* complete = ui->CompleteScreen();
     Gameplay::LosingScreen* losing = ui->LosingScreen();
     if (complete && complete->IsShown() && complete->CompleteZeButton() && complete->CompleteZeButton()->Interactable())

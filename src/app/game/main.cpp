@@ -1,6 +1,8 @@
 // build/bin/game: the windowed game. A developer may give `--window WIDTHxHEIGHT` (pixels) to
 // try another shape of screen, such as a portrait phone's 720x1280, and `--data DIR` to play
-// another data folder. `--autoplay` and the headless runner's playing options after it
+// another data folder. `--dev` lets the development keys through (Space completes, Backspace loses
+// the level). `--screens DIR` writes the screens tool's pictures into DIR and quits (tools/screens.sh).
+// `--autoplay` and the headless runner's playing options after it
 // (--levels, --loops, --seed, --skill, --attempts) let the automatic player play in the window.
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,8 @@
 
 namespace {
 constexpr int LARGEST_SIDE = 16384;
-constexpr const char* USAGE = "usage: game [--window WIDTHxHEIGHT] [--data DIR] [--autoplay [--levels A-B] [--loops K]\n"
+constexpr const char* USAGE = "usage: game [--window WIDTHxHEIGHT] [--data DIR] [--dev] [--screens DIR]\n"
+                              "            [--autoplay [--levels A-B] [--loops K]\n"
                               "            [--seed N] [--skill 0..3] [--attempts K]]\n";
 
 // The options after --autoplay: those of the headless runner that say how to play; the ones that
@@ -46,6 +49,14 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             app.SetDataFolder(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--dev") == 0) {
+            app.SetDevelopmentKeys(true);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            app.SetScreens(argv[++i]);
             continue;
         }
         if (std::strcmp(argv[i], "--autoplay") == 0) {
