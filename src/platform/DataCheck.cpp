@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* USAGE = "usage: check-data [FILE or FOLDER ...]  (default: data/)";
-
 bool IsInside(const fs::path& path, const fs::path& root) {
     auto p = path.begin();
     for (const fs::path& part : root) {
@@ -45,14 +43,8 @@ std::vector<fs::path> FolderFiles(const fs::path& folder, std::vector<DataFault>
 
 }  // namespace
 
-int RunDataCheck(const std::vector<std::string>& arguments, const TypeRegistry& registry, std::ostream& out) {
-    for (const std::string& a : arguments)
-        if (a.size() > 1 && a[0] == '-') {
-            // Configuration is authored data only: there are no options to give.
-            out << "check-data: unknown option " << a << "\n" << USAGE << "\n";
-            return 2;
-        }
-    const std::vector<std::string> targets = arguments.empty() ? std::vector<std::string>{"data"} : arguments;
+int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& registry, std::ostream& out) {
+    const std::vector<std::string> targets = named.empty() ? std::vector<std::string>{"data"} : named;
 
     DataLoader loader(registry);
     std::vector<DataFault> faults;

@@ -9,10 +9,10 @@
 
 namespace Platform {
 
-/// Checks every file and folder named in `arguments` (none: "data", relative to the working
-/// folder), each folder's .json files recursively, and every template they reach. Prints
+/// Checks every file and folder in `named` (none: "data", relative to the working folder), each
+/// folder's .json files recursively, and every template they reach. Prints
 /// "file: /json/path: message" per fault to `out`, or one summary line when there is none.
-/// Returns the exit code: 0 clean, 1 faults, 2 a misused command line.
-int RunDataCheck(const std::vector<std::string>& arguments, const TypeRegistry& registry, std::ostream& out);
+/// Returns the exit code: 0 clean, 1 faults.
+int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& registry, std::ostream& out);
 
 }  // namespace Platform

@@ -9,9 +9,9 @@
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "flow/LevelManager.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Text.h"
 #include "ui/LosingScreen.h"
 #include "ui/SceneUI.h"
@@ -105,27 +105,7 @@ TEST(AutoPlayerTest, ARecordedRunReplaysToTheSameLog) {
     EXPECT_EQ(replayed.log, recorded.log);
 }
 
-TEST(AutoPlayerTest, OptionsAreCheckedAndABrokenTapeNamesItsLine) {
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-    };
-    const std::vector<Case> cases = {
-        {{"--seed", "7", "--levels", "1-3", "--skill", "0", "--attempts", "2"}, true},
-        {{"--levels", "2"}, true},
-        {{"--levels", "3-1"}, false},
-        {{"--skill", "4"}, false},
-        {{"--attempts", "0"}, false},
-        {{"--seed", "-1"}, false},
-        {{"--record", "a", "--replay", "b"}, false},
-        {{"--frobnicate"}, false},
-        {{"--seed"}, false},
-    };
-    for (const Case& c : cases) {
-        App::AutoPlayOptions o;
-        std::string error;
-        EXPECT_EQ(App::ParseAutoPlayOptions(c.args, o, error), c.ok) << c.args.front() << ": " << error;
-    }
+TEST(AutoPlayerTest, ABrokenTapeNamesItsLine) {
     const auto file = std::filesystem::temp_directory_path() / ("autoplay_bad_tape_" + std::to_string(::getpid()));
     {
         std::ofstream out(file);

@@ -65,40 +65,6 @@ long Count(const std::vector<std::string>& log, const std::string& start) {
     return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
-TEST(SoakOptionsTest, LoopsAndMemoryReportsAreReadAndBounded) {
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-        int loops;
-        int rssEvery;
-    };
-    const std::vector<Case> cases = {
-        {{}, true, 1, 0},
-        {{"--loops", "250"}, true, 250, 0},
-        {{"--loops", "100000", "--rss-every", "25"}, true, 100000, 25},
-        {{"--loops", "0"}, false, 1, 0},
-        {{"--loops", "100001"}, false, 1, 0},
-        {{"--loops", "-3"}, false, 1, 0},
-        {{"--loops", "2x"}, false, 1, 0},
-        {{"--loops"}, false, 1, 0},
-        {{"--rss-every", "0"}, false, 1, 0},
-    };
-    for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.args) joined += a + " ";
-        SCOPED_TRACE(joined);
-        App::AutoPlayOptions o;
-        std::string error;
-        EXPECT_EQ(App::ParseAutoPlayOptions(c.args, o, error), c.ok) << error;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty());
-            continue;
-        }
-        EXPECT_EQ(o.loops, c.loops);
-        EXPECT_EQ(o.rssEvery, c.rssEvery);
-    }
-}
-
 std::filesystem::path TempFolder(const std::string& name) {
     const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

@@ -570,11 +570,6 @@ TEST_F(DataLoaderTest, CheckDataExitCodesAndLines) {
     }
     {
         std::ostringstream out;
-        EXPECT_EQ(RunDataCheck({"--data-root", data.string()}, registry, out), 2);
-        EXPECT_NE(out.str().find("unknown option --data-root"), std::string::npos);
-    }
-    {
-        std::ostringstream out;
         EXPECT_EQ(RunDataCheck({(base / "missing.json").string()}, registry, out), 1);
         EXPECT_EQ(out.str(), (base / "missing.json").generic_string() + ": /: no such file\n");
     }

@@ -1,7 +1,7 @@
 // build/bin/autoplay: the game without a window, played by the automatic player through the same
 // inputs a person uses, with a fixed frame time of 1/60 s as fast as the machine goes. It prints
 // the game's log, one line per level and a summary, and exits 0 only when every requested level
-// was completed. See AutoPlayUsage() for the options.
+// was completed. `autoplay --help` lists the options (declared in app/frontend/CommandLine.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "app/common/ResidentMemory.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
+#include "app/frontend/CommandLine.h"
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/ScriptedPlayer.h"
@@ -140,15 +141,14 @@ int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) 
 
 int main(int argc, char** argv) {
     App::AutoPlayOptions options;
-    std::string error;
-    if (!App::ParseAutoPlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "autoplay: %s\n%s", error.c_str(), App::AutoPlayUsage().c_str());
-        return 2;
-    }
+    const App::CommandLineOutcome line =
+        App::ParseAutoPlayCommandLine(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!line.run) return line.Finish();
     if (options.report) return Report(options);
     // Only a recording needs the whole tape; anything else would grow with the length of the run.
     options.keepTape = !options.recordFile.empty();
 
+    std::string error;
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());

@@ -1,9 +1,8 @@
 #pragma once
-// The headless runner's command line: which levels to play, how well, with which seed, and
-// whether to record, replay or report.
+// What the headless runner is asked to do: which levels to play, how well, with which seed, and
+// whether to record, replay or report (read from its command line in CommandLine.h).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace App {
 
@@ -42,12 +41,5 @@ struct AutoPlayOptions {
     /// tape holds only the last inputs, so a long run's memory stays flat.
     bool keepTape = true;
 };
-
-/// Reads `args` (without the program name) into `options`; false with `error` set on a bad
-/// option or value.
-bool ParseAutoPlayOptions(const std::vector<std::string>& args, AutoPlayOptions& options, std::string& error);
-
-/// The usage text.
-std::string AutoPlayUsage();
 
 }  // namespace App

@@ -8,7 +8,7 @@
 #include "flow/Helicopter.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Camera.h"
 #include "platform/PanelGroup.h"
 #include "turrets/Construction.h"
@@ -35,6 +35,10 @@ constexpr double LOSING_AFTER = 5.0;
 // Seconds after the take-off order (the climb starts a second later): the helicopter is climbing
 // behind the complete screen.
 constexpr double LIFT_OFF_SECONDS = 1.6;
+// Seconds the player looks at an end screen before its tap: the helicopter has left by then.
+constexpr double READING_SECONDS = 5.0;
+// Seconds of game time after which the player starts a stuck attempt over.
+constexpr double ATTEMPT_SECONDS = 240.0;
 // Seconds after a panel is fully up before its picture: its pop has settled.
 constexpr double PANEL_SETTLED = 0.5;
 // Seconds after the blast: the fireball at its largest.
@@ -142,6 +146,7 @@ bool Paused(const ShotView& v) {
 }  // namespace
 
 std::vector<ShotSpec> ScreenShots::Shots(int levelCount) {
+    // SHOTS: one row per picture, taken in whatever order the run meets them.
     std::vector<ShotSpec> shots = {
         {.name = "build", .what = "a site's item with its BUILD button enabled", .ready = &BuildEnabled},
         {.name = "upgrade", .what = "a built site's upgrade item, affordable",
@@ -166,6 +171,14 @@ std::vector<ShotSpec> ScreenShots::Shots(int levelCount) {
                          .ready = [i](const ShotView& v) { return v.entry == i && v.levelJustLoaded; }});
     }
     return shots;
+}
+
+AutoPlayOptions ScreenShots::PlayerOptions() {
+    AutoPlayOptions options;
+    options.seed = 1;
+    options.screenReadingSeconds = READING_SECONDS;
+    options.attemptSeconds = ATTEMPT_SECONDS;
+    return options;
 }
 
 ScreenShots::ScreenShots(std::string prefix, double frameSeconds) : prefix(std::move(prefix)), frameSeconds(frameSeconds) {}

@@ -3,7 +3,7 @@
 // shows, when it is due, and the keys pressed to get there (Esc for the pause overlay, the
 // development key Backspace for the losing screen). The front end runs the game with a fixed
 // frame time, so one seed gives the same pictures on every run, and asks after every frame what
-// to do. Every shot lives in the one table SHOTS in ScreenShots.cpp: to add a picture, add a row.
+// to do. Every shot lives in one table (SHOTS, in ScreenShots::Shots): to add a picture, add a row.
 //
 // A shot goes through four steps: it is `ready` (a look at the scene), its key `press` goes down,
 // it waits until it is `shown` (a second look; true when not given), then `waitSeconds` of frames
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/AutoPlayOptions.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
@@ -58,6 +59,12 @@ class ScreenShots {
 public:
     /// The table: the fixed shots and one first frame per entry of a list of `levelCount`.
     static std::vector<ShotSpec> Shots(int levelCount);
+
+    /// How the automatic player plays for the pictures: seed 1, the whole list, a longer look at
+    /// the end screens (the helicopter leaves behind them) and a shorter patience with a stuck attempt.
+    static AutoPlayOptions PlayerOptions();
+    /// Frames after which a run that has not taken every picture gives up.
+    static constexpr long MAX_FRAMES = 60L * 60L * 40L;
 
     /// What the front end is to do after a frame.
     struct Step {

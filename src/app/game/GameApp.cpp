@@ -22,10 +22,6 @@ constexpr int PAUSED_WAIT_MS = 100;
 constexpr int DEFAULT_FRAME_RATE = 60;
 // The screens tool's fixed frame time, so that one seed gives the same pictures on every run.
 constexpr float SCREENS_FRAME = 1.0f / 60.0f;
-// Seconds the screens tool's player looks at an end screen: the helicopter has left by then.
-constexpr double SCREENS_READING = 5.0;
-// The screens tool gives up when its pictures are not all there after this much game time.
-constexpr long SCREENS_MAX_FRAMES = 60L * 60L * 20L;
 
 double Seconds(std::uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -51,10 +47,7 @@ void GameApp::SetAutoplay(const AutoPlayOptions& options) {
 }
 
 void GameApp::SetScreens(const std::filesystem::path& folder) {
-    AutoPlayOptions options;
-    options.seed = 1;
-    options.screenReadingSeconds = SCREENS_READING;
-    SetAutoplay(options);
+    SetAutoplay(ScreenShots::PlayerOptions());
     screensFolder = folder;
     // The losing screen is reached with the development key, as a developer would.
     developmentKeys = true;
@@ -211,7 +204,7 @@ bool GameApp::ScreensFrame(const Vec2& screen, int width, int height) {
         Platform::Log("screens: every picture taken");
         return false;
     }
-    const bool outOfTime = ++screensFrames > SCREENS_MAX_FRAMES;
+    const bool outOfTime = ++screensFrames > ScreenShots::MAX_FRAMES;
     if ((player && player->Done()) || outOfTime) {
         std::string missing;
         for (const std::string& name : screenShots->Missing()) missing += " " + name;
