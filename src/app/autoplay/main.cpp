@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     }
     int completed = 0, attempts = 0;
     for (const App::LevelResult& r : run.results) {
-        std::printf("%s\n", App::AutoPlayer::ResultLine(r).c_str());
+        std::printf("%s\n", App::ResultLine(r).c_str());
         completed += r.completed ? 1 : 0;
         attempts += r.attempts;
     }
