@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "app/frontend/AutoPlayOptions.h"
 #include "platform/Math.h"
 #include "turrets/ConstructionType.h"
 
