@@ -3,6 +3,9 @@
 // level needs and low enough that a hostile file cannot make the loader, the checker or the game
 // run out of memory, of stack or of time: every check is linear or n log n in the file's size.
 #include <cstddef>
+#include <string>
+
+#include "platform/Math.h"
 
 namespace Platform::DataLimits {
 
@@ -40,5 +43,20 @@ inline constexpr int MAX_ZONE_WAVES = 100;
 inline constexpr std::size_t MAX_ZONE_PARTS = 64;
 /// Cells of a navigation mesh's grid (width times depth, in cells).
 inline constexpr long long MAX_NAV_CELLS = 4LL * 1024 * 1024;
+
+/// True when lo <= value <= hi (never for NaN).
+inline bool Within(float value, float lo, float hi) { return value >= lo && value <= hi; }
+/// True when every axis of `v` lies from lo to hi.
+inline bool Within(const Vec3& v, float lo, float hi) { return Within(v.x, lo, hi) && Within(v.y, lo, hi) && Within(v.z, lo, hi); }
+/// "from 0 to 1000 metres" for messages.
+inline std::string Range(float lo, float hi, const char* unit) {
+    auto text = [](float f) {
+        std::string s = std::to_string(f);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "from " + text(lo) + " to " + text(hi) + (*unit ? " " : "") + unit;
+}
 
 }  // namespace Platform::DataLimits
