@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench play autoplay check-data clean
+.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -42,6 +42,12 @@ bench: build
 	@set -e; for b in $(BUILD_DIR)/bin/bench_*; do n=$$(basename $$b); echo "== $$n"; \
 	  $$b --benchmark_out=$(BUILD_DIR)/bench/$$n.json --benchmark_out_format=json; done
 	@python3 tools/merge_bench.py $(BUILD_DIR)/bench/bench_*.json $(BUILD_DIR)/bench/results.json
+
+# Instructions per simulated second and per frame of the headless game under callgrind (a steady
+# figure on a shared machine, where wall time moves by a third); BENCH_INSTR_ARGS are autoplay's options.
+BENCH_INSTR_ARGS ?=
+bench-instr: build
+	@./tools/bench-instr.sh $(BUILD_DIR) $(BENCH_INSTR_ARGS)
 
 play: build
 	@./tools/play.sh $(BUILD_DIR)/bin/game $(PLAY_ARGS)

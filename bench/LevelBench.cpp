@@ -16,7 +16,7 @@
 
 #include "LevelPlay.h"
 #include "app/frontend/MainScene.h"
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "flow/ResetStaticState.h"
 #include "platform/Services.h"
 #include "ui/InteractableItemsManager.h"

@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev python3
   xvfb xauth libgl1-mesa-dri x11-utils imagemagick sox
+  valgrind
 )
 
 missing=()

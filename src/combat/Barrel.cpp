@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "enemies/Enemy.h"
 #include "platform/Collider.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -32,7 +31,7 @@ void Barrel::Highlighting() {
 
 bool Barrel::EnemiesInArea() {
     // A destroyed enemy reads empty; it is as dead as one that is still falling over.
-    std::erase_if(enemiesInArea, [](const Platform::Ref<Enemy>& enemy) { return !enemy || enemy->Killed(); });
+    std::erase_if(enemiesInArea, [](const Platform::Ref<Hittable>& enemy) { return !enemy || enemy->Down(); });
     return !enemiesInArea.empty();
 }
 
@@ -61,7 +60,7 @@ void Barrel::Blast() {
         Platform::SceneObject& object = hit->Object();
         if (!object.CompareTag("Enemy")) continue;
         // Not a bullet: enemies the blast kills leave a blood pool.
-        if (Enemy* enemy = object.GetComponent<Enemy>()) enemy->SetDamage(damage, false);
+        if (Hittable* enemy = object.GetComponent<Hittable>()) enemy->TakeHit(damage, HitBy::Blast);
     }
 }
 
@@ -74,27 +73,27 @@ void Barrel::LeaveExplosionEffect() {
     if (!effect->IsPlaying()) effect->Play();
 }
 
-Enemy* Barrel::EnemyOn(const Platform::Collider& other) {
+Hittable* Barrel::EnemyOn(const Platform::Collider& other) {
     const Platform::SceneObject& object = other.Object();
-    return object.Layer() == ENEMY_LAYER ? object.GetComponent<Enemy>() : nullptr;
+    return object.Layer() == ENEMY_LAYER ? object.GetComponent<Hittable>() : nullptr;
 }
 
-bool Barrel::IsListed(const Enemy* enemy) const {
+bool Barrel::IsListed(const Hittable* enemy) const {
     return std::any_of(enemiesInArea.begin(), enemiesInArea.end(),
-                       [enemy](const Platform::Ref<Enemy>& listed) { return listed == enemy; });
+                       [enemy](const Platform::Ref<Hittable>& listed) { return listed == enemy; });
 }
 
 void Barrel::OnTriggerEnter(Platform::Collider& other) {
-    Enemy* enemy = EnemyOn(other);
+    Hittable* enemy = EnemyOn(other);
     // An enemy with several colliders is listed once.
-    if (!enemy || enemy->Killed() || IsListed(enemy)) return;
+    if (!enemy || enemy->Down() || IsListed(enemy)) return;
     enemiesInArea.emplace_back(enemy);
 }
 
 void Barrel::OnTriggerExit(Platform::Collider& other) {
-    const Enemy* enemy = EnemyOn(other);
+    const Hittable* enemy = EnemyOn(other);
     if (!enemy) return;
-    std::erase_if(enemiesInArea, [enemy](const Platform::Ref<Enemy>& listed) { return listed == enemy; });
+    std::erase_if(enemiesInArea, [enemy](const Platform::Ref<Hittable>& listed) { return listed == enemy; });
 }
 
 void Barrel::Describe(Platform::TypeBuilder<Barrel>& t) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "combat/Hittable.h"
 #include "platform/Event.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleEffect.h"
@@ -14,9 +14,7 @@
 
 namespace Gameplay {
 
-class Enemy;
-
-class Barrel : public Platform::Component {
+class Barrel : public Hittable {
 public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<Barrel>& t);
@@ -39,6 +37,10 @@ public:
     bool EnemiesInArea();
     /// Takes `damage` hit points; ignored unless activated and not yet blown up.
     void SetDamage(int damage);
+    /// A shot's or a blast's hit: SetDamage, whatever the hit's kind.
+    void TakeHit(int damage, HitBy) override { SetDamage(damage); }
+    /// True once the barrel has blown up.
+    bool Down() const override { return destroyed; }
     /// Blows up an activated barrel that has not blown up yet; does nothing otherwise.
     void Destroy();
 
@@ -80,9 +82,9 @@ protected:
 private:
     void Blast();
     void LeaveExplosionEffect();
-    /// The enemy on `other`'s object when that object lies on the enemies' layer, or null.
-    static Enemy* EnemyOn(const Platform::Collider& other);
-    bool IsListed(const Enemy* enemy) const;
+    /// What is hittable on `other`'s object when that object lies on the enemies' layer, or null.
+    static Hittable* EnemyOn(const Platform::Collider& other);
+    bool IsListed(const Hittable* enemy) const;
 
     Platform::Ref<Platform::ParticleEffect> destroyParticleSystem;
     Platform::Ref<Platform::MeshRenderer> renderer;
@@ -92,7 +94,7 @@ private:
     float rangeDefeat = 3.0f;
     Platform::Color outlineColor{1.0f, 0.92f, 0.3f, 1.0f};
     float outlineValue = 1.0f;
-    std::vector<Platform::Ref<Enemy>> enemiesInArea;
+    std::vector<Platform::Ref<Hittable>> enemiesInArea;
     std::string barrelTag = "Barrel";
     bool activated = false;
     bool destroyed = false;

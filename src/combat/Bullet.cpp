@@ -1,7 +1,5 @@
 #include "combat/Bullet.h"
 
-#include "combat/Barrel.h"
-#include "enemies/Enemy.h"
 #include "platform/Collider.h"
 #include "platform/Scene.h"
 
@@ -28,10 +26,7 @@ void Bullet::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void Bullet::HitTarget(Platform::Collider& other) {
-    targetEnemy = Platform::Ref<Enemy>(other.Object().GetComponent<Enemy>());
-    targetBarrel = Platform::Ref<Barrel>(other.Object().GetComponent<Barrel>());
-    if (Enemy* enemy = targetEnemy.Get()) enemy->SetDamage(damage, true);
-    if (Barrel* barrel = targetBarrel.Get()) barrel->SetDamage(damage);
+    for (Hittable* hit : other.Object().GetComponents<Hittable>()) hit->TakeHit(damage, Hittable::HitBy::Bullet);
     // Removal waits for the end of the frame, so a second target touched in the same step is hit too.
     GetScene().Destroy(&Object());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A shot that flies straight at a fixed aim point and hurts the first enemy or barrel it touches.
 // It lives half a second at most. Shooters create it from a template (see Shot.h) and call Seek.
+#include "combat/Hittable.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -11,9 +12,6 @@ class Collider;
 }
 
 namespace Gameplay {
-
-class Barrel;
-class Enemy;
 
 class Bullet : public Platform::Component {
 public:
@@ -34,16 +32,13 @@ public:
     void SetDamage(int value) { damage = value; }
     /// The aim point, world space.
     const Platform::Vec3& Target() const { return target; }
-    /// The enemy and the barrel found on the last object hit (either may read empty).
-    Enemy* TargetEnemy() const { return targetEnemy.Get(); }
-    Barrel* TargetBarrel() const { return targetBarrel.Get(); }
 
 protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Platform::Collider& other) override;
 
-    /// Damages the enemy and the barrel on the object hit, then removes the shot.
+    /// Hits everything hittable on the object touched (its enemy, its barrel), then removes the shot.
     virtual void HitTarget(Platform::Collider& other);
     /// True for the tags a shot reacts to.
     static bool IsTargetTag(const Platform::SceneObject& object);
@@ -54,8 +49,6 @@ protected:
     int damage = 1;
     Platform::Vec3 target{0.0f};
     Platform::Vec3 direction{0.0f};
-    Platform::Ref<Enemy> targetEnemy;
-    Platform::Ref<Barrel> targetBarrel;
 };
 
 }  // namespace Gameplay

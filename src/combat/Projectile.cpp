@@ -1,7 +1,6 @@
 #include "combat/Projectile.h"
 
-#include "combat/Barrel.h"
-#include "enemies/Enemy.h"
+#include "combat/Hittable.h"
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Physics.h"
@@ -29,16 +28,9 @@ void Projectile::HitTarget() {
     Platform::Scene& scene = GetScene();
     for (Platform::Collider* hit : scene.GetPhysics().OverlapSphere(Object().Position(), rangeDefeat)) {
         Platform::SceneObject& object = hit->Object();
-        if (object.CompareTag("Enemy")) {
-            if (Enemy* enemy = object.GetComponent<Enemy>()) {
-                enemy->SetDamage(damage, false);
-                continue;
-            }
-        }
-        if (object.CompareTag("Barrel")) {
-            Barrel* barrel = object.GetComponent<Barrel>();
-            if (barrel && barrel->Activated()) barrel->SetDamage(damage);
-        }
+        // An enemy takes it; a barrel only once activated (it ignores hits before).
+        if (!IsTargetTag(object)) continue;
+        if (Hittable* target = object.GetComponent<Hittable>()) target->TakeHit(damage, Hittable::HitBy::Blast);
     }
     if (explosionParticleSystem) {
         if (Platform::SceneObject* copy = scene.Instantiate(*explosionParticleSystem)) {

@@ -1,7 +1,7 @@
 #include "enemies/DecorativeEnemyHandler.h"
 
 #include "enemies/DecorativeEnemy.h"
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 #include "platform/Services.h"
 
 namespace Gameplay {

@@ -4,7 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Services.h"
 
 namespace Gameplay {

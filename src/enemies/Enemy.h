@@ -4,7 +4,7 @@
 // the wave handler, leaves its body behind for five seconds and goes at the end of the frame.
 #include <string>
 
-#include "platform/Component.h"
+#include "combat/Hittable.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
 #include "platform/TypeBuilder.h"
@@ -17,7 +17,7 @@ class ParticleEffect;
 
 namespace Gameplay {
 
-class Enemy : public Platform::Component {
+class Enemy : public Hittable {
 public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<Enemy>& t);
@@ -38,6 +38,10 @@ public:
     void SetTarget(Platform::SceneObject* value);
     /// Takes `damage` hit points; `isBullet` is false for explosions (projectiles, barrels).
     void SetDamage(int damage, bool isBullet);
+    /// A shot's or a blast's hit: SetDamage, a bullet's with `isBullet`.
+    void TakeHit(int damage, HitBy by) override { SetDamage(damage, by == HitBy::Bullet); }
+    /// True once killed.
+    bool Down() const override { return killed; }
     /// Halts the enemy: agent speed 0, no target, no running animation.
     void Stop();
 

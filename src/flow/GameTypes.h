@@ -1,6 +1,6 @@
 #pragma once
-// The game's registration list: every component type, record and enum of the game that data
-// files may name. Add a line here with each new component.
+// The game's registration list: the types of src/flow/ itself, then every folder below it
+// through that folder's own list (combat/CombatTypes.h and its siblings).
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

@@ -6,7 +6,7 @@
 #include "combat/Barrel.h"
 #include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 #include "flow/Helicopter.h"
 #include "flow/LearningLevel.h"
 #include "flow/Zone.h"

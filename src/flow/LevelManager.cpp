@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "flow/Level.h"
 #include "platform/Services.h"
 

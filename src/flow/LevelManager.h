@@ -3,7 +3,7 @@
 // comes next: list order, the first entry once, then round from the second entry.
 #include <vector>
 
-#include "flow/RandomNoRepeate.h"
+#include "progress/RandomNoRepeate.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"

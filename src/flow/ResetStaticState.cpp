@@ -2,7 +2,7 @@
 
 #include "events/GameInput.h"
 #include "events/GlobalEventsMaitenance.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "services/LevelLengthTimer.h"
 #include "services/MyAds.h"
 #include "services/MyAnalytics.h"

@@ -22,10 +22,16 @@ public:
     virtual ColliderShape Shape() const = 0;
     /// A trigger reports enter and exit of other colliders and stops nothing.
     bool IsTrigger() const { return isTrigger; }
-    void SetIsTrigger(bool value) { isTrigger = value; }
+    void SetIsTrigger(bool value) {
+        isTrigger = value;
+        shapeChanged = true;
+    }
     /// Offset of the shape from its object, in the object's local space (metres).
     const Vec3& Center() const { return center; }
-    void SetCenter(const Vec3& value) { center = value; }
+    void SetCenter(const Vec3& value) {
+        center = value;
+        shapeChanged = true;
+    }
     /// The layer of the collider's object.
     int Layer() const { return Object().Layer(); }
     /// True while the collider is in its scene's collision world (enabled on an active object).
@@ -63,6 +69,8 @@ protected:
 
     bool isTrigger = false;
     Vec3 center{0.0f};
+    /// A field of the shape changed since the last physics step: the step rebuilds what it must.
+    bool shapeChanged = true;
 
 private:
     friend class Physics;
@@ -78,7 +86,10 @@ public:
     /// Radius in metres before the object's scale (the largest scale axis applies).
     float Radius() const { return radius; }
     /// Takes effect at the next physics step.
-    void SetRadius(float value) { radius = value; }
+    void SetRadius(float value) {
+        radius = value;
+        shapeChanged = true;
+    }
 
     /// Authored fields: isTrigger, center, radius.
     static void Describe(TypeBuilder<SphereCollider>& t) {
@@ -96,7 +107,10 @@ public:
     ColliderShape Shape() const override { return ColliderShape::Box; }
     /// Full edge lengths in metres before the object's scale.
     const Vec3& Size() const { return size; }
-    void SetSize(const Vec3& value) { size = value; }
+    void SetSize(const Vec3& value) {
+        size = value;
+        shapeChanged = true;
+    }
 
     /// Authored fields: isTrigger, center, size.
     static void Describe(TypeBuilder<BoxCollider>& t) {
@@ -117,10 +131,16 @@ class CapsuleCollider : public Collider {
 public:
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
     float Radius() const { return radius; }
-    void SetRadius(float value) { radius = value; }
+    void SetRadius(float value) {
+        radius = value;
+        shapeChanged = true;
+    }
     /// Full height in metres, end caps included.
     float Height() const { return height; }
-    void SetHeight(float value) { height = value; }
+    void SetHeight(float value) {
+        height = value;
+        shapeChanged = true;
+    }
 
     /// Authored fields: isTrigger, center, radius, height.
     static void Describe(TypeBuilder<CapsuleCollider>& t) {

@@ -44,6 +44,9 @@ struct ColliderBody {
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;
+    /// The object's transform stamp when the Bullet object was last placed: a step skips the
+    /// collider while it is unchanged.
+    uint64_t placedStamp = 0;
     /// World-space shape dimensions the current Bullet shape was built with (sphere: radius;
     /// box: half extents; capsule: radius, full height).
     Vec3 dimensions{-1.0f};

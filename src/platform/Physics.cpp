@@ -166,6 +166,8 @@ void Physics::Add(Collider& collider) {
         body.object.setCollisionShape(body.shape.get());
     }
     body.object.setWorldTransform(BodyTransform(collider));
+    body.placedStamp = collider.Object().TransformStamp();
+    collider.shapeChanged = false;
     File(collider);
 }
 
@@ -212,6 +214,11 @@ btTransform Physics::BodyTransform(const Collider& collider) {
 
 void Physics::Sync(Collider& collider) {
     ColliderBody& body = *collider.body;
+    // Neither moved nor reshaped since it was placed: nothing to do.
+    const uint64_t stamp = collider.Object().TransformStamp();
+    if (!collider.shapeChanged && stamp == body.placedStamp) return;
+    collider.shapeChanged = false;
+    body.placedStamp = stamp;
     const Vec3 dimensions = WorldDimensions(collider);
     const bool trigger = collider.IsTrigger();
     if (dimensions != body.dimensions || trigger != body.trigger) {

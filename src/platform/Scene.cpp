@@ -278,6 +278,7 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
             child->localRotation = child->Rotation();
             child->localScale = child->LossyScale();
             child->parent = nullptr;
+            child->MarkMoved();
             MarkDestroying(child);
             dueNow.push_back(child);
         }

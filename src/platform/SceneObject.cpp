@@ -7,7 +7,13 @@
 
 namespace Platform {
 
-SceneObject::SceneObject(Scene& owner, std::string objectName) : scene(&owner), name(std::move(objectName)) {}
+namespace {
+// Only equality of stamps matters, so one counter for every scene is enough and never needs a reset.
+uint64_t g_nextTransformStamp = 0;
+}  // namespace
+
+SceneObject::SceneObject(Scene& owner, std::string objectName)
+    : scene(&owner), name(std::move(objectName)), transformStamp(++g_nextTransformStamp) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -40,32 +46,54 @@ Mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-Mat4 SceneObject::LocalToWorld() const {
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void SceneObject::MarkMoved() {
+    transformStamp = ++g_nextTransformStamp;
+    inverseValid = false;
+    if (transformDirty) return;  // its descendants are dirty already
+    transformDirty = true;
+    for (SceneObject* child : children) child->MarkMoved();
 }
 
-Vec3 SceneObject::Position() const {
-    return parent ? Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f)) : localPosition;
+void SceneObject::RebuildWorld() const {
+    // The same expressions, in the same order, as computing each value from the root every time:
+    // a cached transform is bit for bit the one computed afresh.
+    if (parent) {
+        const WorldTransform& up = parent->World();
+        world.matrix = up.matrix * LocalMatrix();
+        world.position = Vec3(up.matrix * Vec4(localPosition, 1.0f));
+        world.rotation = glm::normalize(up.rotation * localRotation);
+        world.lossyScale = up.lossyScale * localScale;
+    } else {
+        world.matrix = LocalMatrix();
+        world.position = localPosition;
+        world.rotation = localRotation;
+        world.lossyScale = localScale;
+    }
+    transformDirty = false;
 }
 
-void SceneObject::SetPosition(const Vec3& world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+const Mat4& SceneObject::WorldToLocal() const {
+    if (transformDirty || !inverseValid) {
+        worldInverse = glm::inverse(World().matrix);
+        inverseValid = true;
+    }
+    return worldInverse;
 }
 
-Quat SceneObject::Rotation() const {
-    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+void SceneObject::SetPosition(const Vec3& position) {
+    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    MarkMoved();
 }
 
-void SceneObject::SetRotation(const Quat& world) {
-    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : glm::normalize(world);
+void SceneObject::SetRotation(const Quat& rotation) {
+    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : glm::normalize(rotation);
+    MarkMoved();
 }
 
-Vec3 SceneObject::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vec3 SceneObject::TransformPoint(const Vec3& local) const { return Vec3(World().matrix * Vec4(local, 1.0f)); }
 
-Vec3 SceneObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
-
-Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+Vec3 SceneObject::InverseTransformPoint(const Vec3& position) const {
+    return Vec3(WorldToLocal() * Vec4(position, 1.0f));
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject* other) const {
@@ -83,12 +111,14 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    MarkMoved();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
         localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        MarkMoved();
     }
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
 }

@@ -1,5 +1,11 @@
 #pragma once
 // A scene object: name, tag, layer, active flags, transform and owned components.
+//
+// World transforms are cached: every change of a local transform or of the parent marks the
+// object and its descendants dirty (a dirty object's descendants are always dirty too, so the
+// marking stops at the first one already dirty), and the next world read rebuilds the object's
+// chain from the nearest clean parent. Each marking also stamps the object, so that the physics
+// world can tell a collider that moved since its last step from one that did not.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,30 +46,45 @@ public:
 
     // --- transform (metres, unit quaternions) ---
     const Vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& value) { localPosition = value; }
+    void SetLocalPosition(const Vec3& value) {
+        localPosition = value;
+        MarkMoved();
+    }
     const Quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& value) { localRotation = glm::normalize(value); }
+    void SetLocalRotation(const Quat& value) {
+        localRotation = glm::normalize(value);
+        MarkMoved();
+    }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& value) { localScale = value; }
+    void SetLocalScale(const Vec3& value) {
+        localScale = value;
+        MarkMoved();
+    }
     /// Local Euler angles in degrees.
     Vec3 LocalEulerAngles() const { return Math::ToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Math::FromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        localRotation = Math::FromEuler(degrees);
+        MarkMoved();
+    }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return World().position; }
     void SetPosition(const Vec3& world);
-    Quat Rotation() const;
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(const Quat& world);
     Vec3 EulerAngles() const { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Math::FromEuler(degrees)); }
     /// World scale, ignoring rotation of the parents.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().lossyScale; }
     Vec3 Forward() const { return Rotation() * Math::FORWARD; }
     Vec3 Up() const { return Rotation() * Math::UP; }
     Vec3 Right() const { return Rotation() * Math::RIGHT; }
     /// Local-to-world matrix.
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const { return World().matrix; }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    /// Changes with every change of the world transform (own or a parent's): equal stamps at
+    /// two moments mean the object did not move in between.
+    uint64_t TransformStamp() const { return transformStamp; }
 
     // --- hierarchy ---
     SceneObject* Parent() const { return parent; }
@@ -124,6 +145,22 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     Mat4 LocalMatrix() const;
+    /// The world transform, rebuilt first when dirty.
+    struct WorldTransform {
+        Mat4 matrix{1.0f};
+        Vec3 position{0.0f};
+        Quat rotation = Math::Identity();
+        Vec3 lossyScale{1.0f};
+    };
+    const WorldTransform& World() const {
+        if (transformDirty) RebuildWorld();
+        return world;
+    }
+    void RebuildWorld() const;
+    /// The inverse of the world matrix, kept until the next move.
+    const Mat4& WorldToLocal() const;
+    /// The local transform or the parent changed: this object and its descendants are dirty.
+    void MarkMoved();
 
     Scene* scene;
     std::string name;
@@ -136,6 +173,12 @@ private:
     Vec3 localScale{1.0f};
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
+    // The cache of the world transform (see the top of this file).
+    mutable WorldTransform world;
+    mutable Mat4 worldInverse{1.0f};
+    mutable bool transformDirty = true;
+    mutable bool inverseValid = false;
+    uint64_t transformStamp;
     bool pendingFree = false;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "combat/Shot.h"
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Scene.h"

@@ -1,6 +1,6 @@
 #include "ui/ActivationInteractableItem.h"
 
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 #include "platform/Services.h"
 #include "ui/ScreenFollower.h"
 

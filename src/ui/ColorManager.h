@@ -3,7 +3,7 @@
 // set drawn so that none comes again before all the others have had their turn.
 #include <vector>
 
-#include "flow/RandomNoRepeate.h"
+#include "progress/RandomNoRepeate.h"
 #include "platform/Component.h"
 #include "platform/TypeBuilder.h"
 #include "ui/ColorSet.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "combat/Character.h"
-#include "flow/ConstructionLearn.h"
-#include "flow/Statistics.h"
+#include "turrets/ConstructionLearn.h"
+#include "progress/Statistics.h"
 #include "turrets/Construction.h"
 #include "ui/ActivationInteractableItem.h"
 #include "ui/CharacterHealthInteractionItem.h"

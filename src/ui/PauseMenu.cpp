@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "ui/GameScreen.h"

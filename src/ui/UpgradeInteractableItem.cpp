@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/Settings.h"
-#include "flow/Statistics.h"
+#include "progress/Settings.h"
+#include "progress/Statistics.h"
 #include "platform/Services.h"
 #include "ui/ScreenFollower.h"
 

@@ -1,6 +1,6 @@
 #include "ui/VibroButton.h"
 
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 #include "platform/Services.h"
 
 namespace Gameplay {

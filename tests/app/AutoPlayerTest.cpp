@@ -9,9 +9,9 @@
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/FrontEndServices.h"
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "flow/LevelManager.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Text.h"
 #include "ui/LosingScreen.h"
 #include "ui/SceneUI.h"
@@ -70,7 +70,7 @@ TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheSt
     const Played run = Play(Levels(0, 2));
     ASSERT_EQ(run.results.size(), 3u);
     for (const App::LevelResult& r : run.results) {
-        SCOPED_TRACE(App::AutoPlayer::ResultLine(r));
+        SCOPED_TRACE(App::ResultLine(r));
         EXPECT_TRUE(r.completed);
         EXPECT_GT(r.kills, 0);
         EXPECT_EQ(r.coinsEarned, 2 * r.kills);
@@ -175,7 +175,7 @@ TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) 
     }
     ASSERT_EQ(player.Results().size(), 1u);
     const App::LevelResult& r = player.Results().front();
-    EXPECT_FALSE(r.completed) << App::AutoPlayer::ResultLine(r);
+    EXPECT_FALSE(r.completed) << App::ResultLine(r);
     EXPECT_EQ(r.attempts, 2);
     ASSERT_TRUE(sawLosingScreen);
     EXPECT_EQ(killsShown.rfind("TOTAL KILLS: ", 0), 0u) << killsShown;

@@ -12,7 +12,7 @@
 #include "combat/Character.h"
 #include "flow/LevelManager.h"
 #include "flow/ResetStaticState.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"

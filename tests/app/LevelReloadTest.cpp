@@ -12,7 +12,7 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/ResetStaticState.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Services.h"
 #include "ui/GameScreen.h"
 #include "ui/PauseMenu.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/Character.h"
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 #include "platform/Collider.h"
 #include "platform/Joystick.h"
 #include "platform/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "enemies/DecorativeEnemy.h"
 #include "enemies/DecorativeEnemyHandler.h"
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 #include "flow/ResetStaticState.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "EnemiesFixture.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 
 using namespace EnemiesTest;
 using Platform::Delegate;

@@ -6,7 +6,7 @@
 
 #include "FlowFixture.h"
 #include "flow/GameTypes.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/DataLoader.h"
 #include "platform/PlatformTypes.h"
 

@@ -11,7 +11,7 @@
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 #include "flow/Helicopter.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"

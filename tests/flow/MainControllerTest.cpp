@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "FlowFixture.h"
-#include "flow/Settings.h"
-#include "flow/Statistics.h"
+#include "progress/Settings.h"
+#include "progress/Statistics.h"
 
 using namespace FlowTest;
 

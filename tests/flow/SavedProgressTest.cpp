@@ -4,10 +4,10 @@
 #include <set>
 
 #include "FlowFixture.h"
-#include "flow/Constants.h"
-#include "flow/RandomNoRepeate.h"
-#include "flow/Settings.h"
-#include "flow/Statistics.h"
+#include "progress/Constants.h"
+#include "progress/RandomNoRepeate.h"
+#include "progress/Settings.h"
+#include "progress/Statistics.h"
 
 using namespace FlowTest;
 

@@ -127,6 +127,28 @@ TEST_F(PhysicsTest, GrowingTriggerReachesAStandingCharacter) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(PhysicsTest, ColliderFollowsAMovingParent) {
+    // Only the parent moves: the trigger on its child must still be moved by the step.
+    SceneObject* carrier = scene.CreateObject("carrier");
+    carrier->SetPosition(Vec3(10, 0, 0));
+    SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);
+    zone->SetParent(carrier, false);
+    Sphere("ball", Vec3(0.0f), 0.5f);
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+    carrier->SetPosition(Vec3(0.5f, 0, 0));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball/sphere"}));
+    log.clear();
+    carrier->SetEulerAngles(Vec3(0, 90, 0));  // turning in place keeps the sphere where it is
+    scene.Tick(FRAME);
+    EXPECT_TRUE(log.empty());
+    carrier->SetLocalScale(Vec3(0.1f));  // shrinking it parts them
+    carrier->SetPosition(Vec3(2.0f, 0, 0));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone exit ball/sphere"}));
+}
+
 TEST_F(PhysicsTest, ScaleAppliesToTheShape) {
     // A sphere takes its largest scale axis; a box scales per axis.
     SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,92 @@ TEST_F(SceneTest, ReparentKeepsWorldPosition) {
     parent->SetParent(o);
     o->SetParent(parent);  // would make a loop: ignored
     EXPECT_EQ(o->Parent(), nullptr);
+}
+
+// The world transform is cached; after any change anywhere up the chain the child's world values
+// must be those of the matrices multiplied afresh, and its stamp must have changed.
+struct TransformChange {
+    const char* name;
+    void (*change)(SceneObject& root, SceneObject& middle, SceneObject& leaf, SceneObject& other);
+};
+
+void PrintTo(const TransformChange& c, std::ostream* os) { *os << c.name; }
+
+class TransformCacheTest : public SceneTest, public ::testing::WithParamInterface<TransformChange> {};
+
+TEST_P(TransformCacheTest, ChildFollowsEveryChangeAboveIt) {
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* middle = scene.CreateObject("middle", root);
+    SceneObject* leaf = scene.CreateObject("leaf", middle);
+    SceneObject* other = scene.CreateObject("other");
+    root->SetPosition({1, 2, 3});
+    middle->SetLocalPosition({0, 0, 4});
+    middle->SetLocalEulerAngles({0, 30, 0});
+    leaf->SetLocalPosition({2, 0, 0});
+    other->SetPosition({-5, 0, 0});
+    (void)leaf->Position();  // the cache is filled
+    const uint64_t stamp = leaf->TransformStamp();
+    const uint64_t otherStamp = other->TransformStamp();
+
+    GetParam().change(*root, *middle, *leaf, *other);
+
+    Mat4 expected(1.0f);
+    for (SceneObject* o = leaf; o; o = o->Parent())
+        expected = glm::scale(glm::translate(Mat4(1.0f), o->LocalPosition()) * glm::mat4_cast(o->LocalRotation()),
+                              o->LocalScale()) *
+                   expected;
+    EXPECT_NEAR(glm::length(leaf->Position() - Vec3(expected[3])), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(leaf->TransformPoint(Vec3(0, 0, 1)) - Vec3(expected * Vec4(0, 0, 1, 1))), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(leaf->InverseTransformPoint(leaf->Position())), 0.0f, 1e-4f);
+    EXPECT_NE(leaf->TransformStamp(), stamp);
+    EXPECT_EQ(other->TransformStamp(), otherStamp);  // an object outside the chain is untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformCacheTest,
+    ::testing::Values(
+        TransformChange{"RootMoves", [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) { r.SetPosition({7, 0, 0}); }},
+        TransformChange{"RootTurns",
+                        [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) { r.SetEulerAngles({0, 90, 0}); }},
+        TransformChange{"MiddleScales",
+                        [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) { m.SetLocalScale({2, 1, 3}); }},
+        TransformChange{"MiddleTurnsTwiceBeforeAnyRead",
+                        [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+                            m.SetLocalEulerAngles({0, 45, 0});
+                            m.SetLocalRotation(Math::FromEuler({0, -60, 0}));
+                        }},
+        TransformChange{"LeafMovesInWorld",
+                        [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) { l.SetPosition({0, 5, 0}); }},
+        TransformChange{"ReadThenRootMoves",
+                        [](SceneObject& r, SceneObject& m, SceneObject&, SceneObject&) {
+                            (void)m.Position();  // the middle is clean again, the leaf still dirty
+                            r.SetPosition({0, -3, 0});
+                        }},
+        TransformChange{"LeafReparentedWithoutKeepingWorld",
+                        [](SceneObject& r, SceneObject&, SceneObject& l, SceneObject&) { l.SetParent(&r, false); }},
+        TransformChange{"MiddleLeavesItsParent",
+                        [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+                            m.SetParent(nullptr, false);
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, ChildrenOfADestroyedParentKeepTheirWorldPlace) {
+    // A child added under a dying parent in its OnDestroy is set loose where it stands.
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->SetPosition({3, 0, 0});
+    parent->SetLocalScale(Vec3(2.0f));
+    struct Adopter : Component {
+        SceneObject* orphan = nullptr;
+        void OnDestroy() override { orphan->SetParent(&Object(), false); }
+    };
+    SceneObject* orphan = scene.CreateObject("orphan");
+    orphan->SetLocalPosition({1, 0, 0});
+    parent->AddComponent<Adopter>()->orphan = orphan;
+    scene.Destroy(parent);
+    scene.Tick(0.02f);
+    ASSERT_EQ(orphan->Parent(), nullptr);
+    EXPECT_NEAR(glm::length(orphan->Position() - Vec3(5, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(orphan->LossyScale() - Vec3(2.0f)), 0.0f, 1e-5f);
 }
 
 struct Waiter : Component {

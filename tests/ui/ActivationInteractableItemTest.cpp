@@ -1,6 +1,6 @@
 #include "ItemsFixture.h"
 
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 
 using namespace ItemsTest;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "flow/RandomNoRepeate.h"
+#include "progress/RandomNoRepeate.h"
 #include "flow/ResetStaticState.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "flow/ResetStaticState.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
 #include "platform/Scene.h"

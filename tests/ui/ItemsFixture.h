@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "combat/Character.h"
-#include "flow/ConstructionLearn.h"
+#include "turrets/ConstructionLearn.h"
 #include "flow/ResetStaticState.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Image.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flow/ResetStaticState.h"
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
 #include "platform/Scene.h"

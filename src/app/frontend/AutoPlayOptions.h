@@ -28,6 +28,8 @@ struct AutoPlayOptions {
     /// With wavFile: write this many seconds of a heavy fight's sounds without playing; 0 when not asked.
     double fightSoundSeconds = 0.0;
     bool report = false;
+    /// Worker processes the report plays its runs in; 0 takes one per core.
+    int jobs = 0;
     /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
     double seconds = 0.0;
     /// Times the requested range is played in a row in one process (a soak run); 1 plays it once.

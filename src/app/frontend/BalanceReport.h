@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frontend/AutoPlayer.h"
+#include "app/frontend/AutoPlayScore.h"
 
 namespace App {
 

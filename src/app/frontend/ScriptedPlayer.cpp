@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 #include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 #include "ui/CompleteScreen.h"

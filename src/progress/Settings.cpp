@@ -1,4 +1,4 @@
-#include "flow/Settings.h"
+#include "progress/Settings.h"
 
 #include "platform/Services.h"
 

@@ -1,4 +1,4 @@
-#include "flow/FinishTrigger.h"
+#include "combat/FinishTrigger.h"
 
 namespace Gameplay {
 

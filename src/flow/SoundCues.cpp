@@ -1,4 +1,4 @@
-#include "ui/SoundCues.h"
+#include "flow/SoundCues.h"
 
 #include <algorithm>
 

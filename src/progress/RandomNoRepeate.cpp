@@ -1,4 +1,4 @@
-#include "flow/RandomNoRepeate.h"
+#include "progress/RandomNoRepeate.h"
 
 #include "platform/Services.h"
 

@@ -1,6 +1,6 @@
-#include "flow/Statistics.h"
+#include "progress/Statistics.h"
 
-#include "flow/Constants.h"
+#include "progress/Constants.h"
 #include "platform/Services.h"
 
 namespace Gameplay {

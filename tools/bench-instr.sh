@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Instructions, not seconds: runs the headless game under callgrind and reports the instructions
+# it executed per simulated second and per frame. Wall time on a shared machine moves by a third
+# from run to run; the instruction count of the same build, seed and data moves by well under a
+# per cent, so this is the figure to compare before and after a change.
+#
+#   tools/bench-instr.sh BUILD_DIR [autoplay options...]
+#
+# Without options it plays the whole list, seed 1 (autoplay's default). Writes the callgrind
+# profile to BUILD_DIR/bench/autoplay.callgrind (open it with callgrind_annotate or kcachegrind),
+# the game's log to BUILD_DIR/bench/autoplay-instr.log and the figures to
+# BUILD_DIR/bench/instr.txt, which it also prints, with the functions that cost most.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build}"
+shift || true
+BIN="$BUILD_DIR/bin/autoplay"
+OUT_DIR="$BUILD_DIR/bench"
+PROFILE="$OUT_DIR/autoplay.callgrind"
+LOG="$OUT_DIR/autoplay-instr.log"
+REPORT="$OUT_DIR/instr.txt"
+# The automatic player runs at a fixed 60 frames per simulated second.
+FRAMES_PER_SECOND=60
+
+command -v valgrind >/dev/null || { echo "bench-instr: valgrind is not installed (tools/setup.sh installs it)"; exit 1; }
+[ -x "$BIN" ] || { echo "bench-instr: $BIN is missing; run make build first"; exit 1; }
+mkdir -p "$OUT_DIR"
+
+status=0
+valgrind --tool=callgrind --callgrind-out-file="$PROFILE" "$BIN" "$@" >"$LOG" 2>"$LOG.valgrind" || status=$?
+summary=$(grep -E '^completed [0-9]+/[0-9]+ levels' "$LOG" | tail -1 || true)
+if [ -z "$summary" ]; then
+  echo "bench-instr: autoplay printed no summary (exit $status); see $LOG and $LOG.valgrind"
+  exit 1
+fi
+simulated=$(sed -E 's/.*simulated ([0-9.]+) s.*/\1/' <<<"$summary")
+total=$(awk '/^(summary|totals):/ {print $2; exit}' "$PROFILE")
+[ -n "$total" ] || { echo "bench-instr: no instruction total in $PROFILE"; exit 1; }
+
+python3 - "$total" "$simulated" "$FRAMES_PER_SECOND" "$summary" "$*" >"$REPORT" <<'EOF'
+import sys
+total, simulated, fps = int(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
+summary, args = sys.argv[4], sys.argv[5] or "(defaults: the whole list, seed 1, skill 2)"
+frames = simulated * fps
+print(f"autoplay {args}")
+print(f"  {summary.split(';')[0]}")
+print(f"  instructions:                  {total:,}")
+print(f"  simulated seconds:             {simulated:.0f}")
+print(f"  instructions per sim. second:  {total / simulated / 1e6:.2f} M")
+print(f"  instructions per frame:        {total / frames / 1e3:.1f} k")
+EOF
+callgrind_annotate --inclusive=yes --threshold=100 "$PROFILE" 2>/dev/null | python3 -c '
+import re, sys
+print("  most costly functions (inclusive of what they call, share of all instructions):")
+rows = 0
+for line in sys.stdin:
+    m = re.match(r"\s*[0-9,]+ \(\s*([0-9.]+)%\)\s+(?:[^:]*:)?(.*?)(?: \[[^]]*\])?$", line)
+    if not m or re.search(r"PROGRAM TOTALS|below main|\?\?\?:0x|libc_start|__libc_start_main", line):
+        continue
+    print(f"    {float(m.group(1)):5.1f}%  {m.group(2)[:110]}")
+    rows += 1
+    if rows == 25:
+        break
+' >>"$REPORT"
+cat "$REPORT"
+exit "$status"
