@@ -178,6 +178,7 @@ void Character::Shoot(float targetDistance) {
 void Character::Win() {
     SetAnimatorBool(attackId, false);
     SetAnimatorBool(movementId, true);
+    SetAnimatorBool(victoryId, true);
     regeneration = false;
     won = true;
     StopAllRoutines();

@@ -49,6 +49,8 @@ struct SecondCase {
     int steps;
     bool chooseEnabled;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const SecondCase& c, std::ostream* os) { *os << c.name; }
 
 class SecondItemTest : public LearningItemsTest, public ::testing::WithParamInterface<SecondCase> {};
 
