@@ -470,15 +470,16 @@ void Renderer::DrawShapes(const DrawList& list, const Mat4& lightViewProj, int w
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(lit.Uniform("uShadow"), 0);
 
-    // Solid shapes first; outlined ones mark the stencil so their outline stays outside them.
+    // Solid shapes first; outlined ones mark the stencil so their outline stays outside them. They
+    // go before the plain ones: a plain part in front of an outlined one (a belly on a torso)
+    // keeps the mark, so no outline is drawn across it.
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilMask(0x00);
-    DrawPass(list, batches.solid);
     glStencilMask(0xFF);
     DrawPass(list, batches.outlinedSolid);
     glStencilMask(0x00);
+    DrawPass(list, batches.solid);
     glDisable(GL_STENCIL_TEST);
 
     DrawOutlines(list, width, height);
