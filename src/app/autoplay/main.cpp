@@ -129,7 +129,8 @@ int Report(const App::AutoPlayOptions& options) {
         return 1;
     }
     std::printf("%s", App::BalanceTable(cells).c_str());
-    std::printf("autoplay: report written to build/report/balance.md and build/report/balance.png\n");
+    std::printf("autoplay: report written to build/report/balance.md, balance.csv and balance.json; `make report` "
+                "draws the chart\n");
     return 0;
 }
 
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
     }
     int completed = 0, attempts = 0;
     for (const App::LevelResult& r : run.results) {
-        std::printf("%s\n", App::AutoPlayer::ResultLine(r).c_str());
+        std::printf("%s\n", App::ResultLine(r).c_str());
         completed += r.completed ? 1 : 0;
         attempts += r.attempts;
     }
