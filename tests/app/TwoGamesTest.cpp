@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/AutoPlayScore.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/FrontEndServices.h"
 #include "platform/RunState.h"
@@ -61,7 +62,7 @@ public:
 
     Outcome Result() const {
         Outcome out{log->Lines(), {}, frames};
-        for (const App::LevelResult& r : player->Results()) out.results.push_back(App::AutoPlayer::ResultLine(r));
+        for (const App::LevelResult& r : player->Results()) out.results.push_back(App::ResultLine(r));
         return out;
     }
 
