@@ -129,7 +129,8 @@ int Report(const App::AutoPlayOptions& options) {
         return 1;
     }
     std::printf("%s", App::BalanceTable(cells).c_str());
-    std::printf("autoplay: report written to build/report/balance.md and build/report/balance.png\n");
+    std::printf("autoplay: report written to build/report/balance.md, balance.csv and balance.json; `make report` "
+                "draws the chart\n");
     return 0;
 }
 

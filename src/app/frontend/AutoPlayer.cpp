@@ -63,7 +63,7 @@ private:
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen)
-    : options(options), keyboard(keyboard), screen(screen), policy(options.skill, options.seed), tape(options.keepTape) {
+    : options(options), keyboard(keyboard), screen(screen), policy(options.skill, options.seed, options.screenReadingSeconds), tape(options.keepTape) {
     main.SetDataFolder(options.dataFolder);
 }
 
