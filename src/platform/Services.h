@@ -15,6 +15,7 @@
 namespace Platform {
 
 class Audio;
+class NavMeshStore;
 class RecordingAudio;
 
 /// Integers by string key.
@@ -182,6 +183,8 @@ struct Services {
     std::shared_ptr<NetworkReachability> reachability;
     /// Sound output; null plays nothing (see CurrentAudio).
     std::shared_ptr<Audio> audio;
+    /// Built navigation meshes kept between runs; null builds every mesh.
+    std::shared_ptr<NavMeshStore> navMeshes;
 
     /// The services in use.
     static Services& Get();
