@@ -4,9 +4,16 @@
 #include <limits>
 
 #include "progress/Constants.h"
+#include "platform/RunState.h"
 #include "platform/Services.h"
 
 namespace Gameplay {
+
+int Statistics::Coins = 0;
+
+namespace {
+const bool RUN_STATICS = Platform::RunStatics::Register([] { Statistics::Coins = 0; }, Statistics::Coins);
+}  // namespace
 
 int Statistics::Level() {
     return std::max(1, Platform::Services::Get().preferences->GetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, 1));

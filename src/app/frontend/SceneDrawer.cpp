@@ -96,7 +96,7 @@ void ToAlign(Platform::TextAlignment a, HorizontalAlign& h, VerticalAlign& v) {
 UiItem ImageItem(const Platform::UiElement& e) {
     UiItem item;
     item.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
-    item.color = Faded(e.image->Color(), e.opacity);
+    item.color = Faded(e.image->DrawnColor(), e.opacity);
     item.fillMethod = ToFill(e.image->FillMethod());
     item.fillAmount = e.image->FillAmount();
     const std::string& picture = e.image->Picture();
@@ -174,7 +174,7 @@ void AddIconItems(const Platform::UiElement& e, const IconShape& icon, std::vect
     if (side <= 0.0f) return;
     const float left = e.rect.x + 0.5f * (e.rect.width - side);
     const float top = e.rect.y + 0.5f * (e.rect.height - side);
-    const Color base = Faded(e.image->Color(), e.opacity);
+    const Color base = Faded(e.image->DrawnColor(), e.opacity);
     for (std::size_t i = 0; i < icon.count; ++i) {
         const IconPart& p = icon.parts[i];
         UiItem item;
