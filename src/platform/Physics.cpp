@@ -259,6 +259,7 @@ void Physics::Step(float) {
     world->computeOverlappingPairs();
 
     ++stepCount;
+    triggerPairCount = 0;
     begun.clear();
     ended.clear();
     FindTriggerPairs();
@@ -278,7 +279,12 @@ void Physics::DropTouchedBy(Collider& other, const Collider& trigger) {
     list.pop_back();
 }
 
+std::size_t Physics::BroadphasePairCount() const {
+    return static_cast<std::size_t>(world->getPairCache()->getNumOverlappingPairs());
+}
+
 void Physics::NotePair(Collider& trigger, Collider& other) {
+    ++triggerPairCount;
     auto& touching = trigger.body->touching;
     for (ColliderBody::Touch& t : touching)
         if (t.other == &other) {

@@ -59,6 +59,10 @@ public:
 
     /// Number of colliders in the world.
     std::size_t ColliderCount() const { return colliders.size(); }
+    /// Trigger pairs that touched in the last step: each trigger with each collider inside it.
+    std::size_t TriggerPairCount() const { return triggerPairCount; }
+    /// Pairs of overlapping boxes the broadphase held in the last step (a pair of triggers once).
+    std::size_t BroadphasePairCount() const;
     /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
     btCollisionWorld& BulletWorld() const { return *world; }
 
@@ -112,6 +116,7 @@ private:
     // Pairs live in the colliders' bodies (see ColliderBody::touching); each step that sees a
     // pair stamps it with this count, and the pairs left unstamped have ended.
     uint64_t stepCount = 0;
+    std::size_t triggerPairCount = 0;
     // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
     // for their callbacks, and the calls made of them.
     std::vector<TriggerPair> ended;
