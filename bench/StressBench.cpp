@@ -2,9 +2,10 @@
 // health, speed and damage) run at the soldier of data/soldier/soldier.json, who stands in the
 // middle of a yard (80 x 80 m, walls round it and a dozen inside) and shoots by himself, with 30
 // turret sites of data/props/turret_site.json built round him, guns and cannons firing their
-// authored shots. Every enemy killed is replaced at once by a new one from one of the eight
-// portals near the yard's walls, so that N enemies are alive in every frame; the soldier's health
-// is refilled before each frame so that he never falls.
+// authored shots, under the main scene's physics settings (data/physics.json). Every enemy killed
+// is replaced at once by a new one from one of the eight portals near the yard's walls, so that N
+// enemies are alive in every frame; the soldier's health is refilled before each frame so that he
+// never falls.
 //
 // BM_StressFrame/N warms up for WARM_UP_SECONDS of game time, until the crowd has closed in on
 // the soldier and the turrets, then times TIMED_FRAMES single frames. Counters: p50_ms, p99_ms and
@@ -147,6 +148,10 @@ std::unique_ptr<Fight> BuildFight(int enemyCount, bool turrets) {
     f->enemyTemplate = LoadTemplate("enemies/enemy.json");
     const TemplateRef soldierTemplate = LoadTemplate("soldier/soldier.json");
     if (!f->enemyTemplate || !soldierTemplate) return nullptr;
+    // The main scene's physics settings: which layers meet.
+    const TemplateRef physics = LoadTemplate("physics.json");
+    if (!physics) return nullptr;
+    f->scene.Instantiate(*physics);
     f->level = f->scene.CreateObject("Level");
     auto* surface = f->level->AddComponent<NavigationSurface>();
     AddBox(*f, {0.0f, -0.5f, 0.0f}, {YARD_SIZE, 1.0f, YARD_SIZE});

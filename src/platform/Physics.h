@@ -7,7 +7,9 @@
 // calls OnTriggerExit for the pairs that ended and then OnTriggerEnter for the pairs that began,
 // on the components of the trigger's object, ordered by the creation order of the trigger and
 // then of the other collider. Triggers see triggers too (both get the call), and an object never
-// triggers itself. Queries see the colliders where the last step (or their entry) put them.
+// triggers itself. A trigger pairs only with colliders on layers its layer meets (the layer
+// matrix, authored in PhysicsSettings); pairs the matrix rules out never reach the broadphase's
+// pair cache. Queries see the colliders where the last step (or their entry) put them.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -57,6 +59,11 @@ public:
     bool CheckSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
                      TriggerQuery triggers = TriggerQuery::Include) const;
 
+    /// Which layers meet. A new matrix ends the pairs it rules out at the next step (with their
+    /// exit callbacks) and lets the pairs it allows begin there.
+    void SetLayerMatrix(const LayerMatrix& matrix);
+    const LayerMatrix& Layers() const { return layers; }
+
     /// Number of colliders in the world.
     std::size_t ColliderCount() const { return colliders.size(); }
     /// Trigger pairs that touched in the last step: each trigger with each collider inside it.
@@ -104,7 +111,11 @@ private:
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
 
+    struct PairFilter;
+
     Scene& scene;
+    LayerMatrix layers;
+    std::unique_ptr<PairFilter> pairFilter;
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
