@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build test test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
+.PHONY: setup configure build test report test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
 
 setup:
 	@./tools/setup.sh
@@ -15,10 +15,11 @@ configure: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
 
+# A table per module, the slowest tests and each failure's output; tools/run-tests.sh tells more.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) ./tools/run-tests.sh $(BUILD_DIR)
 
 # Every test again in build-sanitize/, under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-sanitize: setup
@@ -54,6 +55,20 @@ play: build
 
 autoplay: build
 	@$(BUILD_DIR)/bin/autoplay
+
+# The balance report (autoplay --report: table, CSV, JSON in build/report/) and its chart drawn by
+# gnuplot (balance.png, balance.svg). REPORT_ARGS adds options, e.g. REPORT_ARGS="--levels 1-3".
+REPORT_ARGS ?=
+report: build
+	@$(BUILD_DIR)/bin/autoplay --report $(REPORT_ARGS)
+	@gnuplot -e "folder='build/report'" tools/balance-chart.gp
+	@echo "report: chart drawn to build/report/balance.png and build/report/balance.svg"
+
+# The fixed set of screenshots in both orientations, build/screens/<orientation>_<name>.png, taken
+# under its own virtual display (tools/screens.sh); the list of shots is in src/app/frontend/ScreenShots.cpp.
+.PHONY: screens
+screens: build
+	@./tools/screens.sh $(BUILD_DIR)/bin/game $(BUILD_DIR)/screens
 
 check-data: build
 	@$(BUILD_DIR)/bin/check-data

@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev python3 gnuplot-nox
   xvfb xauth libgl1-mesa-dri x11-utils imagemagick sox
   valgrind
 )

@@ -33,4 +33,4 @@ for driver in /usr/lib/*/dri/swrast_dri.so; do [ -e "$driver" ] && export GAME_P
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=$leaks:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:detect_odr_violation=2"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
-cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS"
+JOBS="$JOBS" "$ROOT/tools/run-tests.sh" "$BUILD_DIR"

@@ -68,14 +68,15 @@ protected:
     friend class SceneObject;
     friend class Physics;
 
-    // Hooks, called by the scene.
+    // Hooks, called by the scene. The per-frame ones left to this base note that they have no
+    // work, so the scene stops calling them (see Scene::RunHook).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { idleHooks |= UPDATE_HOOK; }
+    virtual void FixedUpdate() { idleHooks |= FIXED_UPDATE_HOOK; }
+    virtual void LateUpdate() { idleHooks |= LATE_UPDATE_HOOK; }
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
     virtual void OnDestroy() {}
@@ -85,7 +86,11 @@ private:
     void CancelDelegate(const Delegate<>* fn);
     bool IsInvokingDelegate(const Delegate<>* fn) const;
 
+    // The per-frame hooks, as bits of idleHooks.
+    static constexpr unsigned char FIXED_UPDATE_HOOK = 1, UPDATE_HOOK = 2, LATE_UPDATE_HOOK = 4;
+
     SceneObject* object = nullptr;
+    unsigned char idleHooks = 0;  // per-frame hooks this component's class leaves to the base
     bool enabled = true;
     bool awoken = false;
     bool started = false;

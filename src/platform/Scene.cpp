@@ -54,8 +54,17 @@ SceneObject* Scene::Instantiate(const ObjectTemplate& source, const Vec3& positi
     return root;
 }
 
+std::size_t Scene::NextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void Scene::Register(Component* component) {
     components.push_back(component);
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) list->members.push_back(component);
+    for (TypeIndex& index : typeIndexes)
+        if (index.cast)
+            if (void* typed = index.cast(component)) index.members.push_back({component, typed});
     if (constructing > 0) constructionBatch.push_back(component);
     else Wake(component);
 }
@@ -179,19 +188,26 @@ void Scene::Tick(float dt) {
     RunStarts();
     RunFixedSteps(dt);
 
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->Update();
-    }
+    // Components added from here on wait for the next frame's Update and LateUpdate.
+    const std::size_t lateCount = lateUpdates.members.size();
+    RunHook(updates, updates.members.size(), &Component::Update);
     navigation->Update(dt);
     routines->Advance();
     tweens->Advance(dt);
-    for (std::size_t i = 0; i < components.size() && i < count; ++i) {
-        Component* c = components[i];
-        if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(lateUpdates, lateCount, &Component::LateUpdate);
     DestroyDue();
+}
+
+void Scene::RunHook(HookList& list, std::size_t count, void (Component::*hook)()) {
+    bool idle = false;
+    // Indexed: a hook may add components, which may move the list.
+    for (std::size_t i = 0; i < count && i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (!c->started || !c->enabledCalled || !c->IsActiveAndEnabled()) continue;
+        (c->*hook)();
+        idle = idle || (c->idleHooks & list.bit) != 0;
+    }
+    if (idle) std::erase_if(list.members, [bit = list.bit](Component* c) { return (c->idleHooks & bit) != 0; });
 }
 
 void Scene::RunStarts() {
@@ -213,11 +229,7 @@ void Scene::RunFixedSteps(float dt) {
     while (fixedAccumulator + 1e-6f >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
         fixedAccumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i];
-            if (c->started && c->enabledCalled && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunHook(fixedUpdates, fixedUpdates.members.size(), &Component::FixedUpdate);
         physics->Step(Time::FIXED_DELTA_TIME);
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = 0.0f;
@@ -293,7 +305,11 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         o->Life()->alive = false;
     }
     // 5. Free.
-    std::erase_if(components, [](Component* c) { return c->object->pendingFree; });
+    const auto freed = [](Component* c) { return c->object->pendingFree; };
+    std::erase_if(components, freed);
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) std::erase_if(list->members, freed);
+    for (TypeIndex& index : typeIndexes)
+        std::erase_if(index.members, [](const TypeIndex::Member& m) { return m.component->object->pendingFree; });
     std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->pendingFree; });

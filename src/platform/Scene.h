@@ -70,21 +70,31 @@ public:
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     /// The first active object with `tag`, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
-    /// Active and enabled components of type T, in creation order.
+    /// Active and enabled components of type T, in creation order. Each type asked for keeps an
+    /// index of the scene's components of that type, filled on its first ask and kept as
+    /// components come and go, so a query visits only its own kind.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components)
-            if (c->IsActiveAndEnabled() && !c->Object().pendingFree)
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const TypeIndex::Member& m : IndexOf<T>().members)
+            if (m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
+                out.push_back(static_cast<T*>(m.typed));
         return out;
     }
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components)
-            if (c->IsActiveAndEnabled() && !c->Object().pendingFree)
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const TypeIndex::Member& m : IndexOf<T>().members)
+            if (m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
+                return static_cast<T*>(m.typed);
         return nullptr;
+    }
+    /// Every component of type T, active or not, that is not being freed, in creation order.
+    template <class T>
+    std::vector<T*> ComponentsOfType() const {
+        std::vector<T*> out;
+        for (const TypeIndex::Member& m : IndexOf<T>().members)
+            if (!m.component->Object().pendingFree) out.push_back(static_cast<T*>(m.typed));
+        return out;
     }
     /// A root object by name, or a path of names from a root ("Level/Zone 1").
     SceneObject* Find(std::string_view path) const;
@@ -107,6 +117,45 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+
+    // The components of one type (a class or an interface) in creation order, with each one's
+    // pointer as that type.
+    struct TypeIndex {
+        struct Member {
+            Component* component;
+            void* typed;
+        };
+        void* (*cast)(Component*) = nullptr;  // null when the component is not of the type
+        std::vector<Member> members;
+    };
+    // Each queried type's slot in typeIndexes, numbered on first use, the same in every scene.
+    static std::size_t NextTypeSlot();
+    template <class T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const TypeIndex& IndexOf() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= typeIndexes.size()) typeIndexes.resize(slot + 1);
+        TypeIndex& index = typeIndexes[slot];
+        if (!index.cast) {
+            index.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+            for (Component* c : components)
+                if (void* typed = index.cast(c)) index.members.push_back({c, typed});
+        }
+        return index;
+    }
+
+    // One list per per-frame hook: every component until the base of its hook has run once.
+    struct HookList {
+        std::vector<Component*> members;  // creation order
+        unsigned char bit;
+    };
+    /// Calls `hook` of the first `count` members of `list` that have started and are active and
+    /// enabled, then drops those whose class turned out to leave the hook to the base.
+    void RunHook(HookList& list, std::size_t count, void (Component::*hook)());
 
     void Register(Component* component);
     void Wake(Component* component);
@@ -136,6 +185,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components;  // creation order
+    HookList fixedUpdates{{}, Component::FIXED_UPDATE_HOOK};
+    HookList updates{{}, Component::UPDATE_HOOK};
+    HookList lateUpdates{{}, Component::LATE_UPDATE_HOOK};
+    mutable std::vector<TypeIndex> typeIndexes;  // by TypeSlot
     std::vector<Component*> pendingStart;
     std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex;
     struct Delayed {

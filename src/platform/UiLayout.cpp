@@ -114,19 +114,46 @@ void LayOutCanvas(Canvas& canvas, const Vec2& screenSize, std::vector<UiElement>
     Walker(out).VisitCanvas(canvas.Object(), screen, canvas.ScaleFactor(screenSize));
 }
 
-// Depth-first in drawing order; a branch ends at its first enabled canvas.
-void FindCanvases(SceneObject& object, std::vector<Canvas*>& found) {
-    if (Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled()) {
-        found.push_back(c);
-        return;
+// The child indices from the root down to `object`, the root's own place among the roots first:
+// ordered as these paths are, objects come in depth-first drawing order.
+std::vector<std::size_t> TreePath(const SceneObject& object, const std::vector<SceneObject*>& roots) {
+    std::vector<std::size_t> path;
+    const SceneObject* o = &object;
+    for (; o->Parent(); o = o->Parent()) {
+        const auto& siblings = o->Parent()->Children();
+        path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
     }
-    for (SceneObject* child : object.Children()) FindCanvases(*child, found);
+    path.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
+bool UnderEnabledCanvas(const SceneObject& object) {
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return true;
+    return false;
+}
+
+// The enabled canvases that no enabled canvas lies above, in drawing order. The scene's index of
+// canvases saves a walk over every object of the level.
 std::vector<Canvas*> Canvases(const Scene& scene) {
-    std::vector<Canvas*> found;
-    for (SceneObject* root : scene.Roots()) FindCanvases(*root, found);
-    return found;
+    struct Found {
+        Canvas* canvas;
+        std::vector<std::size_t> path;
+    };
+    std::vector<Found> found;
+    std::vector<SceneObject*> roots;
+    for (Canvas* c : scene.ComponentsOfType<Canvas>()) {
+        // The first canvas component of an object is the one that counts, as GetComponent finds it.
+        if (!c->Enabled() || c->Object().GetComponent<Canvas>() != c || UnderEnabledCanvas(c->Object())) continue;
+        if (roots.empty()) roots = scene.Roots();
+        found.push_back({c, TreePath(c->Object(), roots)});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.path < b.path; });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (const Found& f : found) out.push_back(f.canvas);
+    return out;
 }
 
 }  // namespace

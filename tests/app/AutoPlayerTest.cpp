@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
@@ -70,7 +72,7 @@ TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheSt
     const Played run = Play(Levels(0, 2));
     ASSERT_EQ(run.results.size(), 3u);
     for (const App::LevelResult& r : run.results) {
-        SCOPED_TRACE(App::AutoPlayer::ResultLine(r));
+        SCOPED_TRACE(App::ResultLine(r));
         EXPECT_TRUE(r.completed);
         EXPECT_GT(r.kills, 0);
         EXPECT_EQ(r.coinsEarned, 2 * r.kills);
@@ -135,11 +137,53 @@ TEST(BalanceReportTest, ARowSumsItsRunsAndTheTimeCountsWinsOnly) {
     lost.seconds = 30.0;
     lost.kills = 4;
     cell.runs = {won, lost};
-    const std::string table = App::BalanceTable({cell});
+    App::BalanceCell lostOnly = cell;
+    lostOnly.skill = 1;
+    lostOnly.runs = {lost};
+    const App::BalanceCell none{5, 3, {}};
+    const std::vector<App::BalanceCell> cells = {cell, lostOnly, none};
+
+    const std::string table = App::BalanceTable(cells);
     EXPECT_NE(table.find("| 4 | 2 | 2 | 50% | 100 ± 0 | 7.0 ± 3.0 |"), std::string::npos) << table;
-    std::vector<std::uint8_t> rgba;
-    App::DrawBalanceChart({}, 64, 32, rgba);  // no cells: an empty chart, not a crash
-    EXPECT_EQ(rgba.size(), 64u * 32u * 4u);
+    EXPECT_NE(table.find("| 4 | 1 | 1 | 0% | – | 4.0 ± 0.0 |"), std::string::npos) << table;
+
+    // The same numbers for a chart: no win leaves the time empty (a gap, not a time of 0).
+    const std::string csv = App::BalanceCsv(cells);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "level,skill,runs,wins,win_rate,time_mean,time_sd,kills_mean,kills_sd,coins_earned_mean,"
+              "coins_earned_sd,coins_spent_mean,coins_spent_sd,damage_taken_mean,damage_taken_sd");
+    EXPECT_NE(csv.find("\n4,2,2,1,0.5000,100.00,0.00,7.00,3.00,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n4,1,1,0,0.0000,,,4.00,0.00,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n5,3,0,0,0.0000,,,0.00,"), std::string::npos) << csv;
+
+    const nlohmann::json json = nlohmann::json::parse(App::BalanceJson(cells));
+    ASSERT_EQ(json["cells"].size(), 3u);
+    EXPECT_EQ(json["cells"][0]["winRate"], 0.5);
+    EXPECT_EQ(json["cells"][0]["timeToFinish"]["mean"], 100.0);
+    EXPECT_EQ(json["cells"][0]["kills"]["deviation"], 3.0);
+    EXPECT_EQ(json["cells"][0]["results"].size(), 2u);
+    EXPECT_EQ(json["cells"][0]["results"][1]["completed"], false);
+    EXPECT_TRUE(json["cells"][1]["timeToFinish"].is_null());
+}
+
+TEST(BalanceReportTest, WritesTheTableAndItsNumbersBesideIt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("balance_report_" + std::to_string(::getpid()));
+    App::LevelResult won;
+    won.completed = true;
+    won.seconds = 90.0;
+    const std::vector<App::BalanceCell> cells = {{1, 2, {won}}};
+    std::string error;
+    ASSERT_TRUE(App::WriteBalanceReport(cells, folder / "report", error)) << error;
+    for (const char* name : {"balance.md", "balance.csv", "balance.json"}) {
+        std::ifstream in(folder / "report" / name);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("90"), std::string::npos) << name << ": " << text;
+    }
+    // A folder that cannot be made is an error, not a silent loss.
+    std::ofstream(folder / "file") << "x";
+    EXPECT_FALSE(App::WriteBalanceReport(cells, folder / "file" / "report", error));
+    EXPECT_NE(error.find("file"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
@@ -175,7 +219,7 @@ TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) 
     }
     ASSERT_EQ(player.Results().size(), 1u);
     const App::LevelResult& r = player.Results().front();
-    EXPECT_FALSE(r.completed) << App::AutoPlayer::ResultLine(r);
+    EXPECT_FALSE(r.completed) << App::ResultLine(r);
     EXPECT_EQ(r.attempts, 2);
     ASSERT_TRUE(sawLosingScreen);
     EXPECT_EQ(killsShown.rfind("TOTAL KILLS: ", 0), 0u) << killsShown;

@@ -107,7 +107,7 @@ TEST(SoakRunTest, ARangeThatTheListWrapsIntoIsPlayedOverInOneGame) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(Indices(run), (std::vector<int>{1, 2, 1, 2, 1, 2}));
     for (const App::LevelResult& r : run.results) {
-        SCOPED_TRACE(App::AutoPlayer::ResultLine(r));
+        SCOPED_TRACE(App::ResultLine(r));
         EXPECT_TRUE(r.completed);
         EXPECT_EQ(r.attempts, 1);
     }
@@ -127,7 +127,7 @@ TEST(SoakRunTest, OneEntryPlayedOverGivesOneResultEachTime) {
     const Played run = Play(Loops(2, 2, 3));
     ASSERT_TRUE(run.started);
     EXPECT_EQ(Indices(run), (std::vector<int>{2, 2, 2}));
-    for (const App::LevelResult& r : run.results) EXPECT_EQ(r.attempts, 1) << App::AutoPlayer::ResultLine(r);
+    for (const App::LevelResult& r : run.results) EXPECT_EQ(r.attempts, 1) << App::ResultLine(r);
 }
 
 // A long run's tape is what grew without end: unless kept for a recording, only its tail stays.

@@ -3,6 +3,8 @@
 // as no enemy. Run under the sanitizers (make test-sanitize) a dangling use is a report.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct Case {
     const char* name;
     Moment moment;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DanglingBarrelTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -87,7 +91,9 @@ TEST_P(DanglingBarrelTest, AGoneEnemyCountsAsNoEnemyAndEveryCallStaysSafe) {
             for (int i = 0; i < 300; ++i) scene.Tick(FRAME);  // a killed enemy's object goes in its time
             break;
     }
-    if (GetParam().moment != Moment::ByTheBlastItself) EXPECT_FALSE(held) << "the enemy's object is gone";
+    if (GetParam().moment != Moment::ByTheBlastItself) {
+        EXPECT_FALSE(held) << "the enemy's object is gone";
+    }
     UseTheBarrel();
     if (Barrel* b = barrelRef.Get()) {
         EXPECT_FALSE(b->EnemiesInArea());
@@ -136,6 +142,7 @@ struct TargetCase {
     const char* name;
     TargetMoment moment;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class DanglingSoldierTargetTest : public ::testing::TestWithParam<TargetCase> {
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +183,8 @@ struct ShortPathCase {
     const char* name;
     std::vector<Vec3> path;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const ShortPathCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortPathTest : public DecorativeEnemyTest, public ::testing::WithParamInterface<ShortPathCase> {};
 

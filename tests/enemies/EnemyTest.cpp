@@ -98,7 +98,9 @@ TEST_F(EnemyTest, DeathStepsComeInTheirOrderForABulletAndForABlast) {
         EXPECT_EQ(p.splash->IsPlaying(), c.splash) << c.what;
         EXPECT_EQ(p.pool->IsPlaying(), c.pool) << c.what;
         EXPECT_EQ(poolObject->Parent() == spawner, c.pool) << c.what;
-        if (c.pool) EXPECT_EQ(poolObject->Position(), Vec3(4.0f, 0.0f, 2.0f)) << c.what;
+        if (c.pool) {
+            EXPECT_EQ(poolObject->Position(), Vec3(4.0f, 0.0f, 2.0f)) << c.what;
+        }
         EXPECT_EQ(body->Parent(), spawner) << c.what;
         EXPECT_EQ(body->Position(), Vec3(4.0f, 0.0f, 2.0f)) << c.what;
 

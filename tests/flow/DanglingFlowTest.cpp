@@ -5,6 +5,8 @@
 // safe. Run under the sanitizers (make test-sanitize) a dangling use is a report.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "FlowFixture.h"
@@ -20,6 +22,8 @@ struct Case {
     const char* name;
     Moment moment;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Zone 0: 2 sites, 1 to build, 3 enemies, a barrel and a barrier; zone 1 the same.
 LevelPlan WithBarrels(std::string name) {

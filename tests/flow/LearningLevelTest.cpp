@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "FlowFixture.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/LearningLevel.h"
@@ -82,6 +84,8 @@ struct ArrowsCase {
     Scales zone0;
     Scales zone1;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const ArrowsCase& c, std::ostream* os) { *os << c.name; }
 
 class LearningArrowsTest : public LearningLevelTest, public ::testing::WithParamInterface<ArrowsCase> {};
 

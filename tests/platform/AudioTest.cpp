@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -22,6 +24,8 @@ struct PlayCase {
     bool heard;
     float heardVolume;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioPlayTest : public ::testing::TestWithParam<PlayCase> {};
 
@@ -32,7 +36,9 @@ TEST_P(AudioPlayTest, PlaysOnlyWhatWouldBeHeard) {
     audio.SetMasterVolume(c.master);
     audio.Play(c.clip, c.volume);
     ASSERT_EQ(audio.PlayedClips().size(), c.heard ? 1u : 0u);
-    if (c.heard) EXPECT_FLOAT_EQ(audio.PlayedClips()[0].volume, c.heardVolume);
+    if (c.heard) {
+        EXPECT_FLOAT_EQ(audio.PlayedClips()[0].volume, c.heardVolume);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioPlayTest,

@@ -171,6 +171,29 @@ TEST_F(UiLayoutTest, ElementsComeInDrawingOrderWithPanelsMultiplied) {
     EXPECT_FLOAT_EQ(PanelGroup::EffectiveOpacity(*inner), 0.25f);
 }
 
+// Canvases lay out in the tree's drawing order, whatever order they were made in; one inside an
+// enabled canvas belongs to that canvas, one inside a disabled canvas starts its own layout.
+TEST_F(UiLayoutTest, CanvasesComeInTreeOrderAndTheTopmostEnabledOneStartsABranch) {
+    SceneObject* lateRoot = scene.CreateObject("late root");
+    lateRoot->AddComponent<Canvas>();
+    scene.CreateObject("late root widget", lateRoot)->AddComponent<Image>();
+    // Made after the second root, drawn before it: it lies under the first.
+    SceneObject* holder = scene.CreateObject("holder", root);
+    SceneObject* nested = scene.CreateObject("nested", holder);
+    nested->AddComponent<Canvas>();
+    scene.CreateObject("nested widget", nested)->AddComponent<Image>();
+    SceneObject* offRoot = scene.CreateObject("off root");
+    offRoot->AddComponent<Canvas>()->SetEnabled(false);
+    SceneObject* inner = scene.CreateObject("inner", offRoot);
+    inner->AddComponent<Canvas>();
+    scene.CreateObject("inner widget", inner)->AddComponent<Image>();
+    scene.CreateObject("first widget", root)->AddComponent<Image>();
+
+    std::vector<std::string> names;
+    for (const UiElement& e : UiLayout::Elements(scene, PORTRAIT)) names.push_back(e.object->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"nested widget", "first widget", "late root widget", "inner widget"}));
+}
+
 TEST(UiWidgetsTest, FillAndOpacityAreClampedToZeroOne) {
     struct Case {
         float given, kept;

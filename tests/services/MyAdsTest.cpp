@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -95,6 +97,8 @@ struct RewardedCase {
     const char* name;
     bool rewarded;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedCloseTest : public MyAdsTest, public ::testing::WithParamInterface<RewardedCase> {};
 
@@ -159,6 +163,7 @@ struct FeedbackCase {
     bool started;
     std::vector<std::string> lines;
 };
+void PrintTo(const FeedbackCase& c, std::ostream* os) { *os << c.name; }
 
 class FeedbackTest : public MyAdsTest, public ::testing::WithParamInterface<FeedbackCase> {};
 

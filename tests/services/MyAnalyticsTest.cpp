@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ struct StartCase {
     std::string lastLine;
     int total, incremental, previous;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartReportTest : public MyAnalyticsTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -103,6 +107,10 @@ struct LoopCase {
     int storedIncremental;
     int loop;
 };
+// Test lists and failures show a case by its numbers rather than its bytes.
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << "unique levels " << c.uniqueLevels << ", stored sequence " << c.storedIncremental << ", loop " << c.loop;
+}
 
 class LevelLoopTest : public MyAnalyticsTest, public ::testing::WithParamInterface<LoopCase> {};
 

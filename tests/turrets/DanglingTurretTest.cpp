@@ -3,6 +3,8 @@
 // Run under the sanitizers (make test-sanitize) a dangling use is a report.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "TurretFixture.h"
@@ -18,6 +20,8 @@ struct Case {
     const char* name;
     Moment moment;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DanglingTargetTest : public TurretTestBase, public ::testing::TestWithParam<Case> {
 protected:

@@ -24,6 +24,8 @@ struct StepCase {
     bool right;
     std::vector<TypePlan> types;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class ActivationStepTest : public ActivationItemTest, public ::testing::WithParamInterface<StepCase> {};
 

@@ -77,7 +77,9 @@ TEST_F(ColorManagerTest, ForcedSets) {
         for (int p : picks) {
             EXPECT_GE(p, 0);
             EXPECT_LT(p, 3);
-            if (c.staysForced) EXPECT_EQ(p, c.number);
+            if (c.staysForced) {
+                EXPECT_EQ(p, c.number);
+            }
         }
         if (!c.staysForced) {  // random from then on: the first three are a permutation
             std::vector<int> first(picks.begin(), picks.begin() + 3);

@@ -19,6 +19,8 @@ struct Case {
     Item item;
     Moment moment;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DanglingSiteItemTest : public ItemsTestBase, public ::testing::WithParamInterface<Case> {
 protected:
@@ -91,10 +93,16 @@ TEST_P(DanglingSiteItemTest, AGoneSiteLeavesItsItemSafe) {
             break;
     }
     EXPECT_FALSE(held);
-    for (const auto& item : manager->ActivationItems())
-        if (item) EXPECT_EQ(item->Construction(), nullptr);
-    for (const auto& item : manager->UpgradeItems())
-        if (item) EXPECT_EQ(item->Construction(), nullptr);
+    for (const auto& item : manager->ActivationItems()) {
+        if (item) {
+            EXPECT_EQ(item->Construction(), nullptr);
+        }
+    }
+    for (const auto& item : manager->UpgradeItems()) {
+        if (item) {
+            EXPECT_EQ(item->Construction(), nullptr);
+        }
+    }
     UseTheItems();
 }
 

@@ -48,6 +48,8 @@ struct ClearCase {
     std::vector<bool> clears;
     bool healthItemLeft;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 class ManagerClearTest : public ManagerTest, public ::testing::WithParamInterface<ClearCase> {};
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,6 +132,8 @@ struct MuteCase {
     int volume;
     bool heard;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const MuteCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundSettingsTest : public SoundAndPauseTest, public ::testing::WithParamInterface<MuteCase> {
 protected:

@@ -29,6 +29,8 @@ struct CoinsCase {
     int coinsAfterClick;
     bool upgrades;
 };
+// Test lists and failures name a case rather than dump its bytes.
+void PrintTo(const CoinsCase& c, std::ostream* os) { *os << c.name; }
 
 class UpgradeCoinsTest : public UpgradeItemTest, public ::testing::WithParamInterface<CoinsCase> {};
 
@@ -129,6 +131,7 @@ struct RefusedCase {
     const char* name;
     std::function<void(Construction&, const std::function<void()>& waitForTheBuild)> prepare;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class UpgradeRefusedTest : public UpgradeItemTest, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/audio/SoundRecorder.h"
 #include "app/common/ResidentMemory.h"
+#include "app/common/WorkerProcesses.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/BalanceReport.h"
 #include "app/frontend/CommandLine.h"
@@ -82,28 +85,43 @@ int Report(const App::AutoPlayOptions& options) {
         }
         levels = player.RequestedLevels();
     }
-    std::vector<App::BalanceCell> cells;
-    const int total = static_cast<int>(levels.size()) * App::AutoPlayOptions::MAX_SKILL * REPORT_SEEDS;
-    int done = 0;
+    // One job per level, skill and seed, level by level as the table reads; the workers share
+    // them out, and each run starts the game afresh as it would one after another.
+    struct Job {
+        int level, skill, seed;
+    };
+    std::vector<Job> jobs;
     for (int level : levels)
-        for (int skill = 1; skill <= App::AutoPlayOptions::MAX_SKILL; ++skill) {
-            App::BalanceCell cell;
-            cell.level = level;
-            cell.skill = skill;
-            for (int seed = 1; seed <= REPORT_SEEDS; ++seed) {
-                App::AutoPlayOptions one = probe;
-                one.firstLevel = one.lastLevel = level;
-                one.skill = skill;
-                one.seed = static_cast<std::uint32_t>(seed);
-                const Run run = PlayOnce(one, std::make_shared<NullLog>(), {});
-                if (!run.results.empty()) cell.runs.push_back(run.results.front());
-                ++done;
-                const int filled = 40 * done / total;
-                std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
-                             std::string(40 - filled, '.').c_str(), done, total);
-            }
-            cells.push_back(std::move(cell));
-        }
+        for (int skill = 1; skill <= App::AutoPlayOptions::MAX_SKILL; ++skill)
+            for (int seed = 1; seed <= REPORT_SEEDS; ++seed) jobs.push_back({level, skill, seed});
+    const int total = static_cast<int>(jobs.size());
+    const std::function<std::optional<App::LevelResult>(int)> play = [&](int i) -> std::optional<App::LevelResult> {
+        App::AutoPlayOptions one = probe;
+        one.firstLevel = one.lastLevel = jobs[static_cast<std::size_t>(i)].level;
+        one.skill = jobs[static_cast<std::size_t>(i)].skill;
+        one.seed = static_cast<std::uint32_t>(jobs[static_cast<std::size_t>(i)].seed);
+        const Run run = PlayOnce(one, std::make_shared<NullLog>(), {});
+        if (run.results.empty()) return std::nullopt;
+        return run.results.front();
+    };
+    const std::function<void(int)> progress = [total](int done) {
+        const int filled = 40 * done / total;
+        std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
+                     std::string(40 - filled, '.').c_str(), done, total);
+    };
+    App::WorkerOutcome outcome;
+    const std::vector<std::optional<App::LevelResult>> results =
+        App::RunInWorkers(total, App::WorkerCount(options.jobs, total), play, progress, outcome);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "\nautoplay: %s; no report written\n", outcome.error.c_str());
+        return 1;
+    }
+    std::vector<App::BalanceCell> cells;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (cells.empty() || cells.back().level != jobs[i].level || cells.back().skill != jobs[i].skill)
+            cells.push_back({jobs[i].level, jobs[i].skill, {}});
+        if (results[i]) cells.back().runs.push_back(*results[i]);
+    }
     std::fprintf(stderr, "\n");
     std::string error;
     if (!App::WriteBalanceReport(cells, "build/report", error)) {
@@ -111,7 +129,8 @@ int Report(const App::AutoPlayOptions& options) {
         return 1;
     }
     std::printf("%s", App::BalanceTable(cells).c_str());
-    std::printf("autoplay: report written to build/report/balance.md and build/report/balance.png\n");
+    std::printf("autoplay: report written to build/report/balance.md, balance.csv and balance.json; `make report` "
+                "draws the chart\n");
     return 0;
 }
 
@@ -176,7 +195,7 @@ int main(int argc, char** argv) {
     }
     int completed = 0, attempts = 0;
     for (const App::LevelResult& r : run.results) {
-        std::printf("%s\n", App::AutoPlayer::ResultLine(r).c_str());
+        std::printf("%s\n", App::ResultLine(r).c_str());
         completed += r.completed ? 1 : 0;
         attempts += r.attempts;
     }

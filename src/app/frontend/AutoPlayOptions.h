@@ -19,6 +19,9 @@ struct AutoPlayOptions {
     int attempts = 3;
     /// Seconds of game time one attempt may take before the player restarts it.
     double attemptSeconds = 900.0;
+    /// Seconds between a level's end screen being ready and the tap, on top of the reaction time
+    /// (the screens tool reads longer, to see the helicopter leave).
+    double screenReadingSeconds = 0.5;
     /// Another data folder to play (a designer's, a test's); empty for the game's own.
     std::string dataFolder;
     std::string recordFile;
@@ -28,6 +31,8 @@ struct AutoPlayOptions {
     /// With wavFile: write this many seconds of a heavy fight's sounds without playing; 0 when not asked.
     double fightSoundSeconds = 0.0;
     bool report = false;
+    /// Worker processes the report plays its runs in; 0 takes one per core.
+    int jobs = 0;
     /// Seconds of game time to run without playing (the old smoke run); 0 when not asked.
     double seconds = 0.0;
     /// Times the requested range is played in a row in one process (a soak run); 1 plays it once.

@@ -1,7 +1,6 @@
 #include "app/frontend/AutoPlayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "combat/Character.h"
@@ -34,39 +33,11 @@ using Platform::Vec3;
 
 namespace {
 
-// How each skill plays: seconds between looks at the screen, how near an enemy may come before
-// the soldier steps away (0: never), and whether it buys upgrades and varies the turret types.
-struct Skill {
-    double reaction;
-    float evadeRadius;
-    bool walksInFights;
-    bool upgrades;
-    bool variesTypes;
-};
-constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
-    {1.0, 0.0f, false, false, false},
-    {0.6, 1.8f, true, false, false},
-    {0.3, 2.6f, true, true, true},
-    {0.15, 3.4f, true, true, true},
-};
-
 // Where the thumb rests, as fractions of the screen: low on the left, away from the buttons.
 constexpr float THUMB_X = 0.16f;
 constexpr float THUMB_Y = 0.84f;
 // A deflection this short leaves the stick at rest; the walk dead zone is 0.1.
 constexpr float STEER_MIN = 0.05f;
-// Seconds between a level's end screen being ready and the tap, on top of the reaction time.
-constexpr double SCREEN_READING = 0.5;
-// Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
-constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
-// A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
-constexpr float STUCK_DISTANCE = 0.3f;
-constexpr double STUCK_SECONDS = 1.0;
-constexpr double DETOUR_SECONDS = 0.8;
-// Metres a soldier steps away from a site to come into it again.
-constexpr float STEP_OUT_DISTANCE = 4.5f;
-// Metres within which a walk counts as arrived.
-constexpr float ARRIVED = 0.6f;
 
 std::string Format(const char* format, double a) {
     char text[64];
@@ -74,24 +45,37 @@ std::string Format(const char* format, double a) {
     return text;
 }
 
-float GroundDistance(const Vec3& a, const Vec3& b) { return glm::length(Platform::Vec2(a.x - b.x, a.z - b.z)); }
+// The scene's navigation mesh, as the policy asks about it.
+class SceneWalkMap : public WalkMap {
+public:
+    explicit SceneWalkMap(const Platform::NavigationWorld& navigation) : navigation(navigation) {}
+    bool FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const override {
+        return navigation.FindPath(from, to, corners);
+    }
+    bool SamplePosition(const Vec3& point, Vec3& onMesh) const override {
+        return navigation.SamplePosition(point, onMesh);
+    }
+
+private:
+    const Platform::NavigationWorld& navigation;
+};
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen)
-    : options(options), keyboard(keyboard), screen(screen), rng(options.seed) {
+    : options(options), keyboard(keyboard), screen(screen), policy(options.skill, options.seed, options.screenReadingSeconds), tape(options.keepTape) {
     main.SetDataFolder(options.dataFolder);
 }
 
 AutoPlayer::~AutoPlayer() { Unsubscribe(); }
 
-bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
-    replay = std::move(replayTape);
-    replaying = !replay.empty();
+bool AutoPlayer::Start(std::vector<InputEvent> replay) {
+    tape.Load(std::move(replay));
+    const bool replaying = tape.Replaying();
     // The scene is loaded once to read the level count, at the level the run begins with, so that
     // the first start can keep it instead of loading it again.
-    const int firstAsked = replaying && replay.front().kind == InputEvent::Kind::StartLevel
-                               ? static_cast<int>(replay.front().x)
+    const int firstAsked = replaying && tape.FirstToReplay().kind == InputEvent::Kind::StartLevel
+                               ? static_cast<int>(tape.FirstToReplay().x)
                                : std::max(options.firstLevel, 0);
     Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
                                                   firstAsked);
@@ -118,7 +102,7 @@ bool AutoPlayer::Start(std::vector<InputEvent> replayTape) {
         for (int i = first; i <= last; ++i) requested.push_back(i);
     if (replaying) {
         // The tape starts with the level it was recorded on.
-        if (replay.front().kind != InputEvent::Kind::StartLevel) {
+        if (tape.FirstToReplay().kind != InputEvent::Kind::StartLevel) {
             Platform::Log("autoplay: the tape does not begin with a level start");
             return false;
         }
@@ -148,15 +132,13 @@ bool AutoPlayer::StartGameAt(int index) {
     input->SetScreenSize({screen.width, screen.height});
     stickHeld = false;
     taps.clear();
-    path.clear();
     levelOver = false;
-    nextDecision = 0.0;
+    policy.GameStarted();
     // Normally `current` already points at `index`; a replayed tape may have moved on without us.
     const auto it = std::find(requested.begin() + static_cast<std::ptrdiff_t>(std::min(current, requested.size())),
                               requested.end(), index);
     current = it == requested.end() ? current : static_cast<std::size_t>(it - requested.begin());
-    running = LevelResult{};
-    running.index = index;
+    score.GameStarted(index);
     Subscribe();
     Platform::Log("autoplay: game started at list entry " + std::to_string(index));
     return true;
@@ -177,9 +159,8 @@ void AutoPlayer::Unsubscribe() {
         m->OnLevelCompleted.Unsubscribe(this, &AutoPlayer::LevelManager_OnLevelCompleted);
         m->OnLevelNotPassed.Unsubscribe(this, &AutoPlayer::LevelManager_OnLevelNotPassed);
     }
-    if (Gameplay::Character* s = soldier.Get()) s->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
+    score.StopHearing();
     manager.Reset();
-    soldier.Reset();
 }
 
 double AutoPlayer::SimulatedSeconds() const { return playedBefore + (scene ? scene->GetTime().time : 0.0); }
@@ -188,15 +169,8 @@ double AutoPlayer::SimulatedSeconds() const { return playedBefore + (scene ? sce
 
 void AutoPlayer::Feed(InputEvent e) {
     e.frame = frame;
-    KeepOnTape(e);
+    tape.Keep(e);
     Apply(e);
-}
-
-void AutoPlayer::KeepOnTape(const InputEvent& e) {
-    tape.push_back(e);
-    // A tap is told from the last two inputs, so those stay whatever else goes.
-    constexpr std::size_t TAIL = 2;
-    if (!options.keepTape && tape.size() > TAIL) tape.erase(tape.begin(), tape.end() - TAIL);
 }
 
 void AutoPlayer::Apply(const InputEvent& e) {
@@ -211,12 +185,9 @@ void AutoPlayer::Apply(const InputEvent& e) {
     if (!input) return;
     const Vec2 at(e.x, e.y);
     // A press and release on one spot in one frame is a tap: said in the log, recorded or replayed alike.
-    if (e.kind == InputEvent::Kind::PointerUp && !tape.empty() && tape.size() >= 2) {
-        const InputEvent& down = tape[tape.size() - 2];
-        if (down.kind == InputEvent::Kind::PointerDown && down.frame == e.frame && down.x == e.x && down.y == e.y)
-            Platform::Log("autoplay: " + Format("%.2f s: ", scene->GetTime().time) + "tap " + ButtonNameAt(at) +
-                          Format(" at (%.0f, ", at.x) + Format("%.0f)", at.y));
-    }
+    if (tape.EndsInTap())
+        Platform::Log("autoplay: " + Format("%.2f s: ", scene->GetTime().time) + "tap " + ButtonNameAt(at) +
+                      Format(" at (%.0f, ", at.x) + Format("%.0f)", at.y));
     if (pointerOutput) {
         pointerOutput(e);
         return;
@@ -229,10 +200,10 @@ void AutoPlayer::Apply(const InputEvent& e) {
 void AutoPlayer::Frame(float dt) {
     if (done) return;
     ++frame;
-    if (replaying) {
-        while (replayNext < replay.size() && replay[replayNext].frame <= frame) {
-            const InputEvent e = replay[replayNext++];
-            KeepOnTape(e);
+    if (tape.Replaying()) {
+        while (const InputEvent* due = tape.NextDue(frame)) {
+            const InputEvent e = *due;
+            tape.Keep(e);
             Apply(e);
         }
     } else {
@@ -246,7 +217,7 @@ void AutoPlayer::Frame(float dt) {
     if (!scene || done) return;
     scene->Tick(dt);
     keyboard.EndFrame();
-    TrackCoins();
+    score.TrackCoins(Gameplay::Statistics::Coins);
 }
 
 void AutoPlayer::Steer(const Vec3& direction) {
@@ -309,285 +280,149 @@ void AutoPlayer::TakeDueTaps() {
     }
 }
 
-// ---- Deciding ---------------------------------------------------------------------------------
+// ---- Looking, and doing what the policy intends ----------------------------------------------
 
 void AutoPlayer::Decide() {
     if (!scene) return;
     TakeDueTaps();
     const double now = scene->GetTime().time;
     if (levelOver) {
-        DecideOnScreens();
+        Carry(policy.OnEndScreens(LookAtEndScreens()));
         return;
     }
     Gameplay::LevelManager* m = manager.Get();
     Gameplay::Level* level = m ? m->CurrentLevel() : nullptr;
     Gameplay::Character* s = level ? level->Character() : nullptr;
     if (!level || !s) return;
-    if (now - attemptStart > options.attemptSeconds) {
+    if (now - score.AttemptStart() > options.attemptSeconds) {
         // Stuck: start the attempt over from the game screen's restart button.
-        const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
-        Gameplay::GameScreen* game = ui ? ui->GameScreen() : nullptr;
-        if (running.attempts >= options.attempts) {
+        if (score.Running().attempts >= options.attempts) {
             FinishLevel(false);
             MoveOn();
             return;
         }
-        attemptStart = now;
-        if (game) QueueTap(game->RestartZeButton(), 0.0);
+        score.RestartClock(now);
+        const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
+        if (Gameplay::GameScreen* game = ui ? ui->GameScreen() : nullptr) QueueTap(game->RestartZeButton(), 0.0);
         return;
     }
-    if (now + 1e-9 < nextDecision) return;
-    const Skill& skill = SKILLS[options.skill];
-    std::uniform_real_distribution<double> jitter(0.8, 1.2);
-    nextDecision = now + skill.reaction * jitter(rng);
-    DecideInLevel(*level, *s);
+    if (!policy.Looks(now)) return;
+    const SceneWalkMap map(scene->Navigation());
+    FieldView view = LookAtLevel(*level, *s);
+    view.map = &map;
+    Carry(policy.InLevel(view));
 }
 
-void AutoPlayer::DecideOnScreens() {
+int AutoPlayer::KeyOf(const Gameplay::Construction& site) {
+    for (std::size_t i = 0; i < siteKeys.size(); ++i)
+        if (siteKeys[i].Get() == &site) return static_cast<int>(i);
+    siteKeys.emplace_back(const_cast<Gameplay::Construction*>(&site));
+    return static_cast<int>(siteKeys.size()) - 1;
+}
+
+ButtonView AutoPlayer::See(Gameplay::ZeButton* button) {
+    if (!button) return {};
+    seen.emplace_back(button);
+    return {static_cast<int>(seen.size()) - 1, button->Interactable()};
+}
+
+EndScreensView AutoPlayer::LookAtEndScreens() {
+    seen.clear();
+    EndScreensView view;
     const auto* ui = scene->FindObjectOfType<Gameplay::SceneUI>();
-    if (!ui) return;
-    const double delay = SKILLS[options.skill].reaction + SCREEN_READING;
-    Gameplay::CompleteScreen* complete = ui->CompleteScreen();
-    Gameplay::LosingScreen* losing = ui->LosingScreen();
-    if (complete && complete->IsShown() && complete->CompleteZeButton() && complete->CompleteZeButton()->Interactable())
-        QueueTap(complete->CompleteZeButton(), delay);
-    if (losing && losing->IsShown() && losing->RestartZeButton() && losing->RestartZeButton()->Interactable())
-        QueueTap(losing->RestartZeButton(), delay);
+    if (!ui) return view;
+    if (Gameplay::CompleteScreen* complete = ui->CompleteScreen(); complete && complete->IsShown())
+        view.next = See(complete->CompleteZeButton());
+    if (Gameplay::LosingScreen* losing = ui->LosingScreen(); losing && losing->IsShown())
+        view.restart = See(losing->RestartZeButton());
+    return view;
 }
 
-void AutoPlayer::DecideInLevel(Gameplay::Level& level, Gameplay::Character& s) {
-    const Skill& skill = SKILLS[options.skill];
-    const Vec3 at = s.Object().Position();
-    // After the last zone: to the finish.
-    if (level.CurrentZoneNumber() >= level.ZonesCount()) {
-        if (const auto* finish = scene->FindObjectOfType<Gameplay::FinishTrigger>())
-            WalkTo(at, finish->Object().Position(), 0.1f);
-        return;
+FieldView AutoPlayer::LookAtLevel(const Gameplay::Level& level, const Gameplay::Character& s) {
+    seen.clear();
+    FieldView view;
+    view.now = scene->GetTime().time;
+    view.soldier = s.Object().Position();
+    view.attackRange = s.AttackRange();
+    view.barrelAttackRequired = s.IsBarrelAttackRequired();
+    view.pastLastZone = level.CurrentZoneNumber() >= level.ZonesCount();
+    if (const auto* finish = scene->FindObjectOfType<Gameplay::FinishTrigger>()) {
+        view.hasFinish = true;
+        view.finish = finish->Object().Position();
     }
-    // The build phase: walk to the next unbuilt site and build there.
-    if (Gameplay::Construction* site = NextSiteToBuild(level, at)) {
-        // An item made while the soldier already stands at its site stays hidden until he comes
-        // in again: a person steps out and back.
-        if (stepOut && GroundDistance(at, site->Object().Position()) < STEP_OUT_DISTANCE) {
-            const Vec3 away = at - site->Object().Position();
-            const float d = GroundDistance(at, site->Object().Position());
-            WalkTo(at, site->Object().Position() + (d > 0.1f ? away / d : Vec3(0, 0, -1)) * (STEP_OUT_DISTANCE + 1.0f), 0.3f);
-            return;
+    view.coins = Gameplay::Statistics::Coins;
+    view.sitesAllowed = level.AvailableConstructionsCount();
+    const auto items = scene->FindObjectsOfType<Gameplay::ActivationInteractableItem>();
+    for (const auto& ref : level.Constructions()) {
+        const Gameplay::Construction* c = ref.Get();
+        if (!c) continue;
+        SiteView site;
+        site.key = KeyOf(*c);
+        site.position = c->Object().Position();
+        site.activated = c->Activated();
+        site.deactivated = c->Deactivated();
+        site.upgrading = c->Upgrading();
+        site.entered = c->Entered();
+        // Its item, the first one shown for it.
+        for (const Gameplay::ActivationInteractableItem* item : items) {
+            if (item->Construction() != c || !item->IsShown()) continue;
+            site.itemShown = true;
+            site.itemType = item->CurrentConstructionType();
+            site.choose = See(item->ChooseZeButton());
+            site.next = See(item->RightZeButton());
+            break;
         }
-        stepOut = false;
-        if (site->Entered()) {
-            ReleaseStick();
-            if (TryBuild(*site)) {
-                idleAtSite = 0;
-            } else if (++idleAtSite > 3) {
-                idleAtSite = 0;
-                stepOut = true;
-            }
-        } else {
-            WalkTo(at, site->Object().Position(), 0.3f);
-        }
-        return;
+        view.sites.push_back(site);
     }
-    // The fight.
-    if (skill.walksInFights && EvadeEnemies(at)) return;
-    if (skill.walksInFights && s.IsBarrelAttackRequired()) {
-        // Stand where the soldier can shoot a barrel, out of its blast.
-        const auto barrels = scene->FindObjectsWithTag("Barrel");
-        const Platform::SceneObject* nearest = nullptr;
-        for (const Platform::SceneObject* b : barrels)
-            if (!nearest || GroundDistance(at, b->Position()) < GroundDistance(at, nearest->Position())) nearest = b;
-        if (nearest) {
-            const float range = s.AttackRange();
-            const float want = std::max(range * 0.6f, 4.0f);
-            const float distance = GroundDistance(at, nearest->Position());
-            if (distance > range * 0.9f || distance < 3.0f) {
-                const Vec3 away = distance > 1e-3f ? (at - nearest->Position()) / distance : Vec3(0, 0, -1);
-                WalkTo(at, nearest->Position() + Vec3(away.x, 0.0f, away.z) * want, ARRIVED);
-            } else {
-                ReleaseStick();
-            }
-            return;
-        }
+    for (Gameplay::UpgradeInteractableItem* item : scene->FindObjectsOfType<Gameplay::UpgradeInteractableItem>()) {
+        const Gameplay::Construction* c = item->Construction();
+        if (!c) continue;
+        UpgradeView upgrade;
+        upgrade.position = c->Object().Position();
+        upgrade.entered = c->Entered();
+        upgrade.deactivated = c->Deactivated();
+        upgrade.upgrading = c->Upgrading();
+        upgrade.hasUpgrades = c->GetAvailableUpgrades();
+        upgrade.price = upgrade.hasUpgrades ? c->GetUpgradePrice() : 0;
+        upgrade.shown = item->IsShown();
+        upgrade.upgrade = See(item->UpgradeZeButton());
+        view.upgrades.push_back(upgrade);
     }
-    if (skill.upgrades && TryUpgrade(level, at)) return;
-    ReleaseStick();
-}
-
-bool AutoPlayer::WalkTo(const Vec3& from, const Vec3& goal, float closeEnough) {
-    if (GroundDistance(from, goal) <= closeEnough) {
-        ReleaseStick();
-        return true;
-    }
-    Vec3 next = goal;
-    if (scene->Navigation().FindPath(from, goal, path)) {
-        // The first corner that is not where the soldier stands.
-        for (const Vec3& corner : path)
-            if (GroundDistance(from, corner) > 0.3f) {
-                next = corner;
-                break;
-            }
-    }
-    // Pressed against something the mesh does not show (a turret built on the way): side-step a while.
-    const double now = scene->GetTime().time;
-    if (GroundDistance(from, progressMark) > STUCK_DISTANCE) {
-        progressMark = from;
-        progressTime = now;
-    } else if (now - progressTime > STUCK_SECONDS && now >= detourUntil) {
-        detourUntil = now + DETOUR_SECONDS;
-        detourSign = std::uniform_int_distribution<int>(0, 1)(rng) ? 1.0f : -1.0f;
-        progressTime = now;
-    }
-    Vec3 heading = next - from;
-    if (now < detourUntil) heading = Vec3(heading.z, 0.0f, -heading.x) * detourSign + heading * 0.3f;
-    Steer(heading);
-    return false;
-}
-
-bool AutoPlayer::EvadeEnemies(const Vec3& from) {
-    const float radius = SKILLS[options.skill].evadeRadius;
-    if (radius <= 0.0f) return false;
-    Vec3 push(0.0f);
     for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy")) {
         const auto* enemy = o->GetComponent<Gameplay::Enemy>();
-        if (!enemy || enemy->Killed()) continue;
-        const Vec3 away = from - o->Position();
-        const float d = GroundDistance(from, o->Position());
-        if (d > radius || d < 1e-3f) continue;
-        push += Vec3(away.x, 0.0f, away.z) / (d * d);
+        view.enemies.push_back({o->Position(), enemy && !enemy->Killed()});
     }
-    if (glm::length(push) < 1e-4f) return false;
-    // Step away, kept on the walkable ground so the soldier does not press into a wall.
-    const Vec3 want = from + glm::normalize(push) * 3.0f;
-    Vec3 onMesh = want;
-    if (scene->Navigation().SamplePosition(want, onMesh)) WalkTo(from, onMesh, 0.1f);
-    else Steer(push);
-    return true;
+    for (const Platform::SceneObject* b : scene->FindObjectsWithTag("Barrel")) view.barrels.push_back(b->Position());
+    return view;
 }
 
-Gameplay::Construction* AutoPlayer::NextSiteToBuild(const Gameplay::Level& level, const Vec3& from) const {
-    int built = 0;
-    for (const auto& ref : level.Constructions())
-        if (const Gameplay::Construction* c = ref.Get(); c && c->Activated()) ++built;
-    if (built >= level.AvailableConstructionsCount()) return nullptr;
-    Gameplay::Construction* best = nullptr;
-    for (const auto& ref : level.Constructions()) {
-        Gameplay::Construction* c = ref.Get();
-        if (!c || c->Activated() || c->Deactivated()) continue;
-        if (c->Upgrading()) return nullptr;  // one build at a time: wait for it
-        if (!best || GroundDistance(from, c->Object().Position()) < GroundDistance(from, best->Object().Position()))
-            best = c;
-    }
-    return best;
+void AutoPlayer::Carry(const Intents& intents) {
+    if (intents.stick == Intents::Stick::Release) ReleaseStick();
+    else if (intents.stick == Intents::Stick::Steer) Steer(intents.direction);
+    for (const Intents::Tap& tap : intents.taps)
+        if (tap.button >= 0 && static_cast<std::size_t>(tap.button) < seen.size())
+            QueueTap(seen[static_cast<std::size_t>(tap.button)].Get(), tap.delay);
 }
 
-AutoPlayer::SitePlan& AutoPlayer::PlanFor(const Gameplay::Construction& site) {
-    for (SitePlan& plan : sitePlans)
-        if (plan.site.Get() == &site) return plan;
-    // A fixed pick per site, drawn once: the first type, or either at the skills that vary them.
-    const bool second = SKILLS[options.skill].variesTypes && std::uniform_int_distribution<int>(0, 1)(rng) == 1;
-    SitePlan plan;
-    plan.site = Platform::Ref<Gameplay::Construction>(const_cast<Gameplay::Construction*>(&site));
-    plan.type = second ? Gameplay::ConstructionType::Second : Gameplay::ConstructionType::First;
-    sitePlans.push_back(plan);
-    return sitePlans.back();
-}
-
-bool AutoPlayer::TryBuild(Gameplay::Construction& site) {
-    const double delay = SKILLS[options.skill].reaction;
-    for (Gameplay::ActivationInteractableItem* item : scene->FindObjectsOfType<Gameplay::ActivationInteractableItem>()) {
-        if (item->Construction() != &site || !item->IsShown()) continue;
-        SitePlan& plan = PlanFor(site);
-        Gameplay::ZeButton* choose = item->ChooseZeButton();
-        Gameplay::ZeButton* next = item->RightZeButton();
-        // Two types: a step more than that changes nothing (a tutorial's dead side buttons).
-        const bool canStep = next && next->Interactable() && plan.steps < Gameplay::ActivationInteractableItem::TYPES_COUNT;
-        const bool canChoose = choose && choose->Interactable();
-        // The tutorial's second site opens its choose button only on the other type: that one it is.
-        if (!canChoose)
-            plan.type = item->CurrentConstructionType() == Gameplay::ConstructionType::First
-                            ? Gameplay::ConstructionType::Second
-                            : Gameplay::ConstructionType::First;
-        const bool wantsStep = item->CurrentConstructionType() != plan.type;
-        if (wantsStep && canStep) {
-            ++plan.steps;
-            QueueTap(next, delay);
-            return true;
-        }
-        if (!canChoose) return false;
-        QueueTap(choose, delay);
-        return true;
-    }
-    return false;
-}
-
-bool AutoPlayer::TryUpgrade(const Gameplay::Level&, const Vec3& from) {
-    // Only in a lull: no enemy near enough to reach the soldier on his way.
-    for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy"))
-        if (GroundDistance(from, o->Position()) < UPGRADE_CALM_DISTANCE) return false;
-    Gameplay::UpgradeInteractableItem* best = nullptr;
-    for (Gameplay::UpgradeInteractableItem* item : scene->FindObjectsOfType<Gameplay::UpgradeInteractableItem>()) {
-        const Gameplay::Construction* site = item->Construction();
-        if (!site || site->Deactivated() || site->Upgrading() || !site->GetAvailableUpgrades()) continue;
-        if (site->GetUpgradePrice() > Gameplay::Statistics::Coins) continue;
-        if (!best || site->GetUpgradePrice() < best->Construction()->GetUpgradePrice()) best = item;
-    }
-    if (!best) return false;
-    Gameplay::Construction* site = best->Construction();
-    if (!site->Entered()) {
-        WalkTo(from, site->Object().Position(), 0.3f);
-        return true;
-    }
-    ReleaseStick();
-    Gameplay::ZeButton* upgrade = best->UpgradeZeButton();
-    if (best->IsShown() && upgrade && upgrade->Interactable()) QueueTap(upgrade, SKILLS[options.skill].reaction);
-    return true;
-}
-
-// ---- Keeping the score ------------------------------------------------------------------------
+// ---- The level flow ---------------------------------------------------------------------------
 
 void AutoPlayer::LevelManager_OnLevelLoaded() {
     Gameplay::LevelManager* m = manager.Get();
     Gameplay::Level* level = m ? m->CurrentLevel() : nullptr;
     const int index = m ? m->CurrentLevelNumber() : -1;
-    if (index != running.index) {
-        running = LevelResult{};
-        running.index = index;
-    }
-    ++running.attempts;
-    running.kills = running.coinsEarned = running.coinsSpent = running.damageTaken = 0;
-    attemptStart = scene->GetTime().time;
-    lastCoins = 0;  // every level starts at 0 coins, whoever resets them first
+    score.AttemptBegan(index, scene->GetTime().time, level ? level->Character() : nullptr);
     levelOver = false;
     taps.clear();
-    sitePlans.clear();
-    stepOut = false;
-    idleAtSite = 0;
-    if (Gameplay::Character* old = soldier.Get()) old->OnDamaged.Unsubscribe(this, &AutoPlayer::Character_OnDamaged);
-    soldier = Platform::Ref<Gameplay::Character>(level ? level->Character() : nullptr);
-    if (Gameplay::Character* s = soldier.Get()) {
-        lastHealth = s->Health();
-        s->OnDamaged.Subscribe(this, &AutoPlayer::Character_OnDamaged);
-    }
+    siteKeys.clear();
+    policy.LevelLoaded();
     Platform::Log("autoplay: level loaded: list entry " + std::to_string(index) + ", attempt " +
-                  std::to_string(running.attempts));
-}
-
-void AutoPlayer::Character_OnDamaged(int health) {
-    if (health < lastHealth) running.damageTaken += lastHealth - health;
-    lastHealth = health;
-}
-
-void AutoPlayer::TrackCoins() {
-    const int coins = Gameplay::Statistics::Coins;
-    if (coins > lastCoins) running.coinsEarned += coins - lastCoins;
-    if (coins < lastCoins) running.coinsSpent += lastCoins - coins;
-    lastCoins = coins;
+                  std::to_string(score.Running().attempts));
 }
 
 void AutoPlayer::LevelManager_OnLevelCompleted() {
-    TrackCoins();
+    score.TrackCoins(Gameplay::Statistics::Coins);
     const Gameplay::Level* level = manager ? manager->CurrentLevel() : nullptr;
-    running.kills = level && level->EnemiesHandler() ? level->EnemiesHandler()->TotalKilledEnemies() : 0;
+    score.SetKills(level && level->EnemiesHandler() ? level->EnemiesHandler()->TotalKilledEnemies() : 0);
     FinishLevel(true);
     levelOver = true;
     // The manager has stored the next index; Continue plays it. Another index is a fresh start.
@@ -598,21 +433,17 @@ void AutoPlayer::LevelManager_OnLevelCompleted() {
 }
 
 void AutoPlayer::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) {
-    TrackCoins();
-    running.kills = totalKilledEnemiesCount;
+    score.TrackCoins(Gameplay::Statistics::Coins);
+    score.SetKills(totalKilledEnemiesCount);
     levelOver = true;
-    if (running.attempts < options.attempts) return;  // Restart on the losing screen
+    if (score.Running().attempts < options.attempts) return;  // Restart on the losing screen
     FinishLevel(false);
     MoveOn();
 }
 
 void AutoPlayer::FinishLevel(bool completed) {
-    running.completed = completed;
-    running.seconds = scene->GetTime().time - attemptStart;
-    results.push_back(running);
-    // Whatever loads next is a new entry of the results, even the same index again.
-    running.index = -1;
-    if (results.size() >= requested.size()) done = true;
+    score.Finish(completed, scene->GetTime().time);
+    if (score.Results().size() >= requested.size()) done = true;
 }
 
 void AutoPlayer::MoveOn() {
@@ -624,15 +455,6 @@ void AutoPlayer::MoveOn() {
     ++current;
     // Started before the next frame, as input is taken: never inside the frame of the scene it replaces.
     pendingStart = requested[current];
-}
-
-std::string AutoPlayer::ResultLine(const LevelResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "level %d: %s after %d attempt%s, %.1f s, %d kills, %d coins earned, %d spent, %d damage taken",
-                  r.index, r.completed ? "completed" : "not completed", r.attempts, r.attempts == 1 ? "" : "s",
-                  r.seconds, r.kills, r.coinsEarned, r.coinsSpent, r.damageTaken);
-    return line;
 }
 
 }  // namespace App

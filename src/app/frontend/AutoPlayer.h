@@ -1,28 +1,27 @@
 #pragma once
 // The headless run's player: it plays the level list as a person would, through the same inputs
 // only — a thumb on the floating joystick and taps on buttons where they are drawn — reading the
-// scene to decide, as a person reads the screen. It walks to an unbuilt turret site and builds,
-// stands to let the soldier shoot, steps away from enemies that reach him, buys upgrades, stands
-// within reach of a barrel when one must be shot, walks to the finish, and taps continue or
-// restart on the end screens. Its skill (0..3) sets its reaction time and its choices.
+// scene to decide, as a person reads the screen. This is its runner: it owns the scene, reads it
+// into the views its policy (AutoPlayPolicy) decides on, carries the policy's intents out as
+// presses, drags and taps, keeps every input on a tape (InputTape) and the results on a score
+// sheet (AutoPlayScore).
 //
-// The player owns the scene: when it gives a level up it starts the game afresh at the next
-// requested list index, as a person would reopen the game. Everything it feeds the game is kept
-// on a tape, so that a run can be recorded and replayed exactly.
+// When it gives a level up it starts the game afresh at the next requested list index, as a
+// person would reopen the game. A recorded tape fed back instead of the policy plays the same run.
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/frontend/AutoPlayOptions.h"
+#include "app/frontend/AutoPlayPolicy.h"
+#include "app/frontend/AutoPlayScore.h"
 #include "app/frontend/InputTape.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/SceneInput.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "turrets/ConstructionType.h"
 
 namespace Gameplay {
 class Character;
@@ -33,19 +32,6 @@ class ZeButton;
 }  // namespace Gameplay
 
 namespace App {
-
-/// What one requested level came to.
-struct LevelResult {
-    int index = -1;
-    bool completed = false;
-    int attempts = 0;
-    /// Seconds of game time of the last attempt.
-    double seconds = 0.0;
-    int kills = 0;
-    int coinsEarned = 0;
-    int coinsSpent = 0;
-    int damageTaken = 0;
-};
 
 class AutoPlayer {
 public:
@@ -62,8 +48,8 @@ public:
     /// True once every requested level was completed or given up (or a replay's tape ran out).
     bool Done() const { return done; }
 
-    const std::vector<LevelResult>& Results() const { return results; }
-    const std::vector<InputEvent>& Tape() const { return tape; }
+    const std::vector<LevelResult>& Results() const { return score.Results(); }
+    const std::vector<InputEvent>& Tape() const { return tape.Kept(); }
     /// Seconds of game time played over every start of the game.
     double SimulatedSeconds() const;
     /// The list indices this run plays.
@@ -76,9 +62,6 @@ public:
     /// and back into Input(). Empty: straight to the scene.
     void SetPointerOutput(std::function<void(const InputEvent&)> output) { pointerOutput = std::move(output); }
 
-    /// One line for a level's result.
-    static std::string ResultLine(const LevelResult& r);
-
 private:
     struct Tap {
         double at = 0.0;
@@ -90,37 +73,25 @@ private:
     void Unsubscribe();
     void Apply(const InputEvent& e);
     void Feed(InputEvent e);
-    void KeepOnTape(const InputEvent& e);
 
-    // Deciding, as a person at the screen.
+    // Looking, and doing what the policy intends.
     void Decide();
-    void DecideOnScreens();
-    void DecideInLevel(Gameplay::Level& level, Gameplay::Character& soldier);
-    bool WalkTo(const Platform::Vec3& from, const Platform::Vec3& goal, float closeEnough);
+    FieldView LookAtLevel(const Gameplay::Level& level, const Gameplay::Character& soldier);
+    EndScreensView LookAtEndScreens();
+    ButtonView See(Gameplay::ZeButton* button);
+    int KeyOf(const Gameplay::Construction& site);
+    void Carry(const Intents& intents);
     void Steer(const Platform::Vec3& direction);
     void ReleaseStick();
     void QueueTap(Gameplay::ZeButton* button, double delay);
     void TakeDueTaps();
     std::string ButtonNameAt(const Platform::Vec2& at) const;
-    Gameplay::Construction* NextSiteToBuild(const Gameplay::Level& level, const Platform::Vec3& from) const;
-    bool TryBuild(Gameplay::Construction& site);
-    struct SitePlan {
-        Platform::Ref<Gameplay::Construction> site;
-        Gameplay::ConstructionType type = Gameplay::ConstructionType::First;
-        int steps = 0;  // taps on the item's next-type button
-    };
-    SitePlan& PlanFor(const Gameplay::Construction& site);
-    bool TryUpgrade(const Gameplay::Level& level, const Platform::Vec3& from);
-    bool EvadeEnemies(const Platform::Vec3& from);
 
-    // Keeping the score.
+    // The level flow.
     void LevelManager_OnLevelLoaded();
     void LevelManager_OnLevelCompleted();
     void LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount);
-    void Character_OnDamaged(int health);
-    void TrackCoins();
     void FinishLevel(bool completed);
-    void GiveUpOrRetry();
     void MoveOn();
 
     AutoPlayOptions options;
@@ -131,40 +102,25 @@ private:
     std::unique_ptr<SceneInput> input;
     std::function<void(const InputEvent&)> pointerOutput;
     Platform::Ref<Gameplay::LevelManager> manager;
-    Platform::Ref<Gameplay::Character> soldier;
-    std::mt19937 rng;
+    AutoPlayPolicy policy;
+    AutoPlayScore score;
+    InputTape tape;
 
     std::vector<int> requested;
     std::size_t current = 0;  // into requested
-    std::vector<LevelResult> results;
-    LevelResult running;
     bool done = false;
     bool levelOver = false;
-    double attemptStart = 0.0;
-    int lastHealth = 0;
-    int lastCoins = 0;
     double playedBefore = 0.0;  // game time of the scenes already replaced
 
-    std::vector<InputEvent> tape;
-    std::vector<InputEvent> replay;
-    std::size_t replayNext = 0;
-    bool replaying = false;
     long frame = 0;
     int pendingStart = -1;    // list index the game is to start afresh at, before the next frame
     bool freshScene = false;  // the scene is loaded and has not run a frame yet
 
-    double nextDecision = 0.0;
     bool stickHeld = false;
     Platform::Vec2 stickCentre{0.0f};
     std::vector<Tap> taps;
-    std::vector<Platform::Vec3> path;
-    std::vector<SitePlan> sitePlans;  // the type each site of the level is to get
-    Platform::Vec3 progressMark{0.0f};  // where the soldier last made headway, and when
-    double progressTime = 0.0;
-    double detourUntil = -1.0;
-    float detourSign = 1.0f;
-    bool stepOut = false;  // walking out of a site's reach to come in again
-    int idleAtSite = 0;    // looks at a site whose item did not show
+    std::vector<Platform::Ref<Gameplay::ZeButton>> seen;  // the buttons of the last look, by ButtonView::id
+    std::vector<Platform::Ref<Gameplay::Construction>> siteKeys;  // the level's sites, by SiteView::key
 };
 
 }  // namespace App

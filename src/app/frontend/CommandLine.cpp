@@ -14,6 +14,8 @@ namespace {
 
 // A soak of 100000 passes over the list is days of play; more is a typo.
 constexpr int MAX_LOOPS = 100000;
+// Far more worker processes than any machine has cores.
+constexpr int MAX_JOBS = 1024;
 // More tries than this at one level is a typo too.
 constexpr int MAX_ATTEMPTS = 1000;
 // Far past any list the game will ship; keeps the index arithmetic away from overflow.
@@ -133,6 +135,12 @@ struct GameLine {
             ->check(WINDOW_SIZE)
             ->type_name("WIDTHxHEIGHT");
         AddDataFolder(app, o.dataFolder);
+        app.add_flag("--dev", o.developmentKeys,
+                     "development keys: Space completes the level, Backspace loses it (ignored without --dev)");
+        app.add_option("--screens", o.screensFolder,
+                       "takes the fixed set of screenshots (make screens) into this folder while the automatic "
+                       "player plays seed 1, then quits")
+            ->type_name("DIR");
         CLI::Option* autoplay =
             app.add_flag("--autoplay", o.autoplay,
                          "the automatic player plays in the window through its own mouse events, progress kept in "
@@ -161,9 +169,15 @@ struct AutoPlayLine {
                                               "runs the development keys' script (Space, Continue, Backspace, "
                                               "Restart) for this many seconds of game time instead of playing");
         Within(seconds, 1.0, MAX_SCRIPT_SECONDS);
-        app.add_flag("--report", o.report,
-                     "plays 20 seeds at skills 1 to 3 per level and writes the balance report to build/report/")
-            ->excludes(record, replay, seconds);
+        CLI::Option* report =
+            app.add_flag("--report", o.report,
+                         "plays 20 seeds at skills 1 to 3 per level and writes the balance report to build/report/")
+                ->excludes(record, replay, seconds);
+        Within(app.add_option("--jobs", o.jobs,
+                              "with --report: plays the runs in this many worker processes (default: one per core; "
+                              "1 plays them one after another in this process)"),
+               1, MAX_JOBS)
+            ->needs(report);
         CLI::Option* wav =
             app.add_option("--wav", o.wavFile, "writes the run's mixed sound to FILE (mono 16-bit WAV)")
                 ->type_name("FILE");

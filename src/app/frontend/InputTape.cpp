@@ -12,6 +12,30 @@ constexpr const char* HEADER = "autoplay input tape 1";
 bool KnownKind(char c) { return c == 'D' || c == 'M' || c == 'U' || c == 'S' || c == 'B' || c == 'L'; }
 }  // namespace
 
+void InputTape::Keep(const InputEvent& e) {
+    kept.push_back(e);
+    constexpr std::size_t TAIL = 2;
+    if (!keepAll && kept.size() > TAIL) kept.erase(kept.begin(), kept.end() - TAIL);
+}
+
+bool InputTape::EndsInTap() const {
+    if (kept.size() < 2) return false;
+    const InputEvent& down = kept[kept.size() - 2];
+    const InputEvent& up = kept.back();
+    return up.kind == InputEvent::Kind::PointerUp && down.kind == InputEvent::Kind::PointerDown &&
+           down.frame == up.frame && down.x == up.x && down.y == up.y;
+}
+
+void InputTape::Load(std::vector<InputEvent> events) {
+    toReplay = std::move(events);
+    replayNext = 0;
+}
+
+const InputEvent* InputTape::NextDue(long frame) {
+    if (replayNext >= toReplay.size() || toReplay[replayNext].frame > frame) return nullptr;
+    return &toReplay[replayNext++];
+}
+
 bool WriteTape(const std::filesystem::path& file, const std::vector<InputEvent>& events, std::string& error) {
     std::ofstream out(file, std::ios::trunc);
     if (!out) return error = "cannot write " + file.string(), false;

@@ -1,7 +1,7 @@
 #pragma once
 // What a headless run fed the game, frame by frame: pointer presses, drags and releases, the
-// development keys, and the runner's own level jumps. Written by --record, read by --replay; a
-// replayed tape gives the same run as the one recorded.
+// development keys, and the runner's own level jumps. Kept as the run goes, written by --record,
+// read by --replay; a replayed tape gives the same run as the one recorded.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +24,33 @@ struct InputEvent {
     float x = 0.0f, y = 0.0f;
 
     bool operator==(const InputEvent&) const = default;
+};
+
+/// The inputs of a run as they are fed, and a recorded tape to feed instead of deciding.
+class InputTape {
+public:
+    /// `keepAll` keeps every input (to record the run or compare runs); otherwise only the last
+    /// two, which tell a tap, so a long run's memory stays flat.
+    explicit InputTape(bool keepAll = true) : keepAll(keepAll) {}
+
+    void Keep(const InputEvent& e);
+    /// True when the last input kept is a release on the spot and in the frame of the press before it.
+    bool EndsInTap() const;
+    const std::vector<InputEvent>& Kept() const { return kept; }
+
+    /// `events` are played from now on; an empty list plays nothing.
+    void Load(std::vector<InputEvent> events);
+    bool Replaying() const { return !toReplay.empty(); }
+    /// The first input of the loaded tape; only when Replaying().
+    const InputEvent& FirstToReplay() const { return toReplay.front(); }
+    /// The next loaded input due by `frame`, taken off the tape; nullptr when none is due.
+    const InputEvent* NextDue(long frame);
+
+private:
+    bool keepAll;
+    std::vector<InputEvent> kept;
+    std::vector<InputEvent> toReplay;
+    std::size_t replayNext = 0;
 };
 
 /// Writes `events` as text, one event per line; false with `error` set when the file cannot be written.

@@ -1,0 +1,271 @@
+#include "app/frontend/AutoPlayPolicy.h"
+
+#include <algorithm>
+
+#include "app/frontend/AutoPlayOptions.h"
+#include "ui/ActivationInteractableItem.h"
+
+namespace App {
+
+using Platform::Vec3;
+
+namespace {
+
+// How each skill plays: seconds between looks at the screen, how near an enemy may come before
+// the soldier steps away (0: never), and whether it buys upgrades and varies the turret types.
+struct Skill {
+    double reaction;
+    float evadeRadius;
+    bool walksInFights;
+    bool upgrades;
+    bool variesTypes;
+};
+constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
+    {1.0, 0.0f, false, false, false},
+    {0.6, 1.8f, true, false, false},
+    {0.3, 2.6f, true, true, true},
+    {0.15, 3.4f, true, true, true},
+};
+
+// Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
+constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
+// A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
+constexpr float STUCK_DISTANCE = 0.3f;
+constexpr double STUCK_SECONDS = 1.0;
+constexpr double DETOUR_SECONDS = 0.8;
+// Metres a soldier steps away from a site to come into it again.
+constexpr float STEP_OUT_DISTANCE = 4.5f;
+// Metres within which a walk counts as arrived.
+constexpr float ARRIVED = 0.6f;
+// Looks at a site whose build item does not show before the soldier steps out and in again.
+constexpr int IDLE_LOOKS_AT_SITE = 3;
+
+float GroundDistance(const Vec3& a, const Vec3& b) { return glm::length(Platform::Vec2(a.x - b.x, a.z - b.z)); }
+
+const Skill& SkillOf(int skill) { return SKILLS[std::clamp(skill, 0, AutoPlayOptions::MAX_SKILL)]; }
+
+void Release(Intents& out) { out.stick = Intents::Stick::Release; }
+
+void Steer(const Vec3& direction, Intents& out) {
+    out.stick = Intents::Stick::Steer;
+    out.direction = direction;
+}
+
+void Tap(const ButtonView& button, double delay, Intents& out) {
+    if (button.id >= 0) out.taps.push_back({button.id, delay});
+}
+
+}  // namespace
+
+AutoPlayPolicy::AutoPlayPolicy(int skill, std::uint32_t seed, double screenReading)
+    : skill(std::clamp(skill, 0, AutoPlayOptions::MAX_SKILL)), screenReading(screenReading), rng(seed) {}
+
+double AutoPlayPolicy::Reaction() const { return SkillOf(skill).reaction; }
+
+void AutoPlayPolicy::GameStarted() {
+    nextDecision = 0.0;
+    path.clear();
+}
+
+void AutoPlayPolicy::LevelLoaded() {
+    sitePlans.clear();
+    stepOut = false;
+    idleAtSite = 0;
+}
+
+Intents AutoPlayPolicy::OnEndScreens(const EndScreensView& view) const {
+    Intents out;
+    const double delay = Reaction() + screenReading;
+    if (view.next.Usable()) Tap(view.next, delay, out);
+    if (view.restart.Usable()) Tap(view.restart, delay, out);
+    return out;
+}
+
+Intents AutoPlayPolicy::InLevel(const FieldView& view) {
+    std::uniform_real_distribution<double> jitter(0.8, 1.2);
+    nextDecision = view.now + Reaction() * jitter(rng);
+    Intents out;
+    Decide(view, out);
+    return out;
+}
+
+// 1. After the last zone: to the finish. 2. The build phase: to the next unbuilt site, and build.
+// 3. The fight: away from enemies that come too near, to a barrel that must be shot, to an upgrade
+// in a lull, or else stand and let the soldier shoot.
+void AutoPlayPolicy::Decide(const FieldView& view, Intents& out) {
+    const Skill& s = SkillOf(skill);
+    if (view.pastLastZone) {
+        if (view.hasFinish) WalkTo(view, view.finish, 0.1f, out);
+        return;
+    }
+    if (const SiteView* site = NextSiteToBuild(view)) {
+        BuildAt(view, *site, out);
+        return;
+    }
+    if (s.walksInFights && EvadeEnemies(view, out)) return;
+    if (s.walksInFights && view.barrelAttackRequired && HoldBarrelDistance(view, out)) return;
+    if (s.upgrades && TryUpgrade(view, out)) return;
+    Release(out);
+}
+
+void AutoPlayPolicy::BuildAt(const FieldView& view, const SiteView& site, Intents& out) {
+    // An item made while the soldier already stands at its site stays hidden until he comes in
+    // again: a person steps out and back.
+    const float d = GroundDistance(view.soldier, site.position);
+    if (stepOut && d < STEP_OUT_DISTANCE) {
+        const Vec3 away = view.soldier - site.position;
+        WalkTo(view, site.position + (d > 0.1f ? away / d : Vec3(0, 0, -1)) * (STEP_OUT_DISTANCE + 1.0f), 0.3f, out);
+        return;
+    }
+    stepOut = false;
+    if (!site.entered) {
+        WalkTo(view, site.position, 0.3f, out);
+        return;
+    }
+    Release(out);
+    if (TryBuild(site, out)) {
+        idleAtSite = 0;
+    } else if (++idleAtSite > IDLE_LOOKS_AT_SITE) {
+        idleAtSite = 0;
+        stepOut = true;
+    }
+}
+
+void AutoPlayPolicy::WalkTo(const FieldView& view, const Vec3& goal, float closeEnough, Intents& out) {
+    const Vec3& from = view.soldier;
+    if (GroundDistance(from, goal) <= closeEnough) {
+        Release(out);
+        return;
+    }
+    Vec3 next = goal;
+    if (view.map && view.map->FindPath(from, goal, path)) {
+        // The first corner that is not where the soldier stands.
+        for (const Vec3& corner : path)
+            if (GroundDistance(from, corner) > 0.3f) {
+                next = corner;
+                break;
+            }
+    }
+    // Pressed against something the mesh does not show (a turret built on the way): side-step a while.
+    const double now = view.now;
+    if (GroundDistance(from, progressMark) > STUCK_DISTANCE) {
+        progressMark = from;
+        progressTime = now;
+    } else if (now - progressTime > STUCK_SECONDS && now >= detourUntil) {
+        detourUntil = now + DETOUR_SECONDS;
+        detourSign = std::uniform_int_distribution<int>(0, 1)(rng) ? 1.0f : -1.0f;
+        progressTime = now;
+    }
+    Vec3 heading = next - from;
+    if (now < detourUntil) heading = Vec3(heading.z, 0.0f, -heading.x) * detourSign + heading * 0.3f;
+    Steer(heading, out);
+}
+
+bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
+    const float radius = SkillOf(skill).evadeRadius;
+    if (radius <= 0.0f) return false;
+    const Vec3& from = view.soldier;
+    Vec3 push(0.0f);
+    for (const EnemyView& enemy : view.enemies) {
+        if (!enemy.alive) continue;
+        const Vec3 away = from - enemy.position;
+        const float d = GroundDistance(from, enemy.position);
+        if (d > radius || d < 1e-3f) continue;
+        push += Vec3(away.x, 0.0f, away.z) / (d * d);
+    }
+    if (glm::length(push) < 1e-4f) return false;
+    // Step away, kept on the walkable ground so the soldier does not press into a wall.
+    const Vec3 want = from + glm::normalize(push) * 3.0f;
+    Vec3 onMesh = want;
+    if (view.map && view.map->SamplePosition(want, onMesh)) WalkTo(view, onMesh, 0.1f, out);
+    else Steer(push, out);
+    return true;
+}
+
+bool AutoPlayPolicy::HoldBarrelDistance(const FieldView& view, Intents& out) {
+    // Stand where the soldier can shoot a barrel, out of its blast.
+    const Vec3& at = view.soldier;
+    const Vec3* nearest = nullptr;
+    for (const Vec3& b : view.barrels)
+        if (!nearest || GroundDistance(at, b) < GroundDistance(at, *nearest)) nearest = &b;
+    if (!nearest) return false;
+    const float range = view.attackRange;
+    const float want = std::max(range * 0.6f, 4.0f);
+    const float distance = GroundDistance(at, *nearest);
+    if (distance > range * 0.9f || distance < 3.0f) {
+        const Vec3 away = distance > 1e-3f ? (at - *nearest) / distance : Vec3(0, 0, -1);
+        WalkTo(view, *nearest + Vec3(away.x, 0.0f, away.z) * want, ARRIVED, out);
+    } else {
+        Release(out);
+    }
+    return true;
+}
+
+const SiteView* AutoPlayPolicy::NextSiteToBuild(const FieldView& view) const {
+    const auto built = std::count_if(view.sites.begin(), view.sites.end(), [](const SiteView& s) { return s.activated; });
+    if (built >= view.sitesAllowed) return nullptr;
+    const SiteView* best = nullptr;
+    for (const SiteView& site : view.sites) {
+        if (site.activated || site.deactivated) continue;
+        if (site.upgrading) return nullptr;  // one build at a time: wait for it
+        if (!best || GroundDistance(view.soldier, site.position) < GroundDistance(view.soldier, best->position))
+            best = &site;
+    }
+    return best;
+}
+
+AutoPlayPolicy::SitePlan& AutoPlayPolicy::PlanFor(const SiteView& site) {
+    for (SitePlan& plan : sitePlans)
+        if (plan.site == site.key) return plan;
+    // A fixed pick per site, drawn once: the first type, or either at the skills that vary them.
+    const bool second = SkillOf(skill).variesTypes && std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    SitePlan plan;
+    plan.site = site.key;
+    plan.type = second ? Gameplay::ConstructionType::Second : Gameplay::ConstructionType::First;
+    sitePlans.push_back(plan);
+    return sitePlans.back();
+}
+
+bool AutoPlayPolicy::TryBuild(const SiteView& site, Intents& out) {
+    if (!site.itemShown) return false;
+    const double delay = Reaction();
+    SitePlan& plan = PlanFor(site);
+    // Two types: a step more than that changes nothing (a tutorial's dead side buttons).
+    const bool canStep = site.next.Usable() && plan.steps < Gameplay::ActivationInteractableItem::TYPES_COUNT;
+    const bool canChoose = site.choose.Usable();
+    // The tutorial's second site opens its choose button only on the other type: that one it is.
+    if (!canChoose)
+        plan.type = site.itemType == Gameplay::ConstructionType::First ? Gameplay::ConstructionType::Second
+                                                                       : Gameplay::ConstructionType::First;
+    const bool wantsStep = site.itemType != plan.type;
+    if (wantsStep && canStep) {
+        ++plan.steps;
+        Tap(site.next, delay, out);
+        return true;
+    }
+    if (!canChoose) return false;
+    Tap(site.choose, delay, out);
+    return true;
+}
+
+bool AutoPlayPolicy::TryUpgrade(const FieldView& view, Intents& out) {
+    // Only in a lull: no enemy near enough to reach the soldier on his way.
+    for (const EnemyView& enemy : view.enemies)
+        if (GroundDistance(view.soldier, enemy.position) < UPGRADE_CALM_DISTANCE) return false;
+    const UpgradeView* best = nullptr;
+    for (const UpgradeView& item : view.upgrades) {
+        if (item.deactivated || item.upgrading || !item.hasUpgrades) continue;
+        if (item.price > view.coins) continue;
+        if (!best || item.price < best->price) best = &item;
+    }
+    if (!best) return false;
+    if (!best->entered) {
+        WalkTo(view, best->position, 0.3f, out);
+        return true;
+    }
+    Release(out);
+    if (best->shown && best->upgrade.Usable()) Tap(best->upgrade, Reaction(), out);
+    return true;
+}
+
+}  // namespace App

@@ -1,0 +1,263 @@
+// The automatic player's decisions, one situation at a time: a view of a level as the runner
+// would read it, and the intents the policy answers with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frontend/AutoPlayPolicy.h"
+
+namespace {
+
+using App::ButtonView;
+using App::FieldView;
+using App::Intents;
+using Platform::Vec3;
+using Stick = Intents::Stick;
+
+// Open ground: every path is the straight line, every point is walkable.
+class OpenGround : public App::WalkMap {
+public:
+    bool FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const override {
+        corners = {from, to};
+        return true;
+    }
+    bool SamplePosition(const Vec3& point, Vec3& onMesh) const override {
+        onMesh = point;
+        return true;
+    }
+};
+
+const OpenGround OPEN;
+constexpr int CHOOSE = 0, NEXT = 1, UPGRADE = 2;
+
+// The soldier at the origin in a fight: every site of the zone built, no one near.
+FieldView Fight() {
+    FieldView v;
+    v.now = 0.5;  // too soon for a walk to count as stuck
+    v.attackRange = 8.0f;
+    v.coins = 20;
+    v.map = &OPEN;
+    return v;
+}
+
+App::SiteView SiteAt(Vec3 position) {
+    App::SiteView s;
+    s.position = position;
+    return s;
+}
+
+// An unbuilt site the soldier stands in, its item showing the first type.
+FieldView AtSite(bool chooseOpen, bool nextOpen) {
+    FieldView v = Fight();
+    v.sitesAllowed = 1;
+    App::SiteView s = SiteAt({0, 0, 0.2f});
+    s.entered = s.itemShown = true;
+    s.choose = ButtonView{CHOOSE, chooseOpen};
+    s.next = ButtonView{NEXT, nextOpen};
+    v.sites.push_back(s);
+    return v;
+}
+
+// A built site with an upgrade on offer, 6 m behind the soldier.
+FieldView WithUpgrade(int price, bool entered) {
+    FieldView v = Fight();
+    App::UpgradeView u;
+    u.position = {0, 0, -6};
+    u.entered = entered;
+    u.hasUpgrades = u.shown = true;
+    u.price = price;
+    u.upgrade = ButtonView{UPGRADE, true};
+    v.upgrades.push_back(u);
+    return v;
+}
+
+struct Case {
+    const char* name;
+    int skill;
+    std::function<FieldView()> view;
+    Stick stick;
+    Vec3 towards;  // with Steer: the way the stick is held
+    std::vector<int> taps;
+};
+
+const Case CASES[] = {
+    {"past the last zone it walks to the finish", 2,
+     [] {
+         FieldView v = Fight();
+         v.pastLastZone = v.hasFinish = true;
+         v.finish = {10, 0, 0};
+         return v;
+     },
+     Stick::Steer, {1, 0, 0}, {}},
+    {"on the finish it lets go of the stick", 2,
+     [] {
+         FieldView v = Fight();
+         v.pastLastZone = v.hasFinish = true;
+         v.finish = {0.05f, 0, 0};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"an unbuilt site is walked to", 0,
+     [] {
+         FieldView v = Fight();
+         v.sitesAllowed = 1;
+         v.sites = {SiteAt({0, 0, 5})};
+         return v;
+     },
+     Stick::Steer, {0, 0, 1}, {}},
+    {"the nearer of two unbuilt sites comes first", 2,
+     [] {
+         FieldView v = Fight();
+         v.sitesAllowed = 2;
+         v.sites = {SiteAt({0, 0, 9}), SiteAt({-4, 0, 0})};
+         v.sites[1].key = 1;
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"no site is walked to while another is being built", 2,
+     [] {
+         FieldView v = Fight();
+         v.sitesAllowed = 2;
+         v.sites = {SiteAt({0, 0, 9}), SiteAt({-4, 0, 0})};
+         v.sites[0].upgrading = true;
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"no site is walked to once the zone's allowance is built", 2,
+     [] {
+         FieldView v = Fight();
+         v.sitesAllowed = 1;
+         v.sites = {SiteAt({0, 0, 9}), SiteAt({-4, 0, 0})};
+         v.sites[0].activated = true;
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"standing in a site whose item shows the first type, it chooses", 1, [] { return AtSite(true, true); },
+     Stick::Release, {}, {CHOOSE}},
+    {"a site that opens its choose button only on the other type is stepped on", 1,
+     [] { return AtSite(false, true); }, Stick::Release, {}, {NEXT}},
+    {"an enemy within reach is stepped away from", 2,
+     [] {
+         FieldView v = Fight();
+         v.enemies = {{{1, 0, 0}, true}};
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"standing still, skill 0 lets an enemy come", 0,
+     [] {
+         FieldView v = Fight();
+         v.enemies = {{{1, 0, 0}, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"a killed enemy is not stepped away from", 2,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0}, false}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"a barrel out of reach is walked towards", 2,
+     [] {
+         FieldView v = Fight();
+         v.barrelAttackRequired = true;
+         v.barrels = {{20, 0, 0}};
+         return v;
+     },
+     Stick::Steer, {1, 0, 0}, {}},
+    {"a barrel in reach and out of its blast is shot standing", 2,
+     [] {
+         FieldView v = Fight();
+         v.barrelAttackRequired = true;
+         v.barrels = {{6, 0, 0}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"a barrel too near is backed away from", 2,
+     [] {
+         FieldView v = Fight();
+         v.barrelAttackRequired = true;
+         v.barrels = {{1, 0, 0}};
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"in a lull an affordable upgrade is walked to", 2, [] { return WithUpgrade(10, false); }, Stick::Steer,
+     {0, 0, -1}, {}},
+    {"at the upgrade's site it is bought", 2, [] { return WithUpgrade(10, true); }, Stick::Release, {}, {UPGRADE}},
+    {"an upgrade dearer than the coins is left", 2, [] { return WithUpgrade(30, false); }, Stick::Release, {}, {}},
+    {"an enemy within 9 m keeps the soldier from an upgrade", 2,
+     [] {
+         FieldView v = WithUpgrade(10, false);
+         v.enemies = {{{6, 0, 0}, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"skill 1 never upgrades", 1, [] { return WithUpgrade(10, false); }, Stick::Release, {}, {}},
+};
+
+TEST(AutoPlayPolicyTest, EachSituationGetsItsIntents) {
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        App::AutoPlayPolicy policy(c.skill, 1);
+        const Intents out = policy.InLevel(c.view());
+        EXPECT_EQ(out.stick, c.stick);
+        if (c.stick == Stick::Steer && out.stick == Stick::Steer) {
+            EXPECT_GT(glm::dot(glm::normalize(out.direction), c.towards), 0.95f);
+        }
+        std::vector<int> taps;
+        for (const Intents::Tap& t : out.taps) {
+            taps.push_back(t.button);
+            EXPECT_DOUBLE_EQ(t.delay, policy.Reaction());
+        }
+        EXPECT_EQ(taps, c.taps);
+    }
+}
+
+TEST(AutoPlayPolicyTest, ItLooksAgainOnlyAfterItsReactionTime) {
+    for (int skill = 0; skill <= 3; ++skill) {
+        SCOPED_TRACE(skill);
+        App::AutoPlayPolicy policy(skill, 7);
+        FieldView v = Fight();
+        EXPECT_TRUE(policy.Looks(v.now));
+        policy.InLevel(v);
+        EXPECT_FALSE(policy.Looks(v.now + 0.79 * policy.Reaction()));
+        EXPECT_TRUE(policy.Looks(v.now + 1.2 * policy.Reaction()));
+        policy.GameStarted();  // a fresh game is looked at at once
+        EXPECT_TRUE(policy.Looks(0.0));
+    }
+}
+
+TEST(AutoPlayPolicyTest, EndScreensAreTappedAfterReadingThem) {
+    App::AutoPlayPolicy policy(2, 1);
+    App::EndScreensView view;
+    EXPECT_TRUE(policy.OnEndScreens(view).taps.empty());
+    view.next = ButtonView{4, false};  // shown, not yet tappable
+    EXPECT_TRUE(policy.OnEndScreens(view).taps.empty());
+    view.next.interactable = true;
+    const Intents out = policy.OnEndScreens(view);
+    ASSERT_EQ(out.taps.size(), 1u);
+    EXPECT_EQ(out.taps[0].button, 4);
+    EXPECT_GT(out.taps[0].delay, policy.Reaction());
+    EXPECT_EQ(out.stick, Stick::Keep);
+}
+
+TEST(AutoPlayPolicyTest, AnItemThatDoesNotTurnToTheOtherTypeIsChosenAsItIs) {
+    // Skill 2 draws each site's type; when stepping does not change the item (a tutorial's dead
+    // side button), it steps no more than there are types and then builds what is shown.
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        App::AutoPlayPolicy policy(2, seed);
+        FieldView v = AtSite(true, true);
+        std::vector<int> taps;
+        for (int look = 0; look < 4; ++look, v.now += 1.0)
+            for (const Intents::Tap& t : policy.InLevel(v).taps) taps.push_back(t.button);
+        EXPECT_LE(std::count(taps.begin(), taps.end(), NEXT), 2);
+        EXPECT_EQ(taps.back(), CHOOSE);
+    }
+}
+
+}  // namespace
