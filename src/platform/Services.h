@@ -1,6 +1,7 @@
 #pragma once
-// Outside services behind interfaces, installed in one place. The front ends install the real
-// ones; tests install the test ones (Services::InstallForTests) and read what the game produced.
+// Outside services behind interfaces, installed in one place, one set per run (platform/RunState.h).
+// The front ends install the real ones; tests install the test ones (Services::InstallForTests)
+// and read what the game produced.
 #include <cstdint>
 #include <map>
 #include <memory>
