@@ -254,7 +254,13 @@ TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("autoplay: 60 frames"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(base / "work"));
-    EXPECT_TRUE(fs::is_empty(base / "home"));
+    // No progress, no settings: only the cache of built navigation meshes, which any run may rebuild.
+    const fs::path meshes = base / "home" / ".cache" / "soldier-zones" / "navmesh";
+    for (const auto& entry : fs::recursive_directory_iterator(base / "home")) {
+        if (entry.is_directory()) continue;
+        EXPECT_EQ(entry.path().parent_path(), meshes) << entry.path();
+        EXPECT_EQ(entry.path().extension(), ".navmesh") << entry.path();
+    }
     fs::remove_all(base);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "FlowFixture.h"
@@ -51,6 +52,20 @@ TEST_F(SavedProgressTest, VibrationWritesWithoutSavingAndLevelSavesAtOnce) {
     EXPECT_EQ(Statistics::Level(), 4);
 }
 
+// The shown level only grows: at the top of the int range it stays there; a stored number below
+// 1 (an edited store) reads as the first level.
+TEST_F(SavedProgressTest, TheLevelNumberSaturatesInsteadOfWrapping) {
+    const std::vector<std::pair<int, int>> cases = {
+        {1, 2}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {0, 2}, {INT_MIN, 2}};
+    for (const auto& [stored, next] : cases) {
+        SCOPED_TRACE(stored);
+        services.preferences->SetInt("Level", stored);
+        EXPECT_GE(Statistics::Level(), 1);
+        Statistics::AdvanceLevel();
+        EXPECT_EQ(Statistics::Level(), next);
+    }
+}
+
 TEST_F(SavedProgressTest, PickerHandsOutEachIndexOncePerCycle) {
     for (std::uint32_t seed : {1u, 7u, 99u}) {
         services.random->Seed(seed);
@@ -91,7 +106,7 @@ TEST_F(SavedProgressTest, StaticStateHasOneResetPoint) {
     other.CreateObject("Colors")->AddComponent<ColorManager>();
     PlaceholderJournal::Record("x");
     ASSERT_NE(ColorManager::Instance(), nullptr);
-    ResetStaticState();
+    Platform::RunStatics::ResetAll();
     EXPECT_EQ(Statistics::Coins, 0);
     EXPECT_EQ(ColorManager::Instance(), nullptr);
     EXPECT_TRUE(PlaceholderJournal::Lines().empty());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Settings.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
@@ -23,14 +23,14 @@ constexpr float FRAME = 0.05f;
 class PanelsAndButtonsTest : public ::testing::Test {
 protected:
     PanelsAndButtonsTest() : services(Platform::Services::InstallForTests()) {
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         Platform::SceneObject* o = scene.CreateObject("Panel");
         group = o->AddComponent<Platform::PanelGroup>();
         panel = o->AddComponent<CanvasGroupBased>();
         panel->SetCanvasGroup(group);
         panel->OnEnableAll.Add(Platform::Delegate<bool>::FromFunction([this](bool v) { heard.push_back(v); }));
     }
-    ~PanelsAndButtonsTest() override { ResetStaticState(); }
+    ~PanelsAndButtonsTest() override { Platform::RunStatics::ResetAll(); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) scene.Tick(FRAME);
     }
