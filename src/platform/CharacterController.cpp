@@ -25,15 +25,15 @@ btVector3 ToBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Solid colliders of other objects only: triggers, the controller itself and its own object's
-// colliders never block.
+// Solid colliders of other objects on layers the controller's layer meets: triggers, the
+// controller itself and its own object's colliders never block.
 bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == self || (proxy->m_collisionFilterGroup & SOLID_GROUP) == 0)
         return false;
-    const auto* mine = static_cast<const Collider*>(self->getUserPointer());
-    const auto* theirs = static_cast<const Collider*>(object->getUserPointer());
-    return &mine->Object() != &theirs->Object();
+    const SceneObject& mine = static_cast<const Collider*>(self->getUserPointer())->Object();
+    const SceneObject& theirs = static_cast<const Collider*>(object->getUserPointer())->Object();
+    return &mine != &theirs && mine.GetScene().GetPhysics().Layers().Meets(mine.Layer(), theirs.Layer());
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {

@@ -35,8 +35,8 @@ grep -q "window open" "$out" || { echo "FAIL: the window did not open"; exit 1; 
 frames=$(sed -n 's/^frames drawn: \([0-9]*\).*/\1/p' "$out")
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "FAIL: no frames drawn"; exit 1; }
 [ -f "$home/soldier-zones/preferences.txt" ] || { echo "FAIL: quitting saved no progress"; exit 1; }
-# The game writes in its own folder of the player's data and nowhere else.
+# The game writes in its own folder of the player's data and nowhere else: the store and its lock.
 written=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
-[ "$written" = "./soldier-zones/preferences.txt " ] || { echo "FAIL: the game wrote $written"; exit 1; }
+[ "$written" = "./soldier-zones/preferences.txt ./soldier-zones/preferences.txt.lock " ] || { echo "FAIL: the game wrote $written"; exit 1; }
 [ -z "$(ls -A "$work")" ] || { echo "FAIL: the game wrote into its working folder: $(ls -A "$work")"; exit 1; }
 echo "PASS: $frames frames drawn, progress saved"
