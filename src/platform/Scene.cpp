@@ -62,6 +62,9 @@ std::size_t Scene::NextTypeSlot() {
 void Scene::Register(Component* component) {
     component->creation = created++;
     components.push_back(component);
+    // Room in the hook lists for every component, made now: enabling one later never allocates.
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates})
+        if (list->members.capacity() < components.size()) list->members.reserve(components.capacity());
     AddToTypeIndexes(component);
     if (constructing > 0) constructionBatch.push_back(component);
     else Wake(component);
