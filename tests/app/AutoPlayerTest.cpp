@@ -265,10 +265,10 @@ TEST(BalanceReportTest, WritesTheTableAndItsNumbersBesideIt) {
 
 namespace {
 
-// Standing still in the fights loses the first level; the losing screen shows the kills and its
-// restart plays the same level again from 0 coins.
+// Standing still in the fights loses the first level (seed 3 loses both tries); the losing screen
+// shows the kills and its restart plays the same level again from 0 coins.
 TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) {
-    App::AutoPlayOptions options = Levels(1, 1, 0, 1);
+    App::AutoPlayOptions options = Levels(1, 1, 0, 3);
     options.attempts = 2;
     auto log = std::make_shared<Platform::MemoryLog>();
     const auto keyboard = App::InstallServices(App::RunMode::Headless, log, options.seed);
