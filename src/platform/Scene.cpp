@@ -16,7 +16,7 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 20;
 
 Scene::Scene()
     : routines(std::make_unique<RoutineScheduler>(time)),
-      tweens(std::make_unique<TweenRunner>(time)),
+      tweens(std::make_unique<TweenRunner>(time, pool)),
       physics(std::make_unique<Physics>(*this)),
       navigation(std::make_unique<NavigationWorld>(*this)) {}
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -64,6 +65,8 @@ public:
 
     RoutineScheduler& Routines() { return *routines; }
     TweenRunner& Tweens() { return *tweens; }
+    /// The scene's pool of small blocks (tween states, trigger pair lists).
+    const ScenePool& Pool() const { return pool; }
     Physics& GetPhysics() { return *physics; }
     NavigationWorld& Navigation() { return *navigation; }
 
@@ -186,6 +189,9 @@ private:
     int constructing = 0;
     std::vector<Component*> constructionBatch;
 
+    // The pool of the subsystems' small blocks; it outlives them (and goes once the last tween
+    // handle made from it is gone).
+    ScenePool pool = MakeScenePool();
     // Subsystems; the objects below are destroyed first (see ~Scene).
     std::unique_ptr<RoutineScheduler> routines;
     std::unique_ptr<TweenRunner> tweens;
