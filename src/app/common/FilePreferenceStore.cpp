@@ -201,7 +201,7 @@ void FilePreferenceStore::SetAside(const std::string& why) {
     std::error_code ec;
     std::filesystem::rename(file, bad, ec);
     const std::string kept = ec ? "could not be kept aside (" + ec.message() + ")" : "kept as " + bad.string();
-    Log("Preferences: " + file.string() + " " + why + "; " + kept + "; starting from defaults");
+    Log(LogLevel::Warning, "Preferences: " + file.string() + " " + why + "; " + kept + "; starting from defaults");
 }
 
 std::string FilePreferenceStore::Serialize() const {
@@ -237,12 +237,12 @@ void FilePreferenceStore::Save() {
     if (ec) fault = ec.message();
     else if (!WriteTemporary(temp, Serialize(), fault)) ::unlink(temp.c_str());
     if (!fault.empty()) {
-        Log("Preferences: could not save " + file.string() + " (" + fault + ")");
+        Log(LogLevel::Warning, "Preferences: could not save " + file.string() + " (" + fault + ")");
         return;
     }
     if (beforeRename && !beforeRename()) return;  // cut short: the old file stays whole
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        Log("Preferences: could not save " + file.string() + " (" + ErrnoText() + ")");
+        Log(LogLevel::Warning, "Preferences: could not save " + file.string() + " (" + ErrnoText() + ")");
         ::unlink(temp.c_str());
         return;
     }
