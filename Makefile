@@ -64,6 +64,12 @@ report: build
 	@gnuplot -e "folder='build/report'" tools/balance-chart.gp
 	@echo "report: chart drawn to build/report/balance.png and build/report/balance.svg"
 
+# The fixed set of screenshots in both orientations, build/screens/<orientation>_<name>.png, taken
+# under its own virtual display (tools/screens.sh); the list of shots is in src/app/frontend/ScreenShots.cpp.
+.PHONY: screens
+screens: build
+	@./tools/screens.sh $(BUILD_DIR)/bin/game $(BUILD_DIR)/screens
+
 check-data: build
 	@$(BUILD_DIR)/bin/check-data
 

@@ -17,7 +17,7 @@
 #include "LevelPlay.h"
 #include "app/frontend/MainScene.h"
 #include "progress/Constants.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Services.h"
 #include "ui/InteractableItemsManager.h"
 
@@ -94,7 +94,7 @@ struct LoadedGame {
 
     LoadedGame() {
         keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Bench::QuietLog>(), 1);
-        Gameplay::ResetStaticState();
+        Platform::RunStatics::ResetAll();
         App::MainScene main;
         if (!main.Load(scene, App::ScreenSize{})) return;
         scene.Tick(Bench::FRAME_TIME);  // the game's first frame loads its first level

@@ -4,6 +4,7 @@
 
 #include "combat/Barrel.h"
 #include "combat/Shot.h"
+#include "platform/DataLimits.h"
 #include "platform/Physics.h"
 
 namespace Gameplay {
@@ -177,6 +178,7 @@ void Character::Shoot(float targetDistance) {
 void Character::Win() {
     SetAnimatorBool(attackId, false);
     SetAnimatorBool(movementId, true);
+    SetAnimatorBool(victoryId, true);
     regeneration = false;
     won = true;
     StopAllRoutines();
@@ -227,7 +229,10 @@ void Character::Describe(Platform::TypeBuilder<Character>& t) {
         if (!(c.speed > 0.0f)) issues.Fail("/speed", "a walking speed above zero metres per second is expected");
         if (!(c.turnSmoothTime >= 0.0f)) issues.Fail("/turnSmoothTime", "zero or more seconds are expected");
         if (!(c.groundDistance >= 0.0f)) issues.Fail("/groundDistance", "zero or more metres are expected");
-        if (!(c.fireRate > 0.0f)) issues.Fail("/fireRate", "a fire rate above zero shots per second is expected");
+        if (!(c.fireRate > 0.0f && c.fireRate <= Platform::DataLimits::MAX_RATE))
+            issues.Fail("/fireRate", "a fire rate above zero shots per second, up to 100, is expected");
+        if (!Platform::DataLimits::Within(c.attackRange, 0.0f, Platform::DataLimits::MAX_EXTENT))
+            issues.Fail("/attackRange", "from 0 to 1000 metres is expected");
         if (!(c.regenerationDelay > 0.0f))
             issues.Fail("/regenerationDelay", "a regeneration delay above zero seconds is expected");
     });

@@ -179,6 +179,8 @@ private:
     int attackId = Platform::Animator::StringToHash("Attack");
     int movementId = Platform::Animator::StringToHash("Movement");
     int deathId = Platform::Animator::StringToHash("Death");
+    // Only drawn: the figure cheers once the level is won.
+    int victoryId = Platform::Animator::StringToHash("Victory");
 };
 
 }  // namespace Gameplay

@@ -1,5 +1,9 @@
 #include "enemies/EnemySpawner.h"
 
+#include <string>
+
+#include "platform/DataLimits.h"
+
 #include "enemies/Enemy.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Services.h"
@@ -123,9 +127,13 @@ void EnemySpawner::Describe(Platform::TypeBuilder<EnemySpawner>& t) {
     t.Field("endShellPS", &EnemySpawner::endShellPS);
     t.Limit([](const EnemySpawner& s, Platform::DataIssues& issues) {
         if (!s.enemyTemplate) issues.Fail("/enemyTemplate", "the enemy template the spawner releases");
-        if (!(s.spawnRange >= 0.0f)) issues.Fail("/spawnRange", "zero or more metres");
-        if (!(s.spawnDuration > 0.0f)) issues.Fail("/spawnDuration", "a positive pause in seconds");
-        if (!(s.durationBetweenSpawn > 0.0f)) issues.Fail("/durationBetweenSpawn", "a positive pause in seconds");
+        using namespace Platform::DataLimits;
+        if (!Within(s.spawnRange, 0.0f, MAX_EXTENT))
+            issues.Fail("/spawnRange", "zero or more metres, up to " + std::to_string(int(MAX_EXTENT)));
+        if (!(s.spawnDuration > 0.0f && s.spawnDuration <= MAX_DURATION))
+            issues.Fail("/spawnDuration", "a positive pause in seconds, up to " + std::to_string(int(MAX_DURATION)));
+        if (!(s.durationBetweenSpawn > 0.0f && s.durationBetweenSpawn <= MAX_DURATION))
+            issues.Fail("/durationBetweenSpawn", "a positive pause in seconds, up to " + std::to_string(int(MAX_DURATION)));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "events/GlobalEvents.h"
 #include "events/RenewEvent.h"
+#include "platform/RunState.h"
 
 namespace Gameplay {
 
@@ -10,15 +11,16 @@ Platform::Event<GameInput> GameInput::OnPointerUp;
 Platform::Event<GameInput> GameInput::OnPointerMove;
 
 namespace {
-// Defined after the three events in this file, so it runs after they are made.
-const bool STATIC_EVENTS_SEEDED = (GameInput::ResetStaticEvents(), true);
+// Defined after the three events in this file, so it runs after they are made: each starts with
+// its one callback that does nothing.
+const bool RUN_STATICS = Platform::RunStatics::Register(
+    [] {
+        RenewStaticEvent(GameInput::OnPointerDown);
+        RenewStaticEvent(GameInput::OnPointerUp);
+        RenewStaticEvent(GameInput::OnPointerMove);
+    },
+    GameInput::OnPointerDown, GameInput::OnPointerUp, GameInput::OnPointerMove);
 }  // namespace
-
-void GameInput::ResetStaticEvents() {
-    RenewStaticEvent(OnPointerDown);
-    RenewStaticEvent(OnPointerUp);
-    RenewStaticEvent(OnPointerMove);
-}
 
 void GameInput::Describe(Platform::TypeBuilder<GameInput>&) {}
 

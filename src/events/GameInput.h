@@ -47,9 +47,6 @@ public:
     /// Raises OnPointerMove; the widget's pointer-move calls it.
     void PointerMove() override;
 
-    /// Test reset: each static event holds its one callback that does nothing again.
-    static void ResetStaticEvents();
-
 protected:
     void OnEnable() override;
 

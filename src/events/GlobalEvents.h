@@ -7,6 +7,7 @@
 #include "events/GlobalEventsMaitenance.h"
 #include "events/RenewEvent.h"
 #include "platform/Event.h"
+#include "platform/RunState.h"
 
 namespace Gameplay {
 
@@ -18,14 +19,11 @@ template <>
 class GlobalEvents<void> {
 public:
     virtual ~GlobalEvents() = default;
-
-protected:
-    friend class GlobalEventsMaitenance;
-    /// Drops every listener; only the registry's test reset calls it.
-    virtual void ForgetListeners() = 0;
 };
 
-/// The channel of records of type T. Channels are made on first use and live until the program ends.
+/// The channel of records of type T. Channels are made on first use and live as long as the run's
+/// statics (platform/RunState.h): a reset leaves a channel without listeners, and every run has
+/// channels of its own.
 template <class T>
 class GlobalEvents final : public GlobalEvents<void> {
 public:
@@ -33,6 +31,12 @@ public:
 
     /// The channel of type T, made on first access.
     static GlobalEvents& EventSystemInstance() {
+        static const bool RUN_STATICS = Platform::RunStatics::Register(
+            [] {
+                if (s_eventSystemInstance) s_eventSystemInstance->ForgetListeners();
+            },
+            s_eventSystemInstance);
+        (void)RUN_STATICS;
         if (!s_eventSystemInstance) s_eventSystemInstance.reset(new GlobalEvents());
         return *s_eventSystemInstance;
     }
@@ -73,7 +77,7 @@ private:
         m_eventBackingDelegate.Add(listener);
     }
 
-    void ForgetListeners() override { ClearEvent(m_eventBackingDelegate); }
+    void ForgetListeners() { ClearEvent(m_eventBackingDelegate); }
 
     static inline std::unique_ptr<GlobalEvents> s_eventSystemInstance;
     Platform::Event<GlobalEvents, T> m_eventBackingDelegate;

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "events/GlobalEvents.h"
+#include "platform/RunState.h"
 
 namespace Gameplay {
 
 std::vector<GlobalEvents<void>*>& GlobalEventsMaitenance::globalEvents() {
     // Made on first use, so a channel registered during static start-up still finds it.
     static std::vector<GlobalEvents<void>*> registered;
+    static const bool RUN_STATICS = Platform::RunStatics::Register([] { registered.clear(); }, registered);
+    (void)RUN_STATICS;
     return registered;
 }
 
@@ -16,11 +19,6 @@ void GlobalEventsMaitenance::RegisterNewEventSystem(GlobalEvents<void>& eventSys
     auto& registered = globalEvents();
     if (std::find(registered.begin(), registered.end(), &eventSystem) != registered.end()) return;
     registered.push_back(&eventSystem);
-}
-
-void GlobalEventsMaitenance::ResetForTests() {
-    for (GlobalEvents<void>* channel : globalEvents()) channel->ForgetListeners();
-    globalEvents().clear();
 }
 
 }  // namespace Gameplay

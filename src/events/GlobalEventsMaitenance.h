@@ -1,6 +1,6 @@
 #pragma once
 // The registry of the event bus: every channel that has ever had a listener, once each, in
-// order of registration. It only grows (the test reset aside).
+// order of registration. It only grows within a run; each run has its own (platform/RunState.h).
 #include <vector>
 
 namespace Gameplay {
@@ -16,11 +16,9 @@ public:
     static void RegisterNewEventSystem(GlobalEvents<void>& eventSystem);
     /// The registered channels, in order of registration.
     static const std::vector<GlobalEvents<void>*>& RegisteredEvents() { return globalEvents(); }
-    /// Test reset: every registered channel loses its listeners and the registry empties.
-    static void ResetForTests();
-
 private:
-    // Channels live until the program ends, so plain pointers to them never dangle.
+    // A run's channels live as long as the run's statics, and so does its registry: plain
+    // pointers to them never dangle.
     static std::vector<GlobalEvents<void>*>& globalEvents();
 };
 

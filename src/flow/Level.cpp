@@ -10,6 +10,7 @@
 #include "flow/Helicopter.h"
 #include "flow/LearningLevel.h"
 #include "flow/Zone.h"
+#include "platform/DataLimits.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -221,6 +222,8 @@ void Level::DescribeLevel(Platform::TypeBuilder<T>& t) {
     t.Field("zones", &Level::zones);
     t.Limit([](const T& l, Platform::DataIssues& issues) {
         if (l.zones.empty()) issues.Fail("/zones", "at least one zone is needed");
+        if (l.zones.size() > Platform::DataLimits::MAX_ZONE_PARTS)
+            issues.Fail("/zones", "at most " + std::to_string(Platform::DataLimits::MAX_ZONE_PARTS) + " zones are allowed");
         for (std::size_t i = 0; i < l.zones.size(); ++i)
             if (!l.zones[i]) issues.Fail("/zones/" + std::to_string(i), "a zone is needed");
         // Everything but the helicopter is required.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/DataLimits.h"
 #include "platform/TypeBuilder.h"
 
 namespace Platform {
@@ -54,6 +55,16 @@ protected:
     static void DescribeCollider(TypeBuilder<T>& t) {
         t.Field("isTrigger", &T::isTrigger);
         t.Field("center", &T::center);
+        t.Limit([](const T& c, DataIssues& issues) {
+            using namespace DataLimits;
+            if (!Within(c.center, -MAX_EXTENT, MAX_EXTENT))
+                issues.Fail("/center", "each axis " + Range(-MAX_EXTENT, MAX_EXTENT, "metres") + " is expected");
+        });
+    }
+    /// A size or radius of a shape: zero up to the size of a level.
+    static void LimitExtent(DataIssues& issues, const char* path, float value) {
+        using namespace DataLimits;
+        if (!Within(value, 0.0f, MAX_EXTENT)) issues.Fail(path, Range(0.0f, MAX_EXTENT, "metres") + " is expected");
     }
 
     bool isTrigger = false;
@@ -84,6 +95,7 @@ public:
     static void Describe(TypeBuilder<SphereCollider>& t) {
         DescribeCollider(t);
         t.Field("radius", &SphereCollider::radius);
+        t.Limit([](const SphereCollider& c, DataIssues& issues) { LimitExtent(issues, "/radius", c.radius); });
     }
 
 protected:
@@ -104,6 +116,10 @@ public:
     static void Describe(TypeBuilder<BoxCollider>& t) {
         DescribeCollider(t);
         t.Field("size", &BoxCollider::size);
+        t.Limit([](const BoxCollider& c, DataIssues& issues) {
+            using namespace DataLimits;
+            if (!Within(c.size, 0.0f, MAX_EXTENT)) issues.Fail("/size", "each axis " + Range(0.0f, MAX_EXTENT, "metres") + " is expected");
+        });
     }
 
 protected:
@@ -131,6 +147,10 @@ public:
         DescribeCollider(t);
         t.Field("radius", &CapsuleCollider::radius);
         t.Field("height", &CapsuleCollider::height);
+        t.Limit([](const CapsuleCollider& c, DataIssues& issues) {
+            LimitExtent(issues, "/radius", c.radius);
+            LimitExtent(issues, "/height", c.height);
+        });
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/DataLimits.h"
 #include "platform/DataResolver.h"
 #include "platform/DataValues.h"
 
@@ -163,7 +164,11 @@ void BuildFile(const ParsedFile& parsed, Scene& scene) {
 }
 
 void CheckFile(ParsedFile& parsed, Scene& shadowOwner, const TypeRegistry& registry, const FileContext& ctx) {
-    IndexFile(parsed);
+    if (const auto at = IndexFile(parsed)) {
+        ctx.Fail(*at, "with its templates placed the file builds more than " + std::to_string(DataLimits::MAX_OBJECTS) +
+                         " objects");
+        return;
+    }
 
     ShadowTarget target(shadowOwner);
     BuildTable table;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/DataBuilder.h"
+#include "platform/DataLimits.h"
 #include "platform/DataModel.h"
 #include "platform/DataParser.h"
 #include "platform/DataReader.h"
@@ -16,10 +17,23 @@ namespace Platform {
 namespace fs = std::filesystem;
 using namespace DataLoading;
 
-std::string DataFault::Line() const { return file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message; }
+std::string DataFault::Line() const {
+    return Printable(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+}
 
 void DataLoading::FileContext::Fail(const std::string& jsonPath, std::string message) const {
-    DataFault fault{display, jsonPath, std::move(message)};
+    if (++failed > DataLimits::MAX_FAULTS_SHOWN) return;
+    Add(DataFault{display, jsonPath, std::move(message)});
+}
+
+void DataLoading::FileContext::Finish() const {
+    if (failed <= DataLimits::MAX_FAULTS_SHOWN) return;
+    Add(DataFault{display, "", "and " + std::to_string(failed - DataLimits::MAX_FAULTS_SHOWN) +
+                                   " more faults in this file (the first " +
+                                   std::to_string(DataLimits::MAX_FAULTS_SHOWN) + " are shown)"});
+}
+
+void DataLoading::FileContext::Add(DataFault fault) const {
     if (also && *also) (*also)->push_back(fault);
     if (own) own->push_back(std::move(fault));
 }
@@ -66,6 +80,7 @@ struct DataLoader::Impl final : TemplateSource {
             ctx.Fail(at, "template includes itself: " + chain + canonical->lexically_relative(ctx.root).generic_string());
             return nullptr;
         }
+        if (TooDeep(*canonical, at, ctx)) return nullptr;
         auto t = LoadTemplateFile(*canonical, ctx.root);
         ctx.reaches->push_back(t.get());
         if (!t->Usable()) return nullptr;  // its faults are reported with its own file
@@ -74,11 +89,21 @@ struct DataLoader::Impl final : TemplateSource {
 
     TemplateRef Name(const std::string& text, const std::string& at, const FileContext& ctx, bool& self) override {
         const auto canonical = ResolveTemplatePath(text, at, ctx);
-        if (!canonical) return nullptr;
+        if (!canonical || TooDeep(*canonical, at, ctx)) return nullptr;
         auto t = LoadTemplateFile(*canonical, ctx.root);
         ctx.reaches->push_back(t.get());
         self = !loading.empty() && loading.back().first == canonical->string();
         return t;
+    }
+
+    // A file not read yet, to be read while MAX_TEMPLATE_DEPTH files are being read already: the
+    // chain is refused where it goes too deep, rather than recursed into until the stack runs out.
+    bool TooDeep(const fs::path& canonical, const std::string& at, const FileContext& ctx) const {
+        if (static_cast<int>(loading.size()) < DataLimits::MAX_TEMPLATE_DEPTH || templates.count(canonical.string()))
+            return false;
+        ctx.Fail(at, "templates placed or named inside each other deeper than " +
+                         std::to_string(DataLimits::MAX_TEMPLATE_DEPTH) + " files (from " + loading.front().second + ")");
+        return true;
     }
 
     std::shared_ptr<DataTemplate> LoadTemplateFile(const fs::path& canonical, const fs::path& root) {
@@ -92,6 +117,7 @@ struct DataLoader::Impl final : TemplateSource {
         const FileContext ctx = Context(t->Source(), root, &t->ownFaults, &t->reaches);
         if (const std::optional<Json> json = ReadJson(canonical, ctx))
             if (parser.ParseTemplate(*json, t->parsed, ctx)) CheckFile(t->parsed, ShadowScene(), registry, ctx);
+        ctx.Finish();
         loadingKeys.erase(key);
         loading.pop_back();
         t->complete = true;
@@ -111,8 +137,12 @@ struct DataLoader::Impl final : TemplateSource {
     std::optional<TopLevel> Open(const fs::path& file, std::vector<DataFault>& out) {
         std::error_code ec;
         const fs::path canonical = fs::canonical(file, ec);
-        if (ec || !fs::is_regular_file(canonical, ec)) {
-            out.push_back({file.generic_string(), "", "no such file"});
+        if (ec) {
+            out.push_back({file.generic_string(), "", ErrorText(ec)});
+            return std::nullopt;
+        }
+        if (const fs::file_status status = fs::status(canonical, ec); !fs::is_regular_file(status)) {
+            out.push_back({file.generic_string(), "", "not a regular file (" + FileKind(status) + ")"});
             return std::nullopt;
         }
         return TopLevel{canonical, FindDataRoot(canonical)};
@@ -147,6 +177,7 @@ std::vector<DataFault> DataLoader::LoadScene(const fs::path& file, Scene& scene)
     const auto json = ReadJson(top->canonical, ctx);
     ParsedFile parsed;
     if (json) impl->LoadSceneFile(*json, parsed, ctx);
+    ctx.Finish();
     faults = own;
     Impl::CollectTemplateFaults(reaches, faults);
     if (!faults.empty() || !json) return faults;
@@ -210,6 +241,8 @@ std::vector<DataFault> DataLoader::Check(const fs::path& file) {
         const FileContext sceneCtx = impl->Context(ctx.display, ctx.root, nullptr, &reaches);
         ParsedFile parsed;
         if (json) impl->LoadSceneFile(*json, parsed, sceneCtx);
+        ctx.Finish();
+        sceneCtx.Finish();
     } else {
         impl->LoadTemplateFile(top->canonical, top->root);
     }

@@ -32,7 +32,12 @@ struct FileContext {
     std::vector<DataFault>* own = nullptr;  // the file's own list (kept with a template)
     std::vector<DataFault>* const* also = nullptr;  // the current call's list, when it wants every line
     std::vector<const class DataTemplate*>* reaches = nullptr;  // templates it places or names
+    /// Reports a fault; past DataLimits::MAX_FAULTS_SHOWN of this file, counts it only.
     void Fail(const std::string& jsonPath, std::string message) const;
+    /// Once the file is done: the line that counts the faults not shown, if any.
+    void Finish() const;
+    void Add(DataFault fault) const;  // to the lists, uncounted
+    mutable std::size_t failed = 0;   // faults of this file so far
 };
 
 struct ObjectProps {
@@ -111,6 +116,7 @@ struct ParsedNode {
 struct ParsedFile {
     std::vector<ParsedNode> roots;
     int expandedCount = 0;  // objects the file builds, templates expanded
+    bool tooLarge = false;  // it builds more than DataLimits::MAX_OBJECTS: checked no further
 };
 
 // A template file in its parsed and checked form.
@@ -120,7 +126,7 @@ public:
     SceneObject* Build(Scene& scene, SceneObject* parent) const override;
     const std::string& Source() const override { return source; }
     /// True when the template was read and can be placed.
-    bool Usable() const { return !parsed.roots.empty(); }
+    bool Usable() const { return !parsed.roots.empty() && !parsed.tooLarge; }
 
     ParsedFile parsed;
     bool complete = false;

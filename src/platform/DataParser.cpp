@@ -1,5 +1,9 @@
 #include "platform/DataParser.h"
 
+#include <cmath>
+#include <optional>
+
+#include "platform/DataLimits.h"
 #include "platform/DataText.h"
 
 namespace Platform::DataLoading {
@@ -7,8 +11,27 @@ namespace Platform::DataLoading {
 namespace {
 
 constexpr int MAX_LAYER = 31;
-// Deeper trees than any level needs are refused rather than recursed into until the stack runs out.
-constexpr int MAX_OBJECT_DEPTH = 64;
+using DataLimits::MAX_OBJECT_DEPTH;
+
+// A name or tag: a non-empty string within the stated length.
+std::optional<std::string> ReadName(const Json& value, const std::string& what, const std::string& at, const FileContext& ctx) {
+    if (!value.is_string() || value.get<std::string>().empty()) {
+        ctx.Fail(at, "expected " + what + " (a string), got " + Kind(value));
+        return std::nullopt;
+    }
+    std::string text = value.get<std::string>();
+    if (text.size() > DataLimits::MAX_NAME_BYTES) {
+        ctx.Fail(at, what + " of " + std::to_string(text.size()) + " bytes; at most " +
+                         std::to_string(DataLimits::MAX_NAME_BYTES) + " are allowed");
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Each axis of a position, rotation or scale within its stated bound.
+bool WithinBound(const Vec3& v, float bound) {
+    return std::fabs(v.x) <= bound && std::fabs(v.y) <= bound && std::fabs(v.z) <= bound;
+}
 
 const std::vector<std::string> OBJECT_KEYS = {"name",  "tag",   "layer",      "active",  "position",
                                               "rotation", "scale", "components", "children"};
@@ -95,15 +118,14 @@ void DataParser::ParseObject(const Json& j, const std::string& path, ParsedNode&
 bool DataParser::ParseProp(const std::string& key, const Json& value, const std::string& at, ObjectProps& props,
                            bool allowName, const FileContext& ctx) {
     if (key == "name" && allowName) {
-        if (!value.is_string() || value.get<std::string>().empty())
-            ctx.Fail(at, "expected a name (a string), got " + Kind(value));
-        else if (value.get<std::string>().find('/') != std::string::npos)
-            ctx.Fail(at, "a name cannot hold '/', which separates the names of a reference");
-        else
-            props.name = value.get<std::string>();
+        if (auto name = ReadName(value, "a name", at, ctx)) {
+            if (name->find('/') != std::string::npos)
+                ctx.Fail(at, "a name cannot hold '/', which separates the names of a reference");
+            else
+                props.name = std::move(*name);
+        }
     } else if (key == "tag") {
-        if (!value.is_string() || value.get<std::string>().empty()) ctx.Fail(at, "expected a tag (a string), got " + Kind(value));
-        else props.tag = value.get<std::string>();
+        if (auto tag = ReadName(value, "a tag", at, ctx)) props.tag = std::move(*tag);
     } else if (key == "layer") {
         Value v;
         if (values.Parse(ValueTypeOf<int>(), value, at, v, ctx)) {
@@ -117,6 +139,15 @@ bool DataParser::ParseProp(const std::string& key, const Json& value, const std:
         Value v;
         if (!values.Parse(ValueTypeOf<Vec3>(), value, at, v, ctx)) return true;
         const Vec3 vec(v.v.x, v.v.y, v.v.z);
+        const float bound = key == "position" ? DataLimits::MAX_EXTENT
+                            : key == "rotation" ? DataLimits::MAX_ROTATION
+                                                : DataLimits::MAX_SCALE;
+        const std::string unit = key == "position" ? " metres" : key == "rotation" ? " degrees" : "";
+        if (!WithinBound(vec, bound)) {
+            ctx.Fail(at, "expected each of x, y, z from -" + FormatNumber(bound) + " to " + FormatNumber(bound) + unit +
+                             ", got " + value.dump());
+            return true;
+        }
         (key == "position" ? props.position : key == "rotation" ? props.rotation : props.scale) = vec;
     } else {
         return false;

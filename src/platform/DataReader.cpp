@@ -1,10 +1,15 @@
 #include "platform/DataReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/DataLimits.h"
 #include "platform/DataText.h"
 
 namespace Platform::DataLoading {
@@ -13,32 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reports parse errors with their place in the text, without exceptions.
-class ErrorLocator final : public nlohmann::json_sax<Json> {
-public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        const std::size_t start = message.find("] ");
-        if (start != std::string::npos) message = message.substr(start + 2);
-        return false;
-    }
-    std::string message = "parse error";
-};
-
-// Finds keys written twice in one object: the parser keeps only the last, silently.
-class DuplicateKeyFinder final : public nlohmann::json_sax<Json> {
+// One pass over the text before it is parsed: the place of a parse error, the stated limits on
+// nesting and keys, and keys written twice in one object (the parser keeps only the last,
+// silently). Memory stays linear in the text: each open level keeps its own step and keys only,
+// and a path is spelled out only for a fault.
+class StructureCheck final : public nlohmann::json_sax<Json> {
 public:
     bool null() override { return Scalar(); }
     bool boolean(bool) override { return Scalar(); }
@@ -50,37 +34,62 @@ public:
     bool start_object(std::size_t) override { return Open(true); }
     bool key(string_t& k) override {
         Level& top = stack.back();
-        if (!top.keys.insert(k).second) duplicates.push_back(Child(top.path, k));
+        if (!top.keys.insert(k).second) {
+            duplicates.push_back(Child(PathOf(stack.size()), k));
+        } else if (top.keys.size() > DataLimits::MAX_KEYS) {
+            limitPath = PathOf(stack.size());
+            limit = "an object holds more than " + std::to_string(DataLimits::MAX_KEYS) + " keys";
+            return false;
+        }
         top.pendingKey = k;
         return true;
     }
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(false); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        parseError = ex.what();
+        const std::size_t start = parseError.find("] ");
+        if (start != std::string::npos) parseError = parseError.substr(start + 2);
+        return false;
+    }
 
+    std::string parseError;  // not JSON: what and where
+    std::string limit;       // a stated limit exceeded, at `limitPath`
+    std::string limitPath;
     std::vector<std::string> duplicates;
 
 private:
     struct Level {
         bool isObject;
-        std::string path;
+        std::string step;  // the pointer step from the level above
         std::unordered_set<std::string> keys;
         std::string pendingKey;
         std::size_t index = 0;
     };
-    std::string NextPath() {
+    // The JSON Pointer of the container `depth` levels down.
+    std::string PathOf(std::size_t depth) const {
+        std::string path;
+        for (std::size_t i = 1; i < depth; ++i) path += stack[i].step;
+        return path;
+    }
+    std::string NextStep() {
         if (stack.empty()) return "";
         Level& top = stack.back();
-        return top.isObject ? Child(top.path, top.pendingKey) : Child(top.path, top.index++);
+        return top.isObject ? Child("", top.pendingKey) : Child("", top.index++);
     }
     bool Scalar() {
-        NextPath();
+        NextStep();
         return true;
     }
     bool Open(bool isObject) {
-        std::string path = NextPath();
-        stack.push_back(Level{isObject, std::move(path), {}, {}, 0});
+        std::string step = NextStep();
+        if (static_cast<int>(stack.size()) >= DataLimits::MAX_NESTING) {
+            limitPath = PathOf(stack.size()) + step;
+            limit = "lists and objects nested deeper than " + std::to_string(DataLimits::MAX_NESTING) + " levels";
+            return false;
+        }
+        stack.push_back(Level{isObject, std::move(step), {}, {}, 0});
         return true;
     }
     bool Close() {
@@ -90,28 +99,77 @@ private:
     std::vector<Level> stack;
 };
 
+// The file's bytes, read only when it is a regular file (a pipe or a device could block or
+// never end) and no larger than the stated limit; else the reason, as the system gives it.
+std::optional<std::string> ReadText(const fs::path& file, std::string& reason) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = "cannot read the file: " + ErrorText(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        reason = "cannot read the file: " + ErrorText(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file (" + FileKind(info.st_mode) + ")";
+        return std::nullopt;
+    }
+    const std::string tooLarge = "the file is larger than " + std::to_string(DataLimits::MAX_FILE_BYTES) + " bytes";
+    if (static_cast<std::uint64_t>(info.st_size) > DataLimits::MAX_FILE_BYTES) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = "cannot read the file: " + ErrorText(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > DataLimits::MAX_FILE_BYTES) {  // it grew while being read
+            reason = tooLarge;
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<Json> ReadJson(const fs::path& file, const FileContext& ctx) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ctx.Fail("", "cannot read the file");
+    std::string reason;
+    const std::optional<std::string> content = ReadText(file, reason);
+    if (!content) {
+        ctx.Fail("", reason);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string content = text.str();
-    Json json = Json::parse(content, nullptr, false);
-    if (json.is_discarded()) {
-        ErrorLocator locator;
-        Json::sax_parse(content, &locator);
-        ctx.Fail("", "not JSON: " + locator.message);
-        return std::nullopt;
-    }
-    DuplicateKeyFinder finder;
-    Json::sax_parse(content, &finder);
-    for (const std::string& path : finder.duplicates)
+    StructureCheck check;
+    Json::sax_parse(*content, &check);
+    for (const std::string& path : check.duplicates)
         ctx.Fail(path, "this key is written twice in one object; only the last would count");
+    if (!check.parseError.empty()) {
+        ctx.Fail("", "not JSON: " + check.parseError);
+        return std::nullopt;
+    }
+    if (!check.limit.empty()) {
+        ctx.Fail(check.limitPath, check.limit);
+        return std::nullopt;
+    }
+    Json json = Json::parse(*content, nullptr, false);
+    if (json.is_discarded()) {  // the pass above saw no error, so this is only a safeguard
+        ctx.Fail("", "not JSON");
+        return std::nullopt;
+    }
     return json;
 }
 
@@ -131,21 +189,29 @@ std::optional<fs::path> ResolveTemplatePath(const std::string& text, const std::
     }
     std::error_code ec;
     const fs::path full = fs::weakly_canonical(ctx.root / relative, ec);
-    if (ec || !Inside(full, ctx.root)) {
-        ctx.Fail(at, "template path " + Quote(text) + " leads out of data/");
+    if (ec) {
+        ctx.Fail(at, "template path " + Quote(text) + " cannot be followed: " + ErrorText(ec));
         return std::nullopt;
     }
-    if (!fs::exists(full, ec)) {
-        ctx.Fail(at, "template file " + Quote(text) + " not found under data/");
+    if (!Inside(full, ctx.root)) {
+        ctx.Fail(at, "template path " + Quote(text) + " leads out of data/");
         return std::nullopt;
     }
     const fs::path canonical = fs::canonical(full, ec);
-    if (ec || !Inside(canonical, ctx.root)) {
+    if (ec == std::errc::no_such_file_or_directory) {
+        ctx.Fail(at, "template file " + Quote(text) + " not found under data/");
+        return std::nullopt;
+    }
+    if (ec) {
+        ctx.Fail(at, "template path " + Quote(text) + " cannot be followed: " + ErrorText(ec));
+        return std::nullopt;
+    }
+    if (!Inside(canonical, ctx.root)) {
         ctx.Fail(at, "template path " + Quote(text) + " leads out of data/");
         return std::nullopt;
     }
-    if (!fs::is_regular_file(canonical, ec)) {
-        ctx.Fail(at, "template path " + Quote(text) + " is not a file");
+    if (const fs::file_status status = fs::status(canonical, ec); !fs::is_regular_file(status)) {
+        ctx.Fail(at, "template path " + Quote(text) + " is not a regular file (" + FileKind(status) + ")");
         return std::nullopt;
     }
     return canonical;

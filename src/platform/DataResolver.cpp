@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/DataLimits.h"
 #include "platform/DataText.h"
 #include "platform/DataValues.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 int SaturatingAdd(int a, int b) { return a > INT_MAX - b ? INT_MAX : a + b; }
 
-void IndexNode(ParsedNode& node, int& next) {
+void IndexNode(ParsedNode& node, int& next, std::optional<std::string>& overflowAt) {
     node.index = next;
     if (node.tmpl && node.tmpl->Usable()) {
         next = SaturatingAdd(next, node.tmpl->parsed.expandedCount);
@@ -24,7 +26,8 @@ void IndexNode(ParsedNode& node, int& next) {
         node.firstOwnComponent = 0;
     }
     node.componentCount = node.firstOwnComponent + static_cast<int>(node.components.size());
-    for (ParsedNode& child : node.children) IndexNode(child, next);
+    if (next > DataLimits::MAX_OBJECTS && !overflowAt) overflowAt = node.jsonPath;
+    for (ParsedNode& child : node.children) IndexNode(child, next, overflowAt);
 }
 
 class Resolver {
@@ -177,10 +180,13 @@ private:
 
 }  // namespace
 
-void IndexFile(ParsedFile& parsed) {
+std::optional<std::string> IndexFile(ParsedFile& parsed) {
     int next = 0;
-    for (ParsedNode& root : parsed.roots) IndexNode(root, next);
+    std::optional<std::string> overflowAt;
+    for (ParsedNode& root : parsed.roots) IndexNode(root, next, overflowAt);
     parsed.expandedCount = next;
+    parsed.tooLarge = overflowAt.has_value();
+    return overflowAt;
 }
 
 void ResolveFile(ParsedFile& parsed, const BuildTable& table, const TypeRegistry& registry, const FileContext& ctx) {

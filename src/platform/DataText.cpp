@@ -1,12 +1,14 @@
 #include "platform/DataText.h"
 
 #include <cxxabi.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 namespace Platform::DataLoading {
 
@@ -76,6 +78,12 @@ std::string Suggest(std::string_view word, const std::vector<std::string>& candi
     return "; did you mean " + Quote(*bestName) + "?";
 }
 
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& s : items) out += (out.empty() ? "" : ", ") + s;
@@ -110,6 +118,62 @@ std::string CodeName(std::type_index type) {
     std::free(demangled);
     const std::size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string ErrorText(int error) { return ErrorText(std::error_code(error, std::generic_category())); }
+
+std::string ErrorText(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory) return "no such file";
+    std::string text = error.message();
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string FileKind(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a plain file";
+}
+
+std::string FileKind(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a pipe";
+        case fs::file_type::character:
+        case fs::file_type::block: return "a device";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::symlink: return "a link";
+        case fs::file_type::not_found: return "missing";
+        default: return "not a plain file";
+    }
+}
+
+std::string Printable(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls (U+0080..U+009F) are two bytes in UTF-8: 0xC2 then 0x80..0x9F.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else if (c1) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            out += "\\xc2\\x";
+            out += HEX[next >> 4];
+            out += HEX[next & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 bool Inside(const fs::path& path, const fs::path& root) {

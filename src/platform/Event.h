@@ -109,6 +109,9 @@ public:
     /// Number of entries, dead ones included.
     std::size_t Count() const { return list->size(); }
 
+    /// Exchanges the entries of two events (a run's static events with another run's).
+    friend void swap(Event& a, Event& b) noexcept { a.list.swap(b.list); }
+
 private:
     /// Calls every entry of the list as it is now, in order. Changes made by handlers take
     /// effect at the next raise.

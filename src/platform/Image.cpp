@@ -8,6 +8,8 @@ void Image::SetFillAmount(float value) {
     fillAmount = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
+Color Image::DrawnColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("picture", &Image::picture);
     t.Field("color", &Image::color);

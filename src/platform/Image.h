@@ -1,7 +1,8 @@
 #pragma once
-// A picture drawn in its widget's rectangle, tinted by a colour and cut by a fill fraction
-// (bars and round timers). The picture is a name the renderer resolves; an empty name draws
-// a plain rectangle of the colour.
+// A picture drawn in its widget's rectangle in its authored colour, times a tint the game sets
+// at run time (a button's white when enabled, grey when not), and cut by a fill fraction (bars
+// and round timers). The picture is a name the renderer resolves; an empty name draws a plain
+// rectangle of the colour.
 #include <string>
 
 #include "platform/Component.h"
@@ -20,9 +21,14 @@ public:
     /// Name of the picture to draw.
     const std::string& Picture() const { return picture; }
     void SetPicture(std::string value) { picture = std::move(value); }
-    /// Tint, multiplied with the picture and with the opacity of the panels above.
+    /// The authored colour, multiplied with the picture and with the opacity of the panels above.
     const Platform::Color& Color() const { return color; }
     void SetColor(const Platform::Color& value) { color = value; }
+    /// A run-time tint over the authored colour: white leaves it as authored, grey darkens it.
+    const Platform::Color& Tint() const { return tint; }
+    void SetTint(const Platform::Color& value) { tint = value; }
+    /// The colour drawn: the authored colour times the tint, channel by channel.
+    Platform::Color DrawnColor() const;
     /// Part of the picture drawn, 0..1; values outside are clamped.
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float value);
@@ -38,6 +44,7 @@ public:
 private:
     std::string picture;
     Platform::Color color;
+    Platform::Color tint;  // white: not authored, only set by the game
     float fillAmount = 1.0f;
     Platform::FillMethod fillMethod = Platform::FillMethod::Horizontal;
     bool pointerTarget = true;

@@ -1,4 +1,6 @@
 #include "platform/MeshRenderer.h"
+
+#include "platform/DataLimits.h"
 #include "platform/TypeBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,8 +17,11 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("offset", &MeshRenderer::offset);
     t.Field("material", &MeshRenderer::material);
     t.Limit([](const MeshRenderer& r, DataIssues& issues) {
-        if (!(r.size.x >= 0.0f && r.size.y >= 0.0f && r.size.z >= 0.0f))
-            issues.Fail("/size", "extents of zero or more metres are expected");
+        using namespace DataLimits;
+        if (!Within(r.size, 0.0f, MAX_EXTENT))
+            issues.Fail("/size", "extents " + Range(0.0f, MAX_EXTENT, "metres") + " are expected");
+        if (!Within(r.offset, -MAX_EXTENT, MAX_EXTENT))
+            issues.Fail("/offset", "each axis " + Range(-MAX_EXTENT, MAX_EXTENT, "metres") + " is expected");
     });
 }
 

@@ -11,8 +11,9 @@ class TypeBuilder;
 
 /// Shapes the renderer knows. Sizes are full extents: a Box of size (1, 2, 1) is 2 m tall; a
 /// Sphere takes x as its diameter; a Capsule and a Cylinder take x as diameter and y as height;
-/// a Plane lies in x-z with size x by z.
-enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
+/// a Plane lies in x-z with size x by z; a RoundedBox is a Box with bevelled edges; a Cone takes x as
+/// its base's diameter and y as its height, the tip up.
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, RoundedBox, Cone };
 
 class MeshRenderer : public Component {
 public:

@@ -8,10 +8,20 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/NavMeshGeometry.h"
+#include "platform/NavMeshStore.h"
+
+// The navigation library the build runs on, named by the build system (its files' digests): a new
+// library may carve another mesh from the same geometry.
+#ifndef NAVMESH_LIBRARY_ID
+#define NAVMESH_LIBRARY_ID "unknown"
+#endif
 
 namespace Platform {
 
@@ -131,6 +141,96 @@ unsigned char* PackTile(const rcPolyMesh& polys, const rcPolyMeshDetail& detail,
     return data;
 }
 
+// Raise whenever the steps above change what comes out of the same geometry and settings, or the
+// layout of a stored entry changes: every stored mesh then goes stale.
+constexpr std::uint32_t RECIPE_VERSION = 1;
+constexpr char ENTRY_MAGIC[8] = {'S', 'Z', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::size_t KEY_DIGITS = 32;
+
+// Two independent 64-bit lanes over the bytes, eight at a time: 128 bits of key, so that two
+// different levels never meet under one entry.
+class Digest {
+public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (; size >= 8; bytes += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            Mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, bytes, size);
+        Mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
+    }
+    template <class T>
+    void AddValue(const T& value) {
+        Add(&value, sizeof value);
+    }
+    std::uint64_t First() const { return Final(a); }
+    std::uint64_t Second() const { return Final(b); }
+
+private:
+    void Mix(std::uint64_t word) {
+        a = std::rotl(a ^ (word * 0x9E3779B97F4A7C15ull), 31) * 0xBF58476D1CE4E5B9ull;
+        b = std::rotl(b + (word ^ 0xD6E8FEB86659FD93ull), 27) * 0x94D049BB133111EBull + 0x2545F4914F6CDD1Dull;
+    }
+    static std::uint64_t Final(std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 33);
+    }
+    std::uint64_t a = 0x243F6A8885A308D3ull;
+    std::uint64_t b = 0x13198A2E03707344ull;
+};
+
+std::string Hex(std::uint64_t value) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = DIGITS[value & 0xf];
+    return out;
+}
+
+std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
+    Digest d;
+    d.Add(data, size);
+    return d.First() ^ std::rotl(d.Second(), 17);
+}
+
+// A stored entry: this header, then Detour's tile as built.
+struct EntryHeader {
+    char magic[8];
+    std::uint32_t recipe;
+    std::int32_t polygonCount;
+    char key[KEY_DIGITS];
+    float heightOffset;
+    std::uint32_t tileSize;
+    std::uint64_t tileChecksum;
+};
+
+// Detour reads a tile's parts at offsets it computes from the counts in the tile's header and
+// trusts them: a tile whose counts need more bytes than it has is refused before Detour sees it.
+bool TileFits(const unsigned char* data, std::size_t size) {
+    if (size < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                          h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 24)) return false;
+    const auto align4 = [](std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; };
+    const std::uint64_t needed =
+        align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * std::uint64_t(h.vertCount)) +
+        align4(sizeof(dtPoly) * std::uint64_t(h.polyCount)) + align4(sizeof(dtLink) * std::uint64_t(h.maxLinkCount)) +
+        align4(sizeof(dtPolyDetail) * std::uint64_t(h.detailMeshCount)) +
+        align4(sizeof(float) * 3 * std::uint64_t(h.detailVertCount)) + align4(4 * std::uint64_t(h.detailTriCount)) +
+        align4(sizeof(dtBVNode) * std::uint64_t(h.bvNodeCount)) +
+        align4(sizeof(dtOffMeshConnection) * std::uint64_t(h.offMeshConCount));
+    return needed <= size;
+}
+
 }  // namespace
 
 NavMesh::NavMesh() : filter(std::make_unique<dtQueryFilter>()) {}
@@ -153,18 +253,92 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     if (!data) return nullptr;
 
     std::unique_ptr<NavMesh> built(new NavMesh());
-    built->mesh = dtAllocNavMesh();
-    if (!built->mesh || dtStatusFailed(built->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        if (built->mesh) dtFreeNavMesh(built->mesh);
-        built->mesh = nullptr;
+    if (!built->Install(data, size, r.polys->npolys, cfg.ch)) return nullptr;
+    return built;
+}
+
+bool NavMesh::Install(unsigned char* data, int size, int polygons, float offset) {
+    mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        if (mesh) dtFreeNavMesh(mesh);
+        mesh = nullptr;
         dtFree(data);  // the mesh did not take it
-        return nullptr;
+        return false;
     }
-    built->query = dtAllocNavMeshQuery();
-    if (!built->query || dtStatusFailed(built->query->init(built->mesh, QUERY_NODES))) return nullptr;
-    built->filter->setIncludeFlags(WALKABLE_FLAG);
-    built->polygonCount = r.polys->npolys;
-    built->heightOffset = cfg.ch;
+    query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(mesh, QUERY_NODES))) return false;
+    filter->setIncludeFlags(WALKABLE_FLAG);
+    polygonCount = polygons;
+    heightOffset = offset;
+    return true;
+}
+
+std::string NavMesh::BuildKey(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
+    Digest d;
+    d.AddValue(RECIPE_VERSION);
+    d.AddValue(DT_NAVMESH_VERSION);
+    static constexpr char LIBRARY[] = NAVMESH_LIBRARY_ID;
+    d.Add(LIBRARY, sizeof LIBRARY);
+    const float fields[] = {settings.agentRadius, settings.agentHeight, settings.maxClimb,
+                            settings.maxSlope,    settings.cellSize,    settings.cellHeight};
+    d.Add(fields, sizeof fields);
+    d.AddValue(geometry.Vertices().size());
+    d.Add(geometry.Vertices().data(), geometry.Vertices().size() * sizeof(float));
+    d.AddValue(geometry.Triangles().size());
+    d.Add(geometry.Triangles().data(), geometry.Triangles().size() * sizeof(int));
+    return Hex(d.First()) + Hex(d.Second());
+}
+
+std::vector<unsigned char> NavMesh::ToBytes(std::string_view key) const {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(0);
+    if (!tile || !tile->data || tile->dataSize <= 0 || key.size() != KEY_DIGITS) return {};
+    EntryHeader header{};
+    std::memcpy(header.magic, ENTRY_MAGIC, sizeof header.magic);
+    header.recipe = RECIPE_VERSION;
+    header.polygonCount = polygonCount;
+    std::memcpy(header.key, key.data(), KEY_DIGITS);
+    header.heightOffset = heightOffset;
+    header.tileSize = static_cast<std::uint32_t>(tile->dataSize);
+    header.tileChecksum = Checksum(tile->data, static_cast<std::size_t>(tile->dataSize));
+    std::vector<unsigned char> bytes(sizeof header + static_cast<std::size_t>(tile->dataSize));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, tile->data, static_cast<std::size_t>(tile->dataSize));
+    return bytes;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::vector<unsigned char>& bytes, std::string_view key) {
+    EntryHeader header;
+    constexpr std::size_t MAX_ENTRY = 1u << 30;  // far beyond any level; keeps sizes within an int
+    if (bytes.size() < sizeof header || bytes.size() > MAX_ENTRY || key.size() != KEY_DIGITS) return nullptr;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const unsigned char* tile = bytes.data() + sizeof header;
+    const std::size_t tileSize = bytes.size() - sizeof header;
+    if (std::memcmp(header.magic, ENTRY_MAGIC, sizeof header.magic) != 0 || header.recipe != RECIPE_VERSION ||
+        std::memcmp(header.key, key.data(), KEY_DIGITS) != 0 || header.tileSize != tileSize ||
+        header.polygonCount <= 0 || !std::isfinite(header.heightOffset) ||
+        header.tileChecksum != Checksum(tile, tileSize) || !TileFits(tile, tileSize))
+        return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tileSize), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, tile, tileSize);
+    std::unique_ptr<NavMesh> loaded(new NavMesh());
+    if (!loaded->Install(data, static_cast<int>(tileSize), header.polygonCount, header.heightOffset)) return nullptr;
+    return loaded;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Obtain(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                         NavMeshStore* store) {
+    if (!store) return Build(geometry, settings);
+    const std::string key = BuildKey(geometry, settings);
+    std::vector<unsigned char> stored;
+    if (store->Load(key, stored))
+        if (std::unique_ptr<NavMesh> loaded = FromBytes(stored, key)) return loaded;
+    std::unique_ptr<NavMesh> built = Build(geometry, settings);
+    // Nothing walkable is not stored: it costs nothing to find out again.
+    if (built) {
+        const std::vector<unsigned char> bytes = built->ToBytes(key);
+        if (!bytes.empty()) store->Save(key, bytes);
+    }
     return built;
 }
 

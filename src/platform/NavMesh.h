@@ -4,6 +4,9 @@
 #include <DetourNavMesh.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -16,6 +19,7 @@ template <class C>
 class TypeBuilder;
 
 class NavMeshGeometry;
+class NavMeshStore;
 
 /// What the mesh is carved for, in metres and degrees.
 struct NavMeshSettings {
@@ -38,6 +42,19 @@ public:
 
     /// Runs Recast over `geometry` at once. Null when nothing walkable came out of it.
     static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
+    /// The mesh Build would make, read from `store` when it holds a whole entry for this very
+    /// geometry and these settings, else built and saved there. An entry that is stale, cut short
+    /// or damaged is never used: the mesh is built again and the entry written anew. A null store
+    /// just builds.
+    static std::unique_ptr<NavMesh> Obtain(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                           NavMeshStore* store);
+    /// What a build depends on, as 32 hex digits: the geometry, the settings, the steps of our
+    /// recipe and the navigation library it runs on. Equal keys give equal meshes.
+    static std::string BuildKey(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
+    /// The mesh as bytes for a store entry under `key`.
+    std::vector<unsigned char> ToBytes(std::string_view key) const;
+    /// The mesh ToBytes wrote under `key`; null for bytes that are anything else.
+    static std::unique_ptr<NavMesh> FromBytes(const std::vector<unsigned char>& bytes, std::string_view key);
 
     /// Half extents (metres) of the box searched around a point to find the mesh under or near it.
     static constexpr float SEARCH_HALF_WIDTH = 2.0f;
@@ -59,6 +76,8 @@ public:
 
 private:
     NavMesh();
+    // Takes `data` (Detour's tile, allocated with dtAlloc) in every case; false when Detour refuses it.
+    bool Install(unsigned char* data, int size, int polygons, float offset);
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;

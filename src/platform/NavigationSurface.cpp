@@ -10,7 +10,9 @@
 #include "platform/NavMeshGeometry.h"
 #include "platform/Navigation.h"
 #include "platform/NavigationSource.h"
+#include "platform/NavMeshStore.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 
 namespace Platform {
 
@@ -70,7 +72,7 @@ NavMeshGeometry NavigationSurface::CollectGeometry() const {
 
 void NavigationSurface::BuildNavMesh() {
     const NavMeshGeometry geometry = CollectGeometry();
-    GetScene().Navigation().ReplaceMesh(NavMesh::Build(geometry, settings), this);
+    GetScene().Navigation().ReplaceMesh(NavMesh::Obtain(geometry, settings, Services::Get().navMeshes.get()), this);
 }
 
 void NavigationSurface::OnDisable() { GetScene().Navigation().ClearMesh(this); }

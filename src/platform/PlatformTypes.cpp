@@ -29,7 +29,9 @@ void RegisterEnums(TypeRegistry& registry) {
                                               {"Sphere", MeshShape::Sphere},
                                               {"Capsule", MeshShape::Capsule},
                                               {"Cylinder", MeshShape::Cylinder},
-                                              {"Plane", MeshShape::Plane}});
+                                              {"Plane", MeshShape::Plane},
+                                              {"RoundedBox", MeshShape::RoundedBox},
+                                              {"Cone", MeshShape::Cone}});
     registry.AddEnum<ParticleLook>("ParticleLook",
                                    {{"Burst", ParticleLook::Burst}, {"Ring", ParticleLook::Ring}, {"Glow", ParticleLook::Glow}});
     registry.AddEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},

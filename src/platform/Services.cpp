@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/Audio.h"
+#include "platform/RunState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,19 +85,25 @@ Vec2 Random::InsideUnitCircle() {
 namespace {
 LogLevel threshold = LogLevel::Info;
 
+Services Defaults() {
+    Services s;
+    s.preferences = std::make_shared<MemoryPreferenceStore>();
+    s.log = std::make_shared<StdoutLog>();
+    s.clock = std::make_shared<SystemClock>();
+    s.random = std::make_shared<Random>();
+    s.keyboard = std::make_shared<ScriptedKeyboard>();
+    s.haptics = std::make_shared<RecordingHaptics>();
+    s.reachability = std::make_shared<FixedReachability>();
+    s.audio = std::make_shared<SilentAudio>();
+    return s;
+}
+
+// Each run has its own services (platform/RunState.h); the front end installs them, so a reset of
+// the run's statics leaves them as they are.
 Services& Installed() {
-    static Services services = [] {
-        Services s;
-        s.preferences = std::make_shared<MemoryPreferenceStore>();
-        s.log = std::make_shared<StdoutLog>();
-        s.clock = std::make_shared<SystemClock>();
-        s.random = std::make_shared<Random>();
-        s.keyboard = std::make_shared<ScriptedKeyboard>();
-        s.haptics = std::make_shared<RecordingHaptics>();
-        s.reachability = std::make_shared<FixedReachability>();
-        s.audio = std::make_shared<SilentAudio>();
-        return s;
-    }();
+    static Services services;
+    static const bool RUN_STATICS = RunStatics::Install([] { services = Defaults(); }, services);
+    (void)RUN_STATICS;
     return services;
 }
 }  // namespace
@@ -110,7 +117,8 @@ Services::TestSet Services::InstallForTests(std::uint32_t seed) {
               std::make_shared<FixedClock>(), std::make_shared<Random>(seed),
               std::make_shared<ScriptedKeyboard>(), std::make_shared<RecordingHaptics>(),
               std::make_shared<FixedReachability>(), std::make_shared<RecordingAudio>()};
-    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability, t.audio});
+    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability, t.audio,
+                     nullptr});
     SetLogThreshold(LogLevel::Info);
     return t;
 }

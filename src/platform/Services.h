@@ -1,6 +1,7 @@
 #pragma once
-// Outside services behind interfaces, installed in one place. The front ends install the real
-// ones; tests install the test ones (Services::InstallForTests) and read what the game produced.
+// Outside services behind interfaces, installed in one place, one set per run (platform/RunState.h).
+// The front ends install the real ones; tests install the test ones (Services::InstallForTests)
+// and read what the game produced.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace Platform {
 
 class Audio;
+class NavMeshStore;
 class RecordingAudio;
 
 /// Integers by string key.
@@ -192,6 +194,8 @@ struct Services {
     std::shared_ptr<NetworkReachability> reachability;
     /// Sound output; null plays nothing (see CurrentAudio).
     std::shared_ptr<Audio> audio;
+    /// Built navigation meshes kept between runs; null builds every mesh.
+    std::shared_ptr<NavMeshStore> navMeshes;
 
     /// The services in use.
     static Services& Get();

@@ -1,9 +1,16 @@
 #include "progress/Statistics.h"
 
 #include "progress/Constants.h"
+#include "platform/RunState.h"
 #include "platform/Services.h"
 
 namespace Gameplay {
+
+int Statistics::Coins = 0;
+
+namespace {
+const bool RUN_STATICS = Platform::RunStatics::Register([] { Statistics::Coins = 0; }, Statistics::Coins);
+}  // namespace
 
 int Statistics::Level() {
     return Platform::Services::Get().preferences->GetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, 1);

@@ -6,7 +6,7 @@ namespace Gameplay {
 class Statistics {
 public:
     /// Coins of the level being played; not persisted. Reset to 0 whenever a level reports loaded.
-    static inline int Coins = 0;
+    static int Coins;
 
     /// Level number shown to the player, 1-based (1 when never stored).
     static int Level();

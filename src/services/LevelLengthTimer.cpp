@@ -1,10 +1,15 @@
 #include "services/LevelLengthTimer.h"
 
+#include "platform/RunState.h"
 #include "services/MyAnalytics.h"
 
 namespace Gameplay {
 
 float LevelLengthTimer::Value = 0.0f;
+
+namespace {
+const bool RUN_STATICS = Platform::RunStatics::Register([] { LevelLengthTimer::Value = 0.0f; }, LevelLengthTimer::Value);
+}  // namespace
 
 void LevelLengthTimer::Describe(Platform::TypeBuilder<LevelLengthTimer>&) {}
 

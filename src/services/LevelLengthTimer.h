@@ -15,9 +15,6 @@ public:
     /// Whole seconds since the last level start; shared by every timer.
     static float Value;
 
-    /// Test reset: back to 0.
-    static void ResetStaticState() { Value = 0.0f; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

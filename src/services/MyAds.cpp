@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "events/RenewEvent.h"
+#include "platform/RunState.h"
 #include "platform/Services.h"
 #include "services/MyAnalytics.h"
 
@@ -20,11 +21,13 @@ std::function<void(bool)> MyAds::_rewardedClosed;
 bool MyAds::_isShowingAds = false;
 bool MyAds::_interstitialTimerOver = false;
 bool MyAds::_gotReward = false;
+// Defined after the static fields above, so it runs after they are made.
+const bool MyAds::RUN_STATICS = Platform::RunStatics::Register(
+    &MyAds::ResetStaticState, BannerShowAction, BannerHideAction, InterstitialShowAction, RewardedShowAction,
+    OnRewardedLoaded, instance, _isRewardedLoaded, _interstitialClosed, _rewardedClosed, _isShowingAds,
+    _interstitialTimerOver, _gotReward);
 
 namespace {
-
-// Defined after the static fields above, so it runs after they are made.
-const bool STATIC_STATE_SEEDED = (MyAds::ResetStaticState(), true);
 
 constexpr std::string_view INTERSTITIAL = "interstitial";
 constexpr std::string_view INTERSTITIAL_PLACEMENT = "get_bonus_no_thanks";

@@ -96,9 +96,6 @@ public:
     bool InterstitialAutoShow() const { return interstitialAutoShow; }
     void SetInterstitialAutoShow(bool value) { interstitialAutoShow = value; }
 
-    /// Test reset: the state of a fresh program start, hooks and events included.
-    static void ResetStaticState();
-
 protected:
     void Awake() override;
     void Start() override;
@@ -114,6 +111,10 @@ private:
     static bool _isShowingAds;
     static bool _interstitialTimerOver;
     static bool _gotReward;
+    // The state of a fresh program start, hooks and events included; registered with the run's
+    // statics (platform/RunState.h) by RUN_STATICS.
+    static void ResetStaticState();
+    static const bool RUN_STATICS;
 
     float interstitialFirstTimer = DEFAULT_FIRST_TIMER;
     float interstitialLoopTimer = DEFAULT_LOOP_TIMER;

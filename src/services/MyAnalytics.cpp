@@ -4,6 +4,7 @@
 #include <string>
 
 #include "events/RenewEvent.h"
+#include "platform/RunState.h"
 #include "platform/Services.h"
 #include "services/LevelLengthTimer.h"
 
@@ -20,11 +21,13 @@ bool MyAnalytics::_levelRandomizer = true;
 int MyAnalytics::_levelPreviousNumber = -1;
 int MyAnalytics::_levelLoop = 0;
 bool MyAnalytics::_levelRandom = false;
+// Defined after the static fields above, so it runs after they are made.
+const bool MyAnalytics::RUN_STATICS = Platform::RunStatics::Register(
+    &MyAnalytics::ResetStaticState, OnLevelStart, OnLevelFinish, _totalLevelStartCounter, _totalUniqueLevelsCount,
+    _levelIncrementalNumber, _levelOriginalNumber, _levelDifficulty, _levelRandomizer, _levelPreviousNumber,
+    _levelLoop, _levelRandom);
 
 namespace {
-
-// Defined after the static fields above, so it runs after they are made.
-const bool STATIC_STATE_SEEDED = (MyAnalytics::ResetStaticState(), true);
 
 // Counters wrap at 32 bits like the int arithmetic they stand for; done in unsigned so that no
 // stored value, however large, is undefined behaviour.

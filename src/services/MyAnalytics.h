@@ -67,9 +67,6 @@ public:
     /// Whether the current level counts as a randomly picked one.
     static bool LevelRandom() { return _levelRandom; }
 
-    /// Test reset: the in-memory state of a fresh program start, static events included.
-    static void ResetStaticState();
-
 protected:
     void Awake() override;
 
@@ -87,6 +84,10 @@ private:
     static int _levelPreviousNumber;
     static int _levelLoop;
     static bool _levelRandom;
+    // The state of a fresh program start, static events included; registered with the run's
+    // statics (platform/RunState.h) by RUN_STATICS.
+    static void ResetStaticState();
+    static const bool RUN_STATICS;
 };
 
 }  // namespace Gameplay

@@ -1,16 +1,20 @@
 #include "services/MyApplovin.h"
 
+#include "platform/RunState.h"
+
 namespace Gameplay {
 
 std::string MyApplovin::_interstitialAdUnitId;
 std::string MyApplovin::_rewardedAdUnitId;
 std::string MyApplovin::_bannerAdUnitId;
 
-void MyApplovin::ResetStaticState() {
-    _interstitialAdUnitId.clear();
-    _rewardedAdUnitId.clear();
-    _bannerAdUnitId.clear();
-}
+const bool MyApplovin::RUN_STATICS = Platform::RunStatics::Register(
+    [] {
+        _interstitialAdUnitId.clear();
+        _rewardedAdUnitId.clear();
+        _bannerAdUnitId.clear();
+    },
+    _interstitialAdUnitId, _rewardedAdUnitId, _bannerAdUnitId);
 
 void MyApplovin::Describe(Platform::TypeBuilder<MyApplovin>& t) {
     t.Field("isDebug", &MyApplovin::isDebug);

@@ -17,8 +17,6 @@ public:
     static const std::string& InterstitialAdUnitId() { return _interstitialAdUnitId; }
     static const std::string& RewardedAdUnitId() { return _rewardedAdUnitId; }
     static const std::string& BannerAdUnitId() { return _bannerAdUnitId; }
-    /// Test reset: the shared ids empty again.
-    static void ResetStaticState();
 
     /// Whether the network runs in its debug mode.
     bool IsDebug() const { return isDebug; }
@@ -55,6 +53,8 @@ private:
     static std::string _interstitialAdUnitId;
     static std::string _rewardedAdUnitId;
     static std::string _bannerAdUnitId;
+    // Registers the three ids with the run's statics (platform/RunState.h): empty at every start.
+    static const bool RUN_STATICS;
 };
 
 }  // namespace Gameplay

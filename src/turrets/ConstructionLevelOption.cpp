@@ -1,5 +1,6 @@
 #include "turrets/ConstructionLevelOption.h"
 
+#include "platform/DataLimits.h"
 #include "platform/ParticleEffect.h"
 
 namespace Gameplay {
@@ -20,7 +21,10 @@ void ConstructionLevelOption::Describe(Platform::TypeBuilder<ConstructionLevelOp
     t.Limit([](const ConstructionLevelOption& o, Platform::DataIssues& issues) {
         // A rate of 0 would mean an endless pause between shots, a turn speed of 0 a turret
         // that never comes round to its target.
-        if (!(o.FireRate > 0.0f)) issues.Fail("/FireRate", "a positive rate of fire (shots per second) is needed");
+        if (!(o.FireRate > 0.0f && o.FireRate <= Platform::DataLimits::MAX_RATE))
+            issues.Fail("/FireRate", "a positive rate of fire (shots per second), up to 100, is needed");
+        if (!Platform::DataLimits::Within(o.Range, 0.0f, Platform::DataLimits::MAX_EXTENT))
+            issues.Fail("/Range", "from 0 to 1000 metres is needed");
         if (!(o.TurnSpeed > 0.0f)) issues.Fail("/TurnSpeed", "a positive turning speed (degrees per second) is needed");
         if (!o.Container) issues.Fail("/Container", "the level's model is required");
         if (!o.RotatedObject) issues.Fail("/RotatedObject", "the part that turns to aim is required");

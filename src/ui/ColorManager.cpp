@@ -1,8 +1,12 @@
 #include "ui/ColorManager.h"
 
+#include "platform/RunState.h"
 #include "platform/Scene.h"
 
 namespace Gameplay {
+
+Platform::Ref<ColorManager> ColorManager::instance;
+const bool ColorManager::RUN_STATICS = Platform::RunStatics::Register([] { instance.Reset(); }, instance);
 
 void ColorManager::Awake() {
     if (instance && instance.Get() != this) {

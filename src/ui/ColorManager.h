@@ -17,8 +17,6 @@ public:
 
     /// The one live manager, or null.
     static ColorManager* Instance() { return instance.Get(); }
-    /// Forgets the live manager (the tests' reset point).
-    static void ResetInstance() { instance.Reset(); }
 
     /// Picks the current set: the forced one, else the next no-repeat draw. Nothing changes
     /// without sets; a forced number outside the list switches forcing off for good.
@@ -50,7 +48,9 @@ protected:
     void Start() override { ChangeColorSet(); }
 
 private:
-    static inline Platform::Ref<ColorManager> instance;
+    static Platform::Ref<ColorManager> instance;
+    // Registers `instance` with the run's statics: every run has its own manager.
+    static const bool RUN_STATICS;
     bool forceColorSet = false;
     int setNumber = 0;
     std::vector<Gameplay::ColorSet> colorSet;

@@ -15,7 +15,9 @@ public:
     static void Clear();
 
 private:
-    static std::vector<std::string>& Storage();
+    static std::vector<std::string> lines;
+    // Registers `lines` with the run's statics: every run keeps its own journal.
+    static const bool RUN_STATICS;
 };
 
 }  // namespace Gameplay

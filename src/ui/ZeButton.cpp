@@ -17,7 +17,7 @@ void ZeButton::Start() {
 void ZeButton::SetInteractable(bool value) {
     TakeOwnImage();
     interactable = value;
-    if (Platform::Image* picture = image.Get()) picture->SetColor(value ? ENABLED_TINT : DISABLED_TINT);
+    if (Platform::Image* picture = image.Get()) picture->SetTint(value ? ENABLED_TINT : DISABLED_TINT);
 }
 
 void ZeButton::Click() {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's tap button: a click event, an enabled flag and a grey tint while disabled. The
+// The game's tap button: a click event, an enabled flag and a grey tint while disabled (over the
+// image's authored colour, which stays as authored). The
 // restart and continue buttons of the screens and the buttons of the world-anchored items are
 // all of this kind.
 #include "platform/Component.h"
@@ -18,7 +19,8 @@ public:
     /// Raised when an interactable button is tapped.
     Platform::Event<ZeButton> OnClick;
 
-    /// Sets the enabled flag and tints the image white (enabled) or grey (disabled).
+    /// Sets the enabled flag and tints the image white (enabled: as authored) or grey (disabled:
+    /// the authored colour darkened).
     void SetInteractable(bool value);
     /// Whether taps raise OnClick; false until the button's first frame.
     bool Interactable() const { return interactable; }

@@ -90,6 +90,18 @@ const std::vector<BrokenData> CASES = {
      "/objects/@Camera Rig/components/@Camera/fieldOfView", "degrees between 0 and 180 are expected"},
     {"a navigation mesh of no cells", "levels/level_01.json", "/components/@NavigationSurface/settings", R"({"cellSize": 0})",
      "levels/level_01.json", "/components/@NavigationSurface/settings/cellSize", "a size above zero metres is expected"},
+    // Well-formed, but a level that could never end or never load.
+    {"a zone with no waves", "levels/level_01.json", "/children/@Zone 1/components/@Zone/TotalWavesCount", "0",
+     "levels/level_01.json", "/children/@Zone 1/components/@Zone/TotalWavesCount", "from 1 to 100 waves are needed, got 0"},
+    {"a zone releasing a billion enemies", "levels/level_01.json", "/children/@Zone 1/components/@Zone/TotalEnemiesCount",
+     "1000000000", "levels/level_01.json", "/children/@Zone 1/components/@Zone/TotalEnemiesCount",
+     "from 1 to 1000 enemies are needed, got 1000000000"},
+    {"a zone with no spawner", "levels/level_01.json", "/children/@Zone 1/components/@Zone/EnemySpawners", "[]",
+     "levels/level_01.json", "/children/@Zone 1/components/@Zone/EnemySpawners", "from 1 to 64 spawners are needed, got 0"},
+    {"a ground 100 km wide", "levels/level_01.json", "/children/@Ground/components/@BoxCollider/size", "[100000, 1, 77]",
+     "levels/level_01.json", "/children/@Ground/components/@BoxCollider/size", "each axis from 0 to 1000 metres is expected"},
+    {"a soldier placed beyond any reach", "levels/level_01.json", "/children/@Soldier/position", "[0, 0, 1e7]",
+     "levels/level_01.json", "/children/@Soldier/position", "from -1000 to 1000 metres"},
     // Values of the wrong kind.
     {"a word for a speed", "soldier/soldier.json", SPEED, R"("fast")", "soldier/soldier.json", SPEED,
      "expected a number, got a string"},
@@ -242,7 +254,13 @@ TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("autoplay: 60 frames"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(base / "work"));
-    EXPECT_TRUE(fs::is_empty(base / "home"));
+    // No progress, no settings: only the cache of built navigation meshes, which any run may rebuild.
+    const fs::path meshes = base / "home" / ".cache" / "soldier-zones" / "navmesh";
+    for (const auto& entry : fs::recursive_directory_iterator(base / "home")) {
+        if (entry.is_directory()) continue;
+        EXPECT_EQ(entry.path().parent_path(), meshes) << entry.path();
+        EXPECT_EQ(entry.path().extension(), ".navmesh") << entry.path();
+    }
     fs::remove_all(base);
 }
 

@@ -61,8 +61,13 @@ const std::vector<PathCase> CASES = {
      [](const fs::path& base, const fs::path& data) { fs::create_symlink(base / "missing.json", data / "props/dangling.json"); }},
     {"a link that stays inside", "props/alias.json", nullptr,
      [](const fs::path&, const fs::path& data) { fs::create_symlink("inside.json", data / "props/alias.json"); }},
-    {"a folder", "props", "is not a file"},
-    {"a named pipe, which would never end", "props/pipe.json", "is not a file",
+    {"a folder", "props", "is not a regular file (a folder)"},
+    {"links that lead to each other", "props/loop.json", "cannot be followed: too many levels of symbolic links",
+     [](const fs::path&, const fs::path& data) {
+         fs::create_symlink("loop2.json", data / "props/loop.json");
+         fs::create_symlink("loop.json", data / "props/loop2.json");
+     }},
+    {"a named pipe, which would never end", "props/pipe.json", "is not a regular file (a pipe)",
      [](const fs::path&, const fs::path& data) { ASSERT_EQ(::mkfifo((data / "props/pipe.json").c_str(), 0600), 0); }},
 };
 

@@ -89,7 +89,7 @@ TEST(DemoScene, BadDataIsRefusedWithTheCheckersLines) {
     const std::filesystem::path file = folder / "scene.json";
     std::ofstream(file) << R"({ "objects": [
         { "name": "Lamp", "components": [ { "type": "PanelGroup", "opacity": 2 },
-                                          { "type": "MeshRenderer", "shape": "Cone" } ] },
+                                          { "type": "MeshRenderer", "shape": "Pyramid" } ] },
         { "name": "Walker", "components": [ { "type": "DemoWalker", "joystick": "Nowhere" } ] } ] })";
     Scene scene;
     EXPECT_FALSE(MainScene().LoadFile(scene, file));

@@ -11,7 +11,7 @@
 #include "app/frontend/ScriptedPlayer.h"
 #include "combat/Character.h"
 #include "flow/LevelManager.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
@@ -38,10 +38,10 @@ const Vec2 PORTRAIT(720, 1280);
 class GameSceneTest : public ::testing::Test {
 protected:
     GameSceneTest() : services(Services::InstallForTests()) {
-        Gameplay::ResetStaticState();
+        Platform::RunStatics::ResetAll();
         loaded = MainScene().LoadFile(scene, std::filesystem::path(DATA_DIR) / "scene.json");
     }
-    ~GameSceneTest() override { Gameplay::ResetStaticState(); }
+    ~GameSceneTest() override { Platform::RunStatics::ResetAll(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / FRAME + 0.5f); ++i) scene.Tick(FRAME);
     }

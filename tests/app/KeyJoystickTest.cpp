@@ -35,3 +35,26 @@ TEST(KeyJoystick, DevelopmentKeysMapAndOthersDoNot) {
     EXPECT_FALSE(KeyFromScancode(SDL_SCANCODE_Q).has_value());
 }
 
+
+TEST(KeyJoystick, EveryMappedKeyHasItsScancodeBack) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (const auto key = KeyFromScancode(static_cast<SDL_Scancode>(code))) {
+            EXPECT_EQ(ScancodeOf(*key), code);
+        }
+    }
+}
+
+// Space completes and Backspace loses the level only in a game started with --dev.
+TEST(KeyJoystick, DevelopmentKeysReachTheGameOnlyInDevelopment) {
+    using Platform::Key;
+    struct Case {
+        Key key;
+        bool dev, reaches;
+    };
+    const Case cases[] = {
+        {Key::Space, false, false},    {Key::Backspace, false, false}, {Key::Space, true, true},
+        {Key::Backspace, true, true},  {Key::Escape, false, true},     {Key::F12, false, true},
+        {Key::W, false, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyReachesGame(c.key, c.dev), c.reaches) << static_cast<int>(c.key);
+}

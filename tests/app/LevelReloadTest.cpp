@@ -11,7 +11,7 @@
 #include "combat/Character.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Services.h"
 #include "ui/GameScreen.h"
@@ -48,7 +48,7 @@ void Edit(const fs::path& file, const std::string& from, const std::string& to) 
 class LevelReloadTest : public ::testing::Test {
 protected:
     LevelReloadTest() : services(Services::InstallForTests()) {
-        Gameplay::ResetStaticState();
+        Platform::RunStatics::ResetAll();
         folder = fs::temp_directory_path() /
                  ("level_reload_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
@@ -58,7 +58,7 @@ protected:
         Run(0.5f);
     }
     ~LevelReloadTest() override {
-        Gameplay::ResetStaticState();
+        Platform::RunStatics::ResetAll();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

@@ -74,6 +74,25 @@ TEST_F(SceneDrawerTest, WidgetsBecomeShapesAndTextFadedByTheirPanels) {
     EXPECT_FLOAT_EQ(caption.color.a, 0.5f);
 }
 
+// What reaches the screen is the authored colour times the tint (and the panel's opacity): a
+// white tint draws the authored red, a grey one a darker red, never a white or grey bar.
+TEST_F(SceneDrawerTest, AnImageIsDrawnInItsAuthoredColourTimesItsTint) {
+    struct Case {
+        Color tint;
+        Color drawn;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, {1, 0, 0, 0.5f}},
+        {{0.5f, 0.5f, 0.5f, 1}, {0.5f, 0, 0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        image->SetTint(c.tint);
+        drawer.Build(scene, screen, list);
+        ASSERT_EQ(list.ui.size(), 2u);
+        EXPECT_EQ(list.ui[0].color, c.drawn);
+    }
+}
+
 TEST_F(SceneDrawerTest, HiddenPanelsDrawNothingAndAScaledCanvasScalesText) {
     panel->GetComponent<PanelGroup>()->SetOpacity(0.0f);
     drawer.Build(scene, screen, list);

@@ -41,7 +41,8 @@ TEST(ShapeMesh, UnitSizesMatchWhatTheDrawListPromises) {
     };
     const Case cases[] = {{ShapeKind::Box, {0.5f, 0.5f, 0.5f}},      {ShapeKind::Sphere, {0.5f, 0.5f, 0.5f}},
                           {ShapeKind::Capsule, {0.5f, 1.0f, 0.5f}},  {ShapeKind::Cylinder, {0.5f, 1.0f, 0.5f}},
-                          {ShapeKind::Plane, {5.0f, 0.0f, 5.0f}}};
+                          {ShapeKind::Plane, {5.0f, 0.0f, 5.0f}},    {ShapeKind::RoundedBox, {0.5f, 0.5f, 0.5f}},
+                          {ShapeKind::Cone, {0.5f, 1.0f, 0.5f}}};
     for (const Case& c : cases) {
         Vec3 hi(-1e9f);
         for (const MeshVertex& v : BuildShapeMesh(c.kind).vertices) hi = glm::max(hi, glm::abs(v.position));

@@ -25,6 +25,23 @@ TEST(UserDataFolder, FollowsXdgThenHome) {
             << (c.xdg ? c.xdg : "(null)") << " / " << (c.home ? c.home : "(null)");
 }
 
+TEST(UserDataFolder, CacheFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/cache", "/home/u", "/cache/soldier-zones"},
+        {nullptr, "/home/u", "/home/u/.cache/soldier-zones"},
+        {"relative/dir", "/home/u", "/home/u/.cache/soldier-zones"},
+        {nullptr, "not/absolute", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserCacheFolderFor(c.xdg, c.home), c.expected)
+            << (c.xdg ? c.xdg : "(null)") << " / " << (c.home ? c.home : "(null)");
+}
+
 TEST(UserDataFolder, ScreenshotNamesSortByTime) {
     const std::string earlier = TimestampedName("screenshot", 1700000000123LL, ".png");
     const std::string later = TimestampedName("screenshot", 1700000001005LL, ".png");

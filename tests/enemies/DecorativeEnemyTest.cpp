@@ -9,7 +9,7 @@
 #include "enemies/DecorativeEnemy.h"
 #include "enemies/DecorativeEnemyHandler.h"
 #include "combat/FinishTrigger.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Math.h"
@@ -55,8 +55,8 @@ struct CrowdPlan {
 
 class DecorativeEnemyTest : public ::testing::Test {
 protected:
-    DecorativeEnemyTest() : services(Platform::Services::InstallForTests()) { ResetStaticState(); }
-    ~DecorativeEnemyTest() override { ResetStaticState(); }
+    DecorativeEnemyTest() : services(Platform::Services::InstallForTests()) { Platform::RunStatics::ResetAll(); }
+    ~DecorativeEnemyTest() override { Platform::RunStatics::ResetAll(); }
 
     DecorativeEnemyHandler* MakeCrowd(const CrowdPlan& plan) {
         SceneObject* root = scene.CreateObject("Crowd");
@@ -259,7 +259,7 @@ class CrowdDataTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CrowdDataTest, TheLevelsCrowdListensToItsOwnFinish) {
     Platform::Services::InstallForTests();
-    Gameplay::ResetStaticState();
+    Platform::RunStatics::ResetAll();
     Platform::TypeRegistry registry;
     Platform::RegisterPlatformTypes(registry);
     Gameplay::RegisterGameTypes(registry);
@@ -275,7 +275,7 @@ TEST_P(CrowdDataTest, TheLevelsCrowdListensToItsOwnFinish) {
     EXPECT_EQ(crowd->DecorativeEnemies().size(), 8u);
     // Only the crowd listens this early (the level waits for its last zone).
     EXPECT_EQ(root->Find("Finish")->GetComponent<Gameplay::FinishTrigger>()->OnEnter.Count(), 1u);
-    Gameplay::ResetStaticState();
+    Platform::RunStatics::ResetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Decorative, CrowdDataTest, ::testing::Values("levels/one_zone.json", "levels/two_zones.json"));

@@ -10,7 +10,7 @@
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/NavAgent.h"
@@ -106,8 +106,8 @@ public:
 /// Services for tests and a clean slate of the game's static state.
 class EnemiesTestBase {
 public:
-    EnemiesTestBase() : services(Platform::Services::InstallForTests()) { ResetStaticState(); }
-    ~EnemiesTestBase() { ResetStaticState(); }
+    EnemiesTestBase() : services(Platform::Services::InstallForTests()) { Platform::RunStatics::ResetAll(); }
+    ~EnemiesTestBase() { Platform::RunStatics::ResetAll(); }
 
     /// Runs frames for `seconds` of game time.
     void RunFor(float seconds) {

@@ -7,7 +7,7 @@
 #include "events/GlobalEventRecords.h"
 #include "events/GlobalEvents.h"
 #include "events/GlobalEventsMaitenance.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -26,8 +26,8 @@ struct Listener : Platform::Lifetime {
 
 class GlobalEventsTest : public ::testing::Test {
 protected:
-    GlobalEventsTest() : services(Platform::Services::InstallForTests()) { ResetStaticState(); }
-    ~GlobalEventsTest() override { ResetStaticState(); }
+    GlobalEventsTest() : services(Platform::Services::InstallForTests()) { Platform::RunStatics::ResetAll(); }
+    ~GlobalEventsTest() override { Platform::RunStatics::ResetAll(); }
 
     template <class T>
     static bool Registered() {

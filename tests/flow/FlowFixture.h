@@ -16,7 +16,7 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "flow/Zone.h"
 #include "platform/Collider.h"
 #include "platform/Image.h"
@@ -161,8 +161,8 @@ inline Platform::TemplateRef MakeLevel(LevelPlan plan) { return std::make_shared
 /// Services for tests and a clean slate of the game's static state.
 class FlowTestBase {
 public:
-    FlowTestBase() : services(Platform::Services::InstallForTests()) { ResetStaticState(); }
-    ~FlowTestBase() { ResetStaticState(); }
+    FlowTestBase() : services(Platform::Services::InstallForTests()) { Platform::RunStatics::ResetAll(); }
+    ~FlowTestBase() { Platform::RunStatics::ResetAll(); }
 
     /// Runs `frames` frames, then forgets the keys pressed.
     void Tick(int frames = 1) {

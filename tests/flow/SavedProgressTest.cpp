@@ -91,7 +91,7 @@ TEST_F(SavedProgressTest, StaticStateHasOneResetPoint) {
     other.CreateObject("Colors")->AddComponent<ColorManager>();
     PlaceholderJournal::Record("x");
     ASSERT_NE(ColorManager::Instance(), nullptr);
-    ResetStaticState();
+    Platform::RunStatics::ResetAll();
     EXPECT_EQ(Statistics::Coins, 0);
     EXPECT_EQ(ColorManager::Instance(), nullptr);
     EXPECT_TRUE(PlaceholderJournal::Lines().empty());

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/Collider.h"
 #include "platform/DataCheck.h"
+#include "platform/DataLimits.h"
 #include "platform/DataLoader.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
@@ -537,6 +539,189 @@ TEST_F(DataLoaderTest, DataLimitsAreReportedWhereTheValueWasWritten) {
                      }))
         << Lines(faults);
     EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+// --- stated limits, each at its boundary ---
+
+// Files for a limit case: `at` holds exactly the limit, `over` one past it.
+struct LimitCase {
+    const char* what;
+    std::function<std::map<std::string, std::string>(int extra)> files;  // extra: 0 at the limit, 1 over it
+    std::string file;      // where the fault is, under data/
+    std::string jsonPath;  // of the fault
+    std::string message;   // a part of it, naming the limit
+};
+
+std::string Repeat(const std::string& text, std::size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// A chain of `length` templates, each placing the next: t1.json -> t2.json -> ...
+std::map<std::string, std::string> TemplateChain(int length) {
+    std::map<std::string, std::string> files{{"scene.json", R"({"objects": [{"template": "t1.json"}]})"}};
+    for (int i = 1; i <= length; ++i)
+        files["t" + std::to_string(i) + ".json"] =
+            i < length ? R"({"name": "T", "children": [{"template": "t)" + std::to_string(i + 1) + R"(.json"}]})"
+                       : R"({"name": "T"})";
+    return files;
+}
+
+TEST_F(DataLoaderTest, EveryStatedLimitHoldsAtItsBoundaryAndIsNamedPastIt) {
+    using namespace DataLimits;
+    const std::string empty = R"({"objects": []})";
+    const std::vector<LimitCase> cases = {
+        {"file size",
+         [&](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", empty + std::string(MAX_FILE_BYTES - empty.size() + extra, ' ')}};
+         },
+         "scene.json", "", "the file is larger than 1048576 bytes"},
+        {"nesting of lists",
+         [](int extra) {
+             const int depth = MAX_NESTING + extra;
+             return std::map<std::string, std::string>{{"scene.json", std::string(depth, '[') + std::string(depth, ']')}};
+         },
+         "scene.json", Repeat("/0", MAX_NESTING), "nested deeper than 192 levels"},
+        {"keys of one object",
+         [](int extra) {
+             std::string text = R"({"objects": [])";
+             for (std::size_t k = 1; k < MAX_KEYS + extra; ++k) text += ", \"k" + std::to_string(k) + "\": 0";
+             return std::map<std::string, std::string>{{"scene.json", text + "}"}};
+         },
+         "scene.json", "", "an object holds more than 256 keys"},
+        {"objects inside each other",
+         [](int extra) { return std::map<std::string, std::string>{{"scene.json", Nested(MAX_OBJECT_DEPTH + extra)}}; },
+         "scene.json", "/objects/0" + ChildrenPath(MAX_OBJECT_DEPTH), "objects nested deeper than 64 levels"},
+        {"templates inside each other across files",
+         [](int extra) { return TemplateChain(MAX_TEMPLATE_DEPTH + extra); },
+         "t16.json", "/children/0/template", "deeper than 16 files (from"},
+        {"objects after expansion",
+         [](int extra) {
+             // 500 copies of a 100-object row, and one more plain object past the limit.
+             std::string row = R"({"name": "Row", "children": [)";
+             for (int i = 0; i < 99; ++i) row += std::string(i ? ", " : "") + R"({"name": "C"})";
+             std::string text = R"({"objects": [)";
+             for (int i = 0; i < MAX_OBJECTS / 100; ++i) text += std::string(i ? ", " : "") + R"({"template": "row.json"})";
+             if (extra) text += R"(, {"name": "Last"})";
+             return std::map<std::string, std::string>{{"row.json", row + "]}"}, {"scene.json", text + "]}"}};
+         },
+         "scene.json", "/objects/500", "builds more than 50000 objects"},
+        {"name length",
+         [](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", R"({"objects": [{"name": ")" + std::string(MAX_NAME_BYTES + extra, 'n') + R"("}]})"}};
+         },
+         "scene.json", "/objects/0/name", "a name of 129 bytes; at most 128"},
+        {"tag length",
+         [](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", R"({"objects": [{"tag": ")" + std::string(MAX_NAME_BYTES + extra, 't') + R"("}]})"}};
+         },
+         "scene.json", "/objects/0/tag", "a tag of 129 bytes"},
+        {"position within a level",
+         [](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", R"({"objects": [{"position": [0, 0, )" + std::string(extra ? "1000.5" : "-1000") + "]}]}"}};
+         },
+         "scene.json", "/objects/0/position", "from -1000 to 1000 metres"},
+        {"scale",
+         [](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", R"({"objects": [{"scale": [1, 1, )" + std::string(extra ? "1001" : "1000") + "]}]}"}};
+         },
+         "scene.json", "/objects/0/scale", "from -1000 to 1000"},
+        {"rotation",
+         [](int extra) {
+             return std::map<std::string, std::string>{
+                 {"scene.json", R"({"objects": [{"rotation": [)" + std::string(extra ? "361" : "-360") + ", 0, 0]}]}"}};
+         },
+         "scene.json", "/objects/0/rotation", "from -360 to 360 degrees"},
+        {"faults shown per file",
+         [](int extra) {
+             std::string text = R"({"objects": [)";
+             for (std::size_t i = 0; i < MAX_FAULTS_SHOWN + extra; ++i) text += std::string(i ? ", " : "") + R"({"layer": 99})";
+             return std::map<std::string, std::string>{{"scene.json", text + "]}"}};
+         },
+         "scene.json", "", "and 1 more faults in this file (the first 100 are shown)"},
+    };
+    for (const LimitCase& c : cases) {
+        for (const int extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (extra ? ", one past the limit" : ", at the limit"));
+            fs::remove_all(data);
+            fs::create_directories(data);
+            for (const auto& [path, text] : c.files(extra)) Write(path, text);
+            Scene fresh;
+            const auto faults = DataLoader::LoadScene(data / "scene.json", fresh, registry);
+            const bool named = std::any_of(faults.begin(), faults.end(), [&](const DataFault& f) {
+                return f.message.find(c.message) != std::string::npos;
+            });
+            const bool where = std::any_of(faults.begin(), faults.end(), [&](const DataFault& f) {
+                return f.file == Name(c.file) && f.jsonPath == c.jsonPath && f.message.find(c.message) != std::string::npos;
+            });
+            const std::string shown = faults.size() > 5 ? Lines({faults.begin(), faults.begin() + 5}) + "...\n" : Lines(faults);
+            if (extra) {
+                EXPECT_TRUE(where) << "expected " << Name(c.file) << ": " << c.jsonPath << ": ..." << c.message
+                                   << "...\ngot:\n" << shown;
+                EXPECT_EQ(fresh.ObjectCount(), 0u);
+            } else {
+                EXPECT_FALSE(named) << shown;
+            }
+        }
+    }
+}
+
+// Hostile files that stay well-formed end quickly with a fault, in memory linear in their size.
+TEST_F(DataLoaderTest, HostileShapesEndInAFaultNotACrash) {
+    struct Hostile {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::string message;
+    };
+    std::map<std::string, std::string> doubling{{"scene.json", R"({"objects": [{"template": "d0.json"}]})"}};
+    for (int i = 0; i < 40; ++i)
+        doubling["d" + std::to_string(i) + ".json"] =
+            R"({"name": "D", "children": [{"template": "d)" + std::to_string(i + 1) + R"(.json"}, {"template": "d)" +
+            std::to_string(i + 1) + R"(.json"}]})";
+    doubling["d40.json"] = R"({"name": "Leaf"})";
+    const std::vector<Hostile> cases = {
+        {"a megabyte of open lists", {{"scene.json", std::string(DataLimits::MAX_FILE_BYTES, '[')}}, "nested deeper than"},
+        {"files that each place the next twice", doubling, "builds more than 50000 objects"},
+        {"a thousand failing references to a thousand siblings",
+         {{"scene.json", [] {
+               std::string text = R"({"objects": [)";
+               for (int i = 0; i < 1000; ++i)
+                   text += std::string(i ? ", " : "") + R"({"name": "N)" + std::to_string(i) +
+                           R"(", "components": [{"type": "Probe", "target": "M)" + std::to_string(i) + R"("}]})";
+               return text + "]}";
+           }()}},
+         "more faults in this file"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        for (const auto& [path, text] : c.files) Write(path, text);
+        Scene fresh;
+        const auto faults = DataLoader::LoadScene(data / "scene.json", fresh, registry);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const DataFault& f) { return f.message.find(c.message) != std::string::npos; }))
+            << Lines(faults);
+        EXPECT_LE(faults.size(), 2 * (DataLimits::MAX_FAULTS_SHOWN + 1));
+    }
+}
+
+// A fault line never carries the data's control characters to the terminal.
+TEST_F(DataLoaderTest, ControlCharactersOfTheDataAreEscapedInFaultLines) {
+    const fs::path file = Write("scene.json", "{\"objects\": [{\"nam\\u001b[2Je\": 1, \"components\": [{\"type\": \"\\u0007Pro\\u009bbe\"}]}]}");
+    const auto faults = DataLoader::LoadScene(file, scene, registry);
+    ASSERT_EQ(faults.size(), 2u) << Lines(faults);
+    for (const DataFault& f : faults)
+        for (const char c : f.Line()) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << f.Line();
+    EXPECT_NE(faults[0].Line().find("nam\\x1b[2Je"), std::string::npos) << faults[0].Line();
+    EXPECT_NE(faults[1].Line().find("\\x07Pro\\xc2\\x9bbe"), std::string::npos) << faults[1].Line();
 }
 
 // --- check-data ---

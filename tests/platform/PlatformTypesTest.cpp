@@ -158,7 +158,7 @@ TEST_F(PlatformTypesTest, OutOfRangeValuesAreRefusedAtTheirField) {
         {R"({ "type": "Text", "fontSize": 0 })", "/fontSize"},
         {R"({ "type": "Joystick", "radius": -5 })", "/radius"},
         {R"({ "type": "FollowCameraRig", "positionSmoothTime": -1 })", "/positionSmoothTime"},
-        {R"({ "type": "MeshRenderer", "shape": "Cone" })", "/shape"},
+        {R"({ "type": "MeshRenderer", "shape": "Pyramid" })", "/shape"},
     };
     for (const Case& c : cases) {
         Scene fresh;

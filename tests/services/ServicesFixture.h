@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 
@@ -13,8 +13,8 @@ constexpr float FRAME = 0.02f;
 
 class ServicesTestBase {
 public:
-    ServicesTestBase() : services(Platform::Services::InstallForTests()) { Gameplay::ResetStaticState(); }
-    ~ServicesTestBase() { Gameplay::ResetStaticState(); }
+    ServicesTestBase() : services(Platform::Services::InstallForTests()) { Platform::RunStatics::ResetAll(); }
+    ~ServicesTestBase() { Platform::RunStatics::ResetAll(); }
 
     /// Runs whole seconds of game time in fixed frames.
     void RunSeconds(float seconds) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "progress/RandomNoRepeate.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "ui/ColorManager.h"
@@ -25,9 +25,9 @@ class ColorManagerTest : public ::testing::Test {
 protected:
     ColorManagerTest() {
         Platform::Services::InstallForTests();
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
     }
-    ~ColorManagerTest() override { ResetStaticState(); }
+    ~ColorManagerTest() override { Platform::RunStatics::ResetAll(); }
     /// A manager with `count` sets, after its first frame (its first pick).
     ColorManager* Make(int count, bool force = false, int number = 0) {
         ColorManager* m = scene.CreateObject("Color Sets")->AddComponent<ColorManager>();
@@ -69,7 +69,7 @@ TEST_F(ColorManagerTest, ForcedSets) {
     };
     for (const Case& c : {Case{1, true}, Case{5, false}, Case{3, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.number);
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         ColorManager* m = Make(3, true, c.number);
         EXPECT_EQ(ColorManager::Instance(), m);
         std::vector<int> picks = Picks(m, 5);
@@ -100,7 +100,7 @@ TEST_F(ColorManagerTest, ForcingUsesUpTheRandomPool) {
     forced->ChangeColorSet();
     const int third = forced->CurrentColorSet();
     // A fresh manager with the same random stream draws the same three indices.
-    ResetStaticState();
+    Platform::RunStatics::ResetAll();
     Platform::Services::InstallForTests();
     Platform::Scene other;
     ColorManager* plain = other.CreateObject("Color Sets")->AddComponent<ColorManager>();

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "platform/PanelGroup.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -60,13 +60,13 @@ class EndScreensTest : public ::testing::TestWithParam<const char*> {
 protected:
     EndScreensTest() {
         Platform::Services::InstallForTests();
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         e = std::string(GetParam()) == "Complete" ? Make<CompleteScreen>(scene, "Complete Screen")
                                                   : Make<LosingScreen>(scene, "Losing Screen");
         e.screen->OnEnableAll.Add(Platform::Delegate<bool>::FromFunction([this](bool v) { heard.push_back(v); }));
         scene.Tick(FRAME);  // the first frame fixes the wait and folds the content away
     }
-    ~EndScreensTest() override { ResetStaticState(); }
+    ~EndScreensTest() override { Platform::RunStatics::ResetAll(); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) scene.Tick(FRAME);
     }

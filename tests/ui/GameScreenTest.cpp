@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
@@ -25,7 +25,7 @@ class GameScreenTest : public ::testing::Test {
 protected:
     GameScreenTest() {
         Platform::Services::InstallForTests();
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         Platform::SceneObject* root = scene.CreateObject("Game Screen");
         screen = root->AddComponent<GameScreen>();
         group = root->AddComponent<Platform::PanelGroup>();
@@ -51,7 +51,7 @@ protected:
         overlay->SetDuration(0.4f);
         screen->SetWidgets({overlay, level, next, helicopter, wave, besideBar, bar, counter, turrets, coins, nullptr});
     }
-    ~GameScreenTest() override { ResetStaticState(); }
+    ~GameScreenTest() override { Platform::RunStatics::ResetAll(); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) scene.Tick(FRAME);
     }

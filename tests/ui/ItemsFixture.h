@@ -11,7 +11,7 @@
 
 #include "combat/Character.h"
 #include "turrets/ConstructionLearn.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
@@ -134,7 +134,7 @@ struct TypePlan {
 class ItemsTestBase : public ::testing::Test {
 protected:
     ItemsTestBase() : services(Platform::Services::InstallForTests()) {
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         SceneObject* cameraObject = scene.CreateObject("Camera");
         cameraObject->SetPosition(Vec3(0.0f, 11.0f, -11.0f));
         cameraObject->SetEulerAngles(Vec3(45.0f, 0.0f, 0.0f));
@@ -150,7 +150,7 @@ protected:
                       {HealthTemplate(), ActivationTemplate(), UpgradeTemplate(), FirstLearningTemplate(),
                        SecondLearningTemplate()});
     }
-    ~ItemsTestBase() override { ResetStaticState(); }
+    ~ItemsTestBase() override { Platform::RunStatics::ResetAll(); }
 
     static constexpr Vec3 AWAY{0.0f, 0.0f, -30.0f};
 

@@ -27,8 +27,8 @@ TEST_F(LearningItemsTest, FirstItemOnlyLetsTheFirstTypeBeBuilt) {
     EXPECT_TRUE(item.LearningArrow()->IsShown());
     WalkTo(site);
     EXPECT_TRUE(item.IsShown());
-    EXPECT_EQ(item.LeftZeButton()->Image()->Color(), ZeButton::DISABLED_TINT);
-    EXPECT_EQ(item.RightZeButton()->Image()->Color(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(item.LeftZeButton()->Image()->Tint(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(item.RightZeButton()->Image()->Tint(), ZeButton::DISABLED_TINT);
     item.LeftZeButton()->Click();
     item.RightZeButton()->Click();
     EXPECT_EQ(item.CurrentConstructionType(), ConstructionType::First);

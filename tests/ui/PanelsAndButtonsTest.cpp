@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Settings.h"
 #include "platform/Image.h"
 #include "platform/PanelGroup.h"
@@ -23,14 +23,14 @@ constexpr float FRAME = 0.05f;
 class PanelsAndButtonsTest : public ::testing::Test {
 protected:
     PanelsAndButtonsTest() : services(Platform::Services::InstallForTests()) {
-        ResetStaticState();
+        Platform::RunStatics::ResetAll();
         Platform::SceneObject* o = scene.CreateObject("Panel");
         group = o->AddComponent<Platform::PanelGroup>();
         panel = o->AddComponent<CanvasGroupBased>();
         panel->SetCanvasGroup(group);
         panel->OnEnableAll.Add(Platform::Delegate<bool>::FromFunction([this](bool v) { heard.push_back(v); }));
     }
-    ~PanelsAndButtonsTest() override { ResetStaticState(); }
+    ~PanelsAndButtonsTest() override { Platform::RunStatics::ResetAll(); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) scene.Tick(FRAME);
     }
@@ -141,25 +141,38 @@ TEST_F(ButtonTest, TapsCountOnlyWhileInteractable) {
     scene.Tick(FRAME);
     button->Click();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(image->Color(), (Platform::Color{0.2f, 0.7f, 0.3f, 1.0f}));  // the first frame leaves the tint
+    EXPECT_EQ(image->Tint(), Platform::Color{});  // the first frame leaves the tint
     button->SetInteractable(false);
     button->Click();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(image->Color(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(image->Tint(), ZeButton::DISABLED_TINT);
     button->SetInteractable(true);
     button->Click();
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(image->Color(), ZeButton::ENABLED_TINT);
+    EXPECT_EQ(image->Tint(), ZeButton::ENABLED_TINT);
+}
+
+// The tint is over the authored colour: enabled draws the authored green, disabled a darker
+// green; the authored colour itself never changes (a white bar would lose its white caption).
+TEST_F(ButtonTest, TheTintDarkensTheAuthoredColourInsteadOfReplacingIt) {
+    const Platform::Color green{0.2f, 0.7f, 0.3f, 1.0f};
+    scene.Tick(FRAME);
+    button->SetInteractable(true);
+    EXPECT_EQ(image->Color(), green);
+    EXPECT_EQ(image->DrawnColor(), green);
+    button->SetInteractable(false);
+    EXPECT_EQ(image->Color(), green);
+    EXPECT_EQ(image->DrawnColor(), (Platform::Color{0.1f, 0.35f, 0.15f, 1.0f}));
 }
 
 // Disabled before its first frame: grey at once, enabled again by the first frame, still grey.
 TEST_F(ButtonTest, DisabledBeforeItsFirstFrameComesBackEnabledButGrey) {
     button->SetInteractable(false);
     EXPECT_EQ(button->Image(), image);  // found on its own object
-    EXPECT_EQ(image->Color(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(image->Tint(), ZeButton::DISABLED_TINT);
     scene.Tick(FRAME);
     EXPECT_TRUE(button->Interactable());
-    EXPECT_EQ(image->Color(), ZeButton::DISABLED_TINT);
+    EXPECT_EQ(image->Tint(), ZeButton::DISABLED_TINT);
     button->Click();
     EXPECT_EQ(clicks, 1);
 }

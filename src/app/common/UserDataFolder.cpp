@@ -18,6 +18,14 @@ std::filesystem::path UserDataFolderFor(const char* xdgDataHome, const char* hom
     return {};
 }
 
+std::filesystem::path UserCacheFolderFor(const char* xdgCacheHome, const char* home) {
+    const std::filesystem::path xdg = xdgCacheHome ? xdgCacheHome : "";
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / FOLDER;
+    const std::filesystem::path h = home ? home : "";
+    if (!h.empty() && h.is_absolute()) return h / ".cache" / FOLDER;
+    return {};
+}
+
 std::filesystem::path UserDataFolder() {
     std::filesystem::path folder = UserDataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty()) return folder;

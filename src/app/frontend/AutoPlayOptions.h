@@ -21,6 +21,9 @@ struct AutoPlayOptions {
     int attempts = 3;
     /// Seconds of game time one attempt may take before the player restarts it.
     double attemptSeconds = 900.0;
+    /// Seconds between a level's end screen being ready and the tap, on top of the reaction time
+    /// (the screens tool reads longer, to see the helicopter leave).
+    double screenReadingSeconds = 0.5;
     /// Another data folder to play (a designer's, a test's); empty for the game's own.
     std::string dataFolder;
     std::string recordFile;

@@ -27,8 +27,6 @@ constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
     {0.15, 3.4f, true, true, true},
 };
 
-// Seconds between a level's end screen being ready and the tap, on top of the reaction time.
-constexpr double SCREEN_READING = 0.5;
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
 constexpr float UPGRADE_CALM_DISTANCE = 9.0f;
 // A walk that gains less than STUCK_DISTANCE metres in STUCK_SECONDS side-steps for DETOUR_SECONDS.
@@ -59,8 +57,8 @@ void Tap(const ButtonView& button, double delay, Intents& out) {
 
 }  // namespace
 
-AutoPlayPolicy::AutoPlayPolicy(int skill, std::uint32_t seed)
-    : skill(std::clamp(skill, 0, AutoPlayOptions::MAX_SKILL)), rng(seed) {}
+AutoPlayPolicy::AutoPlayPolicy(int skill, std::uint32_t seed, double screenReading)
+    : skill(std::clamp(skill, 0, AutoPlayOptions::MAX_SKILL)), screenReading(screenReading), rng(seed) {}
 
 double AutoPlayPolicy::Reaction() const { return SkillOf(skill).reaction; }
 
@@ -77,7 +75,7 @@ void AutoPlayPolicy::LevelLoaded() {
 
 Intents AutoPlayPolicy::OnEndScreens(const EndScreensView& view) const {
     Intents out;
-    const double delay = Reaction() + SCREEN_READING;
+    const double delay = Reaction() + screenReading;
     if (view.next.Usable()) Tap(view.next, delay, out);
     if (view.restart.Usable()) Tap(view.restart, delay, out);
     return out;

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "app/frontend/AutoPlayOptions.h"
 #include "platform/Math.h"
 #include "turrets/ConstructionType.h"
 
@@ -108,7 +109,9 @@ struct Intents {
 
 class AutoPlayPolicy {
 public:
-    AutoPlayPolicy(int skill, std::uint32_t seed);
+    /// `screenReading`: seconds between an end screen being ready and the tap, on top of the
+    /// reaction time.
+    AutoPlayPolicy(int skill, std::uint32_t seed, double screenReading = AutoPlayOptions{}.screenReadingSeconds);
 
     /// The game was started afresh: look at once.
     void GameStarted();
@@ -143,6 +146,7 @@ private:
     bool HoldBarrelDistance(const FieldView& view, Intents& out);
 
     int skill;
+    double screenReading;
     std::mt19937 rng;
     double nextDecision = 0.0;
     std::vector<Platform::Vec3> path;

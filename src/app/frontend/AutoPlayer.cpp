@@ -10,7 +10,7 @@
 #include "combat/FinishTrigger.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
-#include "flow/ResetStaticState.h"
+#include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Joystick.h"
 #include "platform/Navigation.h"
@@ -63,7 +63,7 @@ private:
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options, Platform::ScriptedKeyboard& keyboard, const ScreenSize& screen)
-    : options(options), keyboard(keyboard), screen(screen), policy(options.skill, options.seed), tape(options.keepTape) {
+    : options(options), keyboard(keyboard), screen(screen), policy(options.skill, options.seed, options.screenReadingSeconds), tape(options.keepTape) {
     main.SetDataFolder(options.dataFolder);
 }
 
@@ -80,7 +80,7 @@ bool AutoPlayer::Start(std::vector<InputEvent> replay) {
     Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER,
                                                   firstAsked);
     // A run in a process that played before starts from the same state as a fresh process.
-    Gameplay::ResetStaticState();
+    Platform::RunStatics::ResetAll();
     scene = std::make_unique<Platform::Scene>();
     if (!main.Load(*scene, screen)) return false;
     freshScene = true;
@@ -121,7 +121,7 @@ bool AutoPlayer::StartGameAt(int index) {
         if (scene) playedBefore += scene->GetTime().time;
         input.reset();
         scene.reset();
-        Gameplay::ResetStaticState();
+        Platform::RunStatics::ResetAll();
         // As a person reopening the game at that level: the stored index is where the game starts.
         preferences.SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, index);
         scene = std::make_unique<Platform::Scene>();

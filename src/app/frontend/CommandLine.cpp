@@ -149,6 +149,12 @@ struct GameLine {
             ->type_name("WIDTHxHEIGHT");
         AddDataFolder(app, o.dataFolder);
         AddLogLevel(app, o.logLevel);
+        app.add_flag("--dev", o.developmentKeys,
+                     "development keys: Space completes the level, Backspace loses it (ignored without --dev)");
+        app.add_option("--screens", o.screensFolder,
+                       "takes the fixed set of screenshots (make screens) into this folder while the automatic "
+                       "player plays seed 1, then quits")
+            ->type_name("DIR");
         CLI::Option* autoplay =
             app.add_flag("--autoplay", o.autoplay,
                          "the automatic player plays in the window through its own mouse events, progress kept in "

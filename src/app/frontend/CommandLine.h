@@ -20,6 +20,10 @@ struct GameOptions {
     int windowHeight = 0;
     /// Another data folder to play; empty for the game's own.
     std::string dataFolder;
+    /// Lets the development keys through: Space completes, Backspace loses the level.
+    bool developmentKeys = false;
+    /// Non-empty: the screens tool's pictures go into this folder, and the game quits.
+    std::string screensFolder;
     /// The automatic player plays in the window, with `play`'s playing options.
     bool autoplay = false;
     AutoPlayOptions play;

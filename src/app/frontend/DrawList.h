@@ -15,8 +15,9 @@ using Platform::Vec2;
 using Platform::Vec3;
 
 /// Unit shapes, centred on their origin: box 1 x 1 x 1, sphere of diameter 1, capsule and
-/// cylinder of radius 0.5 and height 2 along y, plane of 10 x 10 facing +y.
-enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane, Count };
+/// cylinder of radius 0.5 and height 2 along y, plane of 10 x 10 facing +y, rounded box 1 x 1 x 1
+/// with bevelled edges, cone of base radius 0.5 and height 2 along y, tip up.
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Plane, RoundedBox, Cone, Count };
 
 struct ShapeItem {
     ShapeKind kind = ShapeKind::Box;

@@ -1,5 +1,6 @@
 #include "app/frontend/FrontEndServices.h"
 
+#include "app/common/FileNavMeshStore.h"
 #include "app/common/FilePreferenceStore.h"
 #include "app/common/SystemNetworkReachability.h"
 
@@ -44,6 +45,9 @@ std::shared_ptr<Platform::ScriptedKeyboard> InstallServices(RunMode mode, std::s
         s.reachability = std::make_shared<Platform::FixedReachability>(Platform::Reachability::ViaLocalAreaNetwork);
         s.preferences = std::make_shared<Platform::MemoryPreferenceStore>();
     }
+    // Built meshes depend on nothing but the level's geometry, so the headless runs share them too.
+    if (const std::filesystem::path meshes = FileNavMeshStore::DefaultFolder(); !meshes.empty())
+        s.navMeshes = std::make_shared<FileNavMeshStore>(meshes);
     Platform::Services::Install(s);
     return keyboard;
 }

@@ -15,24 +15,36 @@ HeldKeys HeldFromScancodes(const unsigned char* state, int count) {
     return keys;
 }
 
+namespace {
+struct KeyCode {
+    SDL_Scancode code;
+    Platform::Key key;
+};
+constexpr KeyCode KEYS[] = {
+    {SDL_SCANCODE_SPACE, Platform::Key::Space}, {SDL_SCANCODE_BACKSPACE, Platform::Key::Backspace},
+    {SDL_SCANCODE_ESCAPE, Platform::Key::Escape}, {SDL_SCANCODE_F11, Platform::Key::F11},
+    {SDL_SCANCODE_F12, Platform::Key::F12},     {SDL_SCANCODE_W, Platform::Key::W},
+    {SDL_SCANCODE_A, Platform::Key::A},         {SDL_SCANCODE_S, Platform::Key::S},
+    {SDL_SCANCODE_D, Platform::Key::D},         {SDL_SCANCODE_UP, Platform::Key::Up},
+    {SDL_SCANCODE_DOWN, Platform::Key::Down},   {SDL_SCANCODE_LEFT, Platform::Key::Left},
+    {SDL_SCANCODE_RIGHT, Platform::Key::Right},
+};
+}  // namespace
+
 std::optional<Platform::Key> KeyFromScancode(SDL_Scancode code) {
-    using Platform::Key;
-    switch (code) {
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_F12: return Key::F12;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        default: return std::nullopt;
-    }
+    for (const KeyCode& k : KEYS)
+        if (k.code == code) return k.key;
+    return std::nullopt;
+}
+
+SDL_Scancode ScancodeOf(Platform::Key key) {
+    for (const KeyCode& k : KEYS)
+        if (k.key == key) return k.code;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+bool KeyReachesGame(Platform::Key key, bool developmentKeys) {
+    return developmentKeys || (key != Platform::Key::Space && key != Platform::Key::Backspace);
 }
 
 }  // namespace App

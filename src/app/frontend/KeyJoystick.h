@@ -21,4 +21,11 @@ HeldKeys HeldFromScancodes(const unsigned char* state, int count);
 /// The development key of a scancode, if it is one the game listens to.
 std::optional<Platform::Key> KeyFromScancode(SDL_Scancode code);
 
+/// The scancode of a key the game listens to (the screens tool types through SDL's queue).
+SDL_Scancode ScancodeOf(Platform::Key key);
+
+/// Whether a pressed key goes on to the game: Space (complete) and Backspace (lose) are
+/// development keys, let through only when the game was started with --dev.
+bool KeyReachesGame(Platform::Key key, bool developmentKeys);
+
 }  // namespace App

@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/ParticleItems.h"
-#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -34,16 +33,19 @@ ShapeKind ToKind(Platform::MeshShape shape) {
         case Platform::MeshShape::Capsule: return ShapeKind::Capsule;
         case Platform::MeshShape::Cylinder: return ShapeKind::Cylinder;
         case Platform::MeshShape::Plane: return ShapeKind::Plane;
+        case Platform::MeshShape::RoundedBox: return ShapeKind::RoundedBox;
+        case Platform::MeshShape::Cone: return ShapeKind::Cone;
     }
     return ShapeKind::Box;
 }
 
-// The renderer's unit meshes are not all one metre: capsule and cylinder are 2 m tall and the
+// The renderer's unit meshes are not all one metre: capsule, cylinder and cone are 2 m tall and the
 // plane is 10 m wide, so a mesh renderer's size of 1 first shrinks them to one metre.
 Mat4 UnitToMetre(ShapeKind kind) {
     switch (kind) {
         case ShapeKind::Capsule:
-        case ShapeKind::Cylinder: return glm::scale(Mat4(1.0f), Vec3(1.0f, 0.5f, 1.0f));
+        case ShapeKind::Cylinder:
+        case ShapeKind::Cone: return glm::scale(Mat4(1.0f), Vec3(1.0f, 0.5f, 1.0f));
         case ShapeKind::Plane: return glm::scale(Mat4(1.0f), Vec3(0.1f, 1.0f, 0.1f));
         default: return Mat4(1.0f);
     }
@@ -60,6 +62,15 @@ bool SameName(const std::string& a, const char* b) {
 
 Color Faded(Color c, float opacity) {
     c.a *= std::clamp(opacity, 0.0f, 1.0f);
+    return c;
+}
+
+// A part's colour mixed toward white by its hit flash, its alpha faded with its body.
+Color Flashed(Color c, const FigurePoser::Shade& shade) {
+    c.r += (1.0f - c.r) * shade.flash;
+    c.g += (1.0f - c.g) * shade.flash;
+    c.b += (1.0f - c.b) * shade.flash;
+    c.a *= shade.opacity;
     return c;
 }
 
@@ -85,7 +96,7 @@ void ToAlign(Platform::TextAlignment a, HorizontalAlign& h, VerticalAlign& v) {
 UiItem ImageItem(const Platform::UiElement& e) {
     UiItem item;
     item.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
-    item.color = Faded(e.image->Color(), e.opacity);
+    item.color = Faded(e.image->DrawnColor(), e.opacity);
     item.fillMethod = ToFill(e.image->FillMethod());
     item.fillAmount = e.image->FillAmount();
     const std::string& picture = e.image->Picture();
@@ -163,7 +174,7 @@ void AddIconItems(const Platform::UiElement& e, const IconShape& icon, std::vect
     if (side <= 0.0f) return;
     const float left = e.rect.x + 0.5f * (e.rect.width - side);
     const float top = e.rect.y + 0.5f * (e.rect.height - side);
-    const Color base = Faded(e.image->Color(), e.opacity);
+    const Color base = Faded(e.image->DrawnColor(), e.opacity);
     for (std::size_t i = 0; i < icon.count; ++i) {
         const IconPart& p = icon.parts[i];
         UiItem item;
@@ -186,68 +197,9 @@ UiItem TextItem(const Platform::UiElement& e) {
     ToAlign(e.text->Alignment(), item.horizontal, item.vertical);
     return item;
 }
-// The animator a part answers to: on its own object or the nearest one above it.
-const Platform::Animator* AnimatorOf(const Platform::SceneObject& part, const Platform::SceneObject*& body) {
-    for (const Platform::SceneObject* o = &part; o; o = o->Parent())
-        if (const auto* a = o->GetComponent<Platform::Animator>()) {
-            body = o;
-            return a;
-        }
-    return nullptr;
-}
-
-// Seconds since the last firing of trigger `id`, or a negative number when it never fired.
-double SinceFired(const Platform::Animator& animator, int id, double now) {
-    const auto& fired = animator.FiredTriggers();
-    for (auto it = fired.rbegin(); it != fired.rend(); ++it)
-        if (it->id == id) return now - it->time;
-    return -1.0;
-}
 }  // namespace
 
-Mat4 SceneDrawer::PartPose(const Platform::MeshRenderer& renderer, double time) {
-    const Platform::Material& m = renderer.GetMaterial();
-    const float swing = m.GetFloat(POSE_SWING), bob = m.GetFloat(POSE_BOB), lunge = m.GetFloat(POSE_LUNGE),
-                fall = m.GetFloat(POSE_FALL);
-    if (swing == 0.0f && bob == 0.0f && lunge == 0.0f && fall == 0.0f) return Mat4(1.0f);
-    const Platform::SceneObject* body = nullptr;
-    const Platform::Animator* animator = AnimatorOf(renderer.Object(), body);
-    if (!animator || !body) return Mat4(1.0f);
-    static const int MOVEMENT = Platform::Animator::StringToHash("Movement");
-    static const int ATTACK = Platform::Animator::StringToHash("Attack");
-    static const int DEATH = Platform::Animator::StringToHash("Death");
-    constexpr float TAU = 6.2831853f;
-    Mat4 pose(1.0f);
-    // Dead: the whole body tips forward about its feet and lies still.
-    const double sinceDeath = SinceFired(*animator, DEATH, time);
-    if (sinceDeath >= 0.0) {
-        const float t = std::clamp(static_cast<float>(sinceDeath) / FALL_SECONDS, 0.0f, 1.0f);
-        const float eased = t * t * (3.0f - 2.0f * t);
-        // About the body's origin, expressed in the part's space.
-        const Mat4 partToBody = glm::inverse(body->LocalToWorld()) * renderer.Object().LocalToWorld();
-        const Mat4 tip = glm::rotate(Mat4(1.0f), glm::radians(fall * eased), Vec3(1, 0, 0));
-        return glm::inverse(partToBody) * tip * partToBody;
-    }
-    // Walking: limbs swing in opposite phases and the body bobs twice a cycle.
-    if (animator->GetBool(MOVEMENT)) {
-        const float rate = m.GetFloat(POSE_STEP_RATE, 1.8f);
-        const float phase = TAU * (static_cast<float>(time) * rate + m.GetFloat(POSE_SWING_PHASE));
-        pose = glm::translate(pose, Vec3(0.0f, bob * std::abs(std::sin(phase)), 0.0f));
-        pose = glm::rotate(pose, glm::radians(swing * std::sin(phase)), Vec3(1, 0, 0));
-    }
-    // Attacking: a quick swing forward and back after the trigger, or a steady aim while the
-    // bool is held (the soldier's fire).
-    const double sinceAttack = SinceFired(*animator, ATTACK, time);
-    float strike = 0.0f;
-    if (sinceAttack >= 0.0 && sinceAttack < LUNGE_SECONDS)
-        strike = std::sin(3.1415927f * static_cast<float>(sinceAttack) / LUNGE_SECONDS);
-    else if (animator->GetBool(ATTACK))
-        strike = 0.5f;
-    if (strike != 0.0f) pose = glm::rotate(pose, glm::radians(lunge * strike), Vec3(1, 0, 0));
-    return pose;
-}
-
-void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
+void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) {
     list.Clear();
     AddCamera(scene, screen, list);
     AddShapes(scene, list);
@@ -278,14 +230,16 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
     list.lighting.shadowRadius = SHADOW_RADIUS;
 }
 
-void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) const {
+void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) {
+    poser.BeginFrame(scene);
     for (const Platform::MeshRenderer* renderer : scene.FindObjectsOfType<Platform::MeshRenderer>()) {
         const Platform::Material& material = renderer->GetMaterial();
+        const FigurePoser::Shade shade = poser.ShadeOf(*renderer);
+        if (shade.opacity <= 0.0f) continue;
         ShapeItem item;
         item.kind = ToKind(renderer->Shape());
-        item.model = renderer->Object().LocalToWorld() * PartPose(*renderer, scene.GetTime().time) *
-                     renderer->ShapeMatrix() * UnitToMetre(item.kind);
-        item.color = material.MainColor();
+        item.model = poser.World(renderer->Object()) * renderer->ShapeMatrix() * UnitToMetre(item.kind);
+        item.color = Flashed(material.MainColor(), shade);
         item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
         item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
         list.shapes.push_back(item);

@@ -101,6 +101,56 @@ MeshData Cylinder(int detail) {
     return m;
 }
 
+// A cone: a slanted side from the base's rim up to the tip, and the base.
+MeshData Cone(int detail) {
+    MeshData m;
+    // The side's normal leans out by the slope: radius 0.5 over height 2.
+    const float nr = 2.0f / std::sqrt(4.25f), ny = 0.5f / std::sqrt(4.25f);
+    Revolve(m, {{0.0f, 1.0f, nr, ny}, {0.5f, -1.0f, nr, ny}}, detail);
+    Revolve(m, {{0.5f, -1.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f, -1.0f}}, detail);
+    return m;
+}
+
+// A box whose edges and corners are cut by a bevel of `BEVEL` (a share of the side): each face is
+// a grid through its bevel lines, and every grid point is pulled onto the rounded box.
+MeshData RoundedBox() {
+    constexpr float BEVEL = 0.14f;
+    const float inner = 0.5f - BEVEL;
+    const float stops[] = {-0.5f, -inner, inner, 0.5f};
+    auto place = [&](const Vec3& p) {
+        const Vec3 core = glm::clamp(p, Vec3(-inner), Vec3(inner));
+        const Vec3 out = p - core;
+        const float len = glm::length(out);
+        const Vec3 n = len > 1e-6f ? out / len : Vec3(0.0f);
+        return std::make_pair(core + n * BEVEL, n);
+    };
+    MeshData m;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            Vec3 n(0.0f);
+            n[axis] = static_cast<float>(sign);
+            Vec3 u(0.0f), v(0.0f);
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = 1.0f;
+            if (sign < 0) std::swap(u, v);
+            const Vec3 c = n * 0.5f;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    Vec3 q[4];
+                    const float us[] = {stops[i], stops[i + 1], stops[i + 1], stops[i]};
+                    const float vs[] = {stops[j], stops[j], stops[j + 1], stops[j + 1]};
+                    Vec3 normal(0.0f);
+                    for (int k = 0; k < 4; ++k) {
+                        const auto placed = place(c + u * us[k] + v * vs[k]);
+                        q[k] = placed.first;
+                        normal += placed.second;
+                    }
+                    AddQuad(m, q[0], q[1], q[2], q[3], glm::normalize(normal));
+                }
+        }
+    return m;
+}
+
 void SmoothNormals(MeshData& m) {
     std::map<std::tuple<int, int, int>, Vec3> sums;
     auto key = [](const Vec3& p) {
@@ -124,6 +174,8 @@ MeshData BuildShapeMesh(ShapeKind kind, int detail) {
         case ShapeKind::Capsule: m = Capsule(detail); break;
         case ShapeKind::Cylinder: m = Cylinder(detail); break;
         case ShapeKind::Plane: m = Plane(); break;
+        case ShapeKind::RoundedBox: m = RoundedBox(); break;
+        case ShapeKind::Cone: m = Cone(detail); break;
         case ShapeKind::Count: break;
     }
     SmoothNormals(m);

@@ -20,6 +20,8 @@ constexpr const char* TITLE = "Soldier Zones";
 // While the window has no focus the game stands still and wakes this often to redraw.
 constexpr int PAUSED_WAIT_MS = 100;
 constexpr int DEFAULT_FRAME_RATE = 60;
+// The screens tool's fixed frame time, so that one seed gives the same pictures on every run.
+constexpr float SCREENS_FRAME = 1.0f / 60.0f;
 
 double Seconds(std::uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -42,6 +44,13 @@ void GameApp::SetAutoplay(const AutoPlayOptions& options) {
     autoplayOptions.dataFolder = mainScene.DataFolder().string();
     // A run of hours must not keep every input it gave.
     autoplayOptions.keepTape = false;
+}
+
+void GameApp::SetScreens(const std::filesystem::path& folder) {
+    SetAutoplay(ScreenShots::PlayerOptions());
+    screensFolder = folder;
+    // The losing screen is reached with the development key, as a developer would.
+    developmentKeys = true;
 }
 
 bool GameApp::Open() {
@@ -67,7 +76,15 @@ bool GameApp::Open() {
     }
     if (!renderer->Font().IsLoaded()) Platform::Log(Platform::LogLevel::Warning, "game: no font found; text is not drawn");
     StartSound();
-    if (autoplay) return StartAutoplay();
+    if (autoplay) {
+        if (!screensFolder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(screensFolder, error);
+            screenShots = std::make_unique<ScreenShots>(windowWidth >= windowHeight ? "landscape_" : "portrait_",
+                                                        SCREENS_FRAME);
+        }
+        return StartAutoplay();
+    }
 
     input = std::make_unique<SceneInput>(*scene);
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -130,7 +147,7 @@ int GameApp::Run() {
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
         HandleEvents();
         if (!running) break;
-        const float dt = static_cast<float>(Seconds(frameStart - last));
+        const float dt = screenShots ? SCREENS_FRAME : static_cast<float>(Seconds(frameStart - last));
         last = frameStart;
         if (focus.Focused()) {
             if (SceneInput* in = CurrentInput()) {
@@ -147,6 +164,10 @@ int GameApp::Run() {
         }
         Platform::Scene* shown = CurrentScene();
         if (!shown) break;
+        if (screenShots) {
+            if (!ScreensFrame(screen, width, height)) running = false;
+            continue;
+        }
 
         drawer.Build(*shown, screen, list);
         reloadBanner.AddTo(list, screen, Seconds(SDL_GetPerformanceCounter()), renderer->Font());
@@ -163,7 +184,54 @@ int GameApp::Run() {
     // A clean exit (window closed, quit asked) keeps the player's progress.
     SavePreferences();
     Close();
-    return 0;
+    return exitCode;
+}
+
+// One frame of the screens tool: the keys its table asks for go into SDL's queue as a person's
+// would, and only a frame that is to be kept is drawn. False once it is finished.
+bool GameApp::ScreensFrame(const Vec2& screen, int width, int height) {
+    Platform::Scene* shown = CurrentScene();
+    const ScreenShots::Step step = screenShots->AfterFrame(*shown, screen);
+    for (Platform::Key key : step.keys) PushKey(key);
+    if (!step.picture.empty()) {
+        drawer.Build(*shown, screen, list);
+        renderer->Draw(list, width, height);
+        SaveScreen(step.picture, width, height);
+        window->Swap();
+        ++framesDrawn;
+    }
+    if (screenShots->Done()) {
+        Platform::Log("screens: every picture taken");
+        return false;
+    }
+    const bool outOfTime = ++screensFrames > ScreenShots::MAX_FRAMES;
+    if ((player && player->Done()) || outOfTime) {
+        std::string missing;
+        for (const std::string& name : screenShots->Missing()) missing += " " + name;
+        Platform::Log("screens: the run ended without:" + missing);
+        exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+void GameApp::SaveScreen(const std::string& name, int width, int height) {
+    const std::filesystem::path file = screensFolder / (name + ".png");
+    if (WritePng(file, renderer->ReadPixels(width, height), width, height)) {
+        Platform::Log("screens: " + file.string());
+    } else {
+        Platform::Log("screens: cannot write " + file.string());
+        exitCode = 1;
+    }
+}
+
+void GameApp::PushKey(Platform::Key key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window->Handle());
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = ScancodeOf(key);
+    SDL_PushEvent(&event);
 }
 
 // The scene is loaded but has not run a frame, so no sound is missed; the player's settings move
@@ -257,7 +325,7 @@ void GameApp::HandleKeyDown(const SDL_KeyboardEvent& key) {
         return;
     }
     const auto mapped = KeyFromScancode(key.keysym.scancode);
-    if (!mapped) return;
+    if (!mapped || !KeyReachesGame(*mapped, developmentKeys)) return;
     keyboard->Press(*mapped);
     if (*mapped == Platform::Key::F11) window->ToggleFullscreen();
     if (*mapped == Platform::Key::F12) screenshotWanted = true;

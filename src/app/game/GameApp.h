@@ -13,6 +13,7 @@
 #include "app/frontend/MainScene.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SceneInput.h"
+#include "app/frontend/ScreenShots.h"
 #include "app/game/AudioDevice.h"
 #include "app/frontend/WindowFocus.h"
 #include "app/game/ReloadBanner.h"
@@ -39,6 +40,12 @@ public:
     /// window's own event queue, its progress stays in memory, and the game quits once it has
     /// played `options`' levels (a soak of the window, the renderer and the input path).
     void SetAutoplay(const AutoPlayOptions& options);
+    /// Lets the development keys (Space completes, Backspace loses the level) through; a normal
+    /// game ignores them.
+    void SetDevelopmentKeys(bool on) { developmentKeys = on; }
+    /// Takes the fixed set of screenshots (ScreenShots.h) into `folder` while the automatic player
+    /// plays with seed 1 at a fixed frame time, then quits: 0 when every picture was taken.
+    void SetScreens(const std::filesystem::path& folder);
     /// Runs until the window is closed or the process is asked to quit; the process exit code.
     int Run();
 
@@ -56,6 +63,9 @@ private:
     void Pace(std::uint64_t frameStart);
     bool StartAutoplay();
     void PushPointer(const InputEvent& e);
+    void PushKey(Platform::Key key);
+    bool ScreensFrame(const Vec2& screen, int width, int height);
+    void SaveScreen(const std::string& name, int width, int height);
     // The scene and input being played: the game's own, or the automatic player's of the moment.
     Platform::Scene* CurrentScene() const;
     SceneInput* CurrentInput() const;
@@ -81,6 +91,12 @@ private:
     WindowFocus focus;
     bool screenshotWanted = false;
     ReloadBanner reloadBanner;
+    bool developmentKeys = false;
+    // The screens tool: where the pictures go, and the table it works through.
+    std::filesystem::path screensFolder;
+    std::unique_ptr<ScreenShots> screenShots;
+    long screensFrames = 0;
+    int exitCode = 0;
     long framesDrawn = 0;
     double workSeconds = 0.0;
 };

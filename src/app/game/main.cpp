@@ -1,6 +1,6 @@
 // build/bin/game: the windowed game. `game --help` lists the options (declared in
-// app/frontend/CommandLine.cpp): another window size or data folder, and the automatic player
-// playing in the window.
+// app/frontend/CommandLine.cpp): another window size or data folder, the development keys, the
+// screens tool, and the automatic player playing in the window.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     App::GameApp app;
     app.SetWindowSize(options.windowWidth, options.windowHeight);
     if (!options.dataFolder.empty()) app.SetDataFolder(options.dataFolder);
+    app.SetDevelopmentKeys(options.developmentKeys);
     if (options.autoplay) app.SetAutoplay(options.play);
+    if (!options.screensFolder.empty()) app.SetScreens(options.screensFolder);
     return app.Run();
 }
