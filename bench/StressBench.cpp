@@ -1,30 +1,39 @@
-// One frame of a fight: many live enemies chasing the soldier over a navigation mesh (a flat
-// yard with some walls). Each enemy is built as the authored one is: nav agent, solid body,
-// reach trigger, animator, blood effects. The soldier walks a circle so the chase never settles.
-// BuildFight makes the scene; turrets (or anything else a fight holds) join it through its hooks.
-// With turrets: 30 sites of data/props/turret_site.json on a ring inside the soldier's circle,
-// built alternately as guns and cannons, firing their authored shots. Enemies here take the hits
-// and live on, so that the count stays what the benchmark says.
+// The fight at scale, as it is played: N enemies of data/enemies/enemy.json (their authored
+// health, speed and damage) run at the soldier of data/soldier/soldier.json, who stands in the
+// middle of a yard (80 x 80 m, walls round it and a dozen inside) and shoots by himself, with 30
+// turret sites of data/props/turret_site.json built round him, guns and cannons firing their
+// authored shots, under the main scene's physics settings (data/physics.json). Every enemy killed
+// is replaced at once by a new one from one of the eight portals near the yard's walls, so that N
+// enemies are alive in every frame; the soldier's health is refilled before each frame so that he
+// never falls.
+//
+// BM_StressFrame/N warms up for WARM_UP_SECONDS of game time, until the crowd has closed in on
+// the soldier and the turrets, then times TIMED_FRAMES single frames. Counters: p50_ms, p99_ms and
+// max_ms of those frames; trigger_pairs and broadphase_pairs (means per physics step);
+// kills_per_s; and the crowd at the end: nearest_m (mean distance from an enemy to its nearest
+// neighbour) and overlaps (pairs of enemies closer than one body diameter).
+// BM_StressApproach/N times the same number of frames from the first second on, while the crowd
+// is still running in.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/FrontEndTypes.h"
 #include "combat/Character.h"
 #include "enemies/Enemy.h"
-#include "platform/Animator.h"
 #include "platform/Collider.h"
-#include "platform/KinematicBody.h"
+#include "platform/DataLoader.h"
+#include "platform/Joystick.h"
 #include "platform/NavAgent.h"
 #include "platform/NavigationSource.h"
 #include "platform/NavigationSurface.h"
-#include "platform/DataLoader.h"
-#include "platform/ParticleEffect.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -40,34 +49,70 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 constexpr float YARD_SIZE = 80.0f;
-constexpr float SOLDIER_CIRCLE = 8.0f;   // metres
-constexpr float SOLDIER_SPEED = 3.0f;    // metres per second
-constexpr int WARM_UP_FRAMES = 60;
-// Health no turret gets through in a benchmark's run.
-constexpr int UNKILLABLE = 1'000'000'000;
+// Game time before the timed frames of the steady fight: the last enemies placed, 38 m out, need
+// about 11 s to arrive and a few more to find their place in the queue.
+constexpr float WARM_UP_SECONDS = 20.0f;
+// Game time before the timed frames of the approach: every enemy is on its way.
+constexpr float APPROACH_WARM_UP_SECONDS = 1.0f;
+constexpr int TIMED_FRAMES = 600;
 constexpr int TURRET_COUNT = 30;
-constexpr float TURRET_RING = 5.0f;  // metres from the yard's centre
+constexpr float TURRET_RING = 5.0f;   // metres from the yard's centre
+constexpr int PORTAL_COUNT = 8;
+constexpr float PORTAL_RING = 34.0f;  // metres from the yard's centre, inside its walls
+constexpr float PORTAL_RANGE = 2.0f;  // half the side of a portal's square, as a spawner's range
+constexpr float FIRST_RING = 12.0f;   // metres: the enemies at the start stand in rings from here
+constexpr float RING_SPACING = 1.2f;  // metres between enemies, and between rings
+// An enemy's body: the agent's radius of data/enemies/enemy.json, twice.
+constexpr float BODY_DIAMETER = 0.8f;
 
-/// A fight in a yard: the scene, its level root, the soldier and the live enemies.
+std::filesystem::path Data() { return App::FindDataFolder(); }
+
+TemplateRef LoadTemplate(const char* file) {
+    static DataLoader loader(App::SceneTypes());
+    std::vector<DataFault> faults;
+    TemplateRef loaded = loader.LoadTemplate(Data() / file, faults);
+    return faults.empty() ? loaded : nullptr;
+}
+
+/// The fight: the scene, the soldier, the live enemies and where new ones come from.
 struct Fight {
     Scene scene;
     SceneObject* level = nullptr;
     Character* soldier = nullptr;
-    std::vector<Enemy*> enemies;
+    TemplateRef enemyTemplate;
+    std::vector<SceneObject*> portals;
+    std::vector<Ref<Enemy>> enemies;  // always `wanted` long; a dead one is replaced before a frame
     std::vector<Construction*> turrets;
-    float soldierAngle = 0.0f;  // radians along the soldier's circle
+    std::mt19937 random{20261224u};
+    long kills = 0;
 
-    /// Moves the soldier along his circle and runs one frame.
+    /// Replaces the dead, refills the soldier and runs one frame.
     void Frame() {
-        soldierAngle += SOLDIER_SPEED / SOLDIER_CIRCLE * DT;
-        soldier->Object().SetPosition(
-            Vec3(std::sin(soldierAngle) * SOLDIER_CIRCLE, 0.0f, std::cos(soldierAngle) * SOLDIER_CIRCLE));
+        for (Ref<Enemy>& enemy : enemies) {
+            if (enemy && !enemy->Killed()) continue;
+            ++kills;
+            enemy = Ref<Enemy>(Spawn());
+        }
+        if (soldier->Health() < Character::MAX_HEALTH) soldier->SetDamage(soldier->Health() - Character::MAX_HEALTH);
         scene.Tick(DT);
     }
-};
 
-/// What else a fight holds (turrets, barrels, ...), added to the level before its mesh is built.
-using FightExtras = std::function<void(Fight&)>;
+    /// A new enemy at a random point of a random portal's square, as a spawner places it.
+    Enemy* Spawn() {
+        SceneObject* portal = portals[std::uniform_int_distribution<std::size_t>(0, portals.size() - 1)(random)];
+        std::uniform_real_distribution<float> offset(-PORTAL_RANGE, PORTAL_RANGE);
+        const Vec3 at = portal->Position() + Vec3(offset(random), 0.0f, offset(random));
+        return Place(portal, at);
+    }
+
+    Enemy* Place(SceneObject* parent, const Vec3& at) {
+        SceneObject* o = scene.Instantiate(*enemyTemplate, parent);
+        o->SetPosition(at);
+        Enemy* enemy = o->GetComponent<Enemy>();
+        if (enemy) enemy->SetTarget(&soldier->Object());
+        return enemy;
+    }
+};
 
 void AddBox(Fight& f, const Vec3& position, const Vec3& size) {
     SceneObject* o = f.scene.CreateObject("Box", f.level);
@@ -76,60 +121,37 @@ void AddBox(Fight& f, const Vec3& position, const Vec3& size) {
     o->AddComponent<NavigationSource>();
 }
 
-ParticleEffect* AddEffect(Scene& scene, SceneObject* parent, const char* name) {
-    auto* effect = scene.CreateObject(name, parent)->AddComponent<ParticleEffect>();
-    effect->SetPlayOnAwake(false);
-    effect->Stop();
-    return effect;
+/// The 30 turret sites, built alternately as guns and cannons. The build time runs out before the
+/// mesh is made, so the turret models stand in it as they do in a level.
+bool AddTurrets(Fight& f) {
+    const TemplateRef site = LoadTemplate("props/turret_site.json");
+    if (!site) return false;
+    for (int i = 0; i < TURRET_COUNT; ++i) {
+        const float a = static_cast<float>(i) / TURRET_COUNT * 6.28318f;
+        SceneObject* o = f.scene.Instantiate(*site, f.level);
+        o->SetPosition(Vec3(std::sin(a) * TURRET_RING, 0.0f, std::cos(a) * TURRET_RING));
+        if (auto* turret = o->GetComponent<Construction>()) {
+            turret->Activate(i % 2 ? ConstructionType::Second : ConstructionType::First);
+            f.turrets.push_back(turret);
+        }
+    }
+    const int buildFrames = static_cast<int>((Construction::BUILD_SECONDS + 0.5f) / DT);
+    for (int i = 0; i < buildFrames; ++i) f.scene.Tick(DT);
+    return static_cast<int>(f.turrets.size()) == TURRET_COUNT;
 }
 
-/// An enemy as data/enemies/enemy.json makes it, chasing `target`.
-Enemy* AddEnemy(Fight& f, const Vec3& position, SceneObject* target) {
-    Scene& scene = f.scene;
-    SceneObject* o = scene.CreateObject("Enemy", f.level);
-    o->SetTag("Enemy");
-    o->SetLayer(11);
-    o->SetPosition(position);
-    auto* agent = o->AddComponent<NavAgent>();
-    agent->SetSpeed(3.0f);
-    agent->SetAngularSpeed(360.0f);
-    agent->SetAcceleration(12.0f);
-    agent->SetRadius(0.4f);
-    agent->SetHeight(1.8f);
-    agent->SetStoppingDistance(0.9f);
-    o->AddComponent<KinematicBody>();
-    auto* body = o->AddComponent<CapsuleCollider>();
-    body->SetRadius(0.4f);
-    body->SetHeight(1.8f);
-    body->SetCenter(Vec3(0.0f, 0.9f, 0.0f));
-    auto* reach = o->AddComponent<SphereCollider>();
-    reach->SetIsTrigger(true);
-    reach->SetRadius(1.1f);
-    reach->SetCenter(Vec3(0.0f, 0.9f, 0.0f));
-    SceneObject* graphics = scene.CreateObject("Body", o);
-    auto* animator = graphics->AddComponent<Animator>();
-    SceneObject* model = scene.CreateObject("Model", graphics);
-    model->SetLocalScale(Vec3(0.2f));
-    Enemy* enemy = o->AddComponent<Enemy>();
-    enemy->SetHealth(UNKILLABLE);
-    enemy->SetAttackDamage(0);  // the soldier must live through the whole run
-    enemy->SetTimeBetweenAttack(1.2f);
-    enemy->SetAgent(agent);
-    enemy->SetAnimator(animator);
-    enemy->SetGraphicContainer(graphics);
-    enemy->SetGraphic(model);
-    enemy->SetBloodPoolGrowingParticleSystem(AddEffect(scene, o, "Blood Pool"));
-    enemy->SetBloodDamageParticleSystem(AddEffect(scene, o, "Blood Splash"));
-    enemy->SetTarget(target);
-    return enemy;
-}
-
-/// Builds the yard (80 x 80 m, walls round it and a dozen inside), the soldier in the middle,
-/// `extras`, the navigation mesh, then `enemyCount` enemies in rings around the soldier; runs a
-/// second of the fight so that every enemy is on its way.
-std::unique_ptr<Fight> BuildFight(int enemyCount, const FightExtras& extras = {}) {
+/// The yard, the soldier, the turrets (with `turrets`), the mesh, then `enemyCount` enemies in
+/// rings round the soldier from 12 m outward. Null when the shipped data does not load.
+std::unique_ptr<Fight> BuildFight(int enemyCount, bool turrets) {
     Services::InstallForTests();
     auto f = std::make_unique<Fight>();
+    f->enemyTemplate = LoadTemplate("enemies/enemy.json");
+    const TemplateRef soldierTemplate = LoadTemplate("soldier/soldier.json");
+    if (!f->enemyTemplate || !soldierTemplate) return nullptr;
+    // The main scene's physics settings: which layers meet.
+    const TemplateRef physics = LoadTemplate("physics.json");
+    if (!physics) return nullptr;
+    f->scene.Instantiate(*physics);
     f->level = f->scene.CreateObject("Level");
     auto* surface = f->level->AddComponent<NavigationSurface>();
     AddBox(*f, {0.0f, -0.5f, 0.0f}, {YARD_SIZE, 1.0f, YARD_SIZE});
@@ -143,83 +165,119 @@ std::unique_ptr<Fight> BuildFight(int enemyCount, const FightExtras& extras = {}
         const float r = 18.0f + static_cast<float>(i % 3) * 5.0f;
         AddBox(*f, {std::sin(a) * r, 1.0f, std::cos(a) * r}, {i % 2 ? 6.0f : 0.5f, 2.0f, i % 2 ? 0.5f : 6.0f});
     }
-    SceneObject* soldier = f->scene.CreateObject("Soldier", f->level);
-    soldier->SetTag("Player");
-    soldier->SetLayer(9);
-    soldier->SetPosition(Vec3(0.0f, 0.0f, SOLDIER_CIRCLE));
-    soldier->AddComponent<SphereCollider>()->SetRadius(0.4f);
-    f->soldier = soldier->AddComponent<Character>();
-    if (extras) extras(*f);
+    for (int i = 0; i < PORTAL_COUNT; ++i) {
+        const float a = (static_cast<float>(i) + 0.5f) / PORTAL_COUNT * 6.28318f;
+        SceneObject* portal = f->scene.CreateObject("Portal", f->level);
+        portal->SetPosition(Vec3(std::sin(a) * PORTAL_RING, 0.0f, std::cos(a) * PORTAL_RING));
+        f->portals.push_back(portal);
+    }
+
+    SceneObject* soldier = f->scene.Instantiate(*soldierTemplate, f->level);
+    f->soldier = soldier->GetComponent<Character>();
+    if (!f->soldier) return nullptr;
+    f->soldier->Setup(f->scene.CreateObject("Joystick")->AddComponent<Joystick>());  // at rest: he shoots
+    f->soldier->AllowAttack = true;
+    if (turrets && !AddTurrets(*f)) return nullptr;
     surface->BuildNavMesh();
 
-    // Rings of enemies from 12 m outward, 1.2 m apart along each ring.
-    float ring = 12.0f;
+    float ring = FIRST_RING;
     int onRing = 0;
     for (int i = 0; i < enemyCount; ++i) {
-        const int slots = static_cast<int>(2.0f * 3.14159f * ring / 1.2f);
+        const int slots = static_cast<int>(6.28318f * ring / RING_SPACING);
         const float a = static_cast<float>(onRing) / static_cast<float>(slots) * 6.28318f;
-        f->enemies.push_back(AddEnemy(*f, {std::sin(a) * ring, 0.0f, std::cos(a) * ring}, soldier));
+        f->enemies.emplace_back(f->Place(f->level, {std::sin(a) * ring, 0.0f, std::cos(a) * ring}));
         if (++onRing == slots) {
             onRing = 0;
-            ring = std::min(ring + 1.2f, edge - 1.5f);
+            ring = std::min(ring + RING_SPACING, edge - 1.5f);
         }
     }
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) f->Frame();
     return f;
 }
 
-/// Adds TURRET_COUNT built turret sites from the shipped data to the fight: the site template,
-/// its authored turrets and shots. The build time runs out before the mesh is made, so the
-/// turret models stand in it as they do in a level.
-void AddTurrets(Fight& f) {
-    const std::filesystem::path data = App::FindDataFolder();
-    static DataLoader loader(App::SceneTypes());
-    std::vector<DataFault> faults;
-    const TemplateRef site = loader.LoadTemplate(data / "props" / "turret_site.json", faults);
-    if (!site || !faults.empty()) return;
-    for (int i = 0; i < TURRET_COUNT; ++i) {
-        const float a = static_cast<float>(i) / TURRET_COUNT * 6.28318f;
-        SceneObject* o = f.scene.Instantiate(*site, f.level);
-        o->SetPosition(Vec3(std::sin(a) * TURRET_RING, 0.0f, std::cos(a) * TURRET_RING));
-        if (auto* turret = o->GetComponent<Construction>()) {
-            turret->Activate(i % 2 ? ConstructionType::Second : ConstructionType::First);
-            f.turrets.push_back(turret);
-        }
+/// Mean distance from each live enemy to its nearest neighbour on the ground, and the pairs of
+/// them closer than a body diameter.
+struct Spacing {
+    double nearest = 0.0;
+    long overlaps = 0;
+};
+
+Spacing MeasureSpacing(const Fight& f) {
+    std::vector<Vec2> at;
+    for (const Ref<Enemy>& e : f.enemies)
+        if (e && !e->Killed()) at.emplace_back(e->Position().x, e->Position().z);
+    Spacing s;
+    if (at.size() < 2) return s;
+    // Sorted by x, each enemy looks at the others only while they can still be nearer.
+    std::sort(at.begin(), at.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        float best = std::numeric_limits<float>::infinity();
+        for (std::size_t j = i + 1; j < at.size() && at[j].x - at[i].x < best; ++j)
+            best = std::min(best, glm::distance(at[i], at[j]));
+        for (std::size_t j = i; j-- > 0 && at[i].x - at[j].x < best;) best = std::min(best, glm::distance(at[i], at[j]));
+        for (std::size_t j = i + 1; j < at.size() && at[j].x - at[i].x < BODY_DIAMETER; ++j)
+            if (glm::distance(at[i], at[j]) < BODY_DIAMETER) ++s.overlaps;
+        s.nearest += best;
     }
-    const int buildFrames = static_cast<int>((Construction::BUILD_SECONDS + 0.5f) / DT);
-    for (int i = 0; i < buildFrames; ++i) f.scene.Tick(DT);
+    s.nearest /= static_cast<double>(at.size());
+    return s;
 }
 
-void RunFight(benchmark::State& state, bool turrets) {
-    const auto fight = BuildFight(static_cast<int>(state.range(0)), turrets ? FightExtras(AddTurrets) : FightExtras{});
-    if (turrets && static_cast<int>(fight->turrets.size()) != TURRET_COUNT) {
-        state.SkipWithError("the turret site did not load");
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
+    const auto fight = BuildFight(static_cast<int>(state.range(0)), turrets);
+    if (!fight) {
+        state.SkipWithError("the shipped data did not load");
         return;
     }
-    for (auto _ : state) fight->Frame();
-    int onMesh = 0;
-    for (const Enemy* e : fight->enemies)
-        if (const auto* agent = e->Object().GetComponent<NavAgent>(); agent && agent->IsOnNavMesh()) ++onMesh;
+    for (int i = 0; i < static_cast<int>(warmUpSeconds / DT); ++i) fight->Frame();
+    const long killsBefore = fight->kills;
+    std::vector<double> frameMs;
+    frameMs.reserve(TIMED_FRAMES);
+    double triggerPairs = 0.0, broadphasePairs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fight->Frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        triggerPairs += static_cast<double>(fight->scene.GetPhysics().TriggerPairCount());
+        broadphasePairs += static_cast<double>(fight->scene.GetPhysics().BroadphasePairCount());
+    }
+    const double frames = static_cast<double>(frameMs.size());
+    const Spacing spacing = MeasureSpacing(*fight);
+    state.counters["p50_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["max_ms"] = *std::max_element(frameMs.begin(), frameMs.end());
+    state.counters["trigger_pairs"] = triggerPairs / frames;
+    state.counters["broadphase_pairs"] = broadphasePairs / frames;
+    state.counters["kills_per_s"] = static_cast<double>(fight->kills - killsBefore) / (frames * DT);
+    state.counters["nearest_m"] = spacing.nearest;
+    state.counters["overlaps"] = static_cast<double>(spacing.overlaps);
     state.counters["enemies"] = static_cast<double>(fight->enemies.size());
-    state.counters["onMesh"] = onMesh;
-    int firing = 0;
-    for (const Construction* t : fight->turrets)
-        if (t->Target()) ++firing;
-    int alive = 0;
-    for (const Enemy* e : fight->enemies)
-        if (!e->Object().IsDestroying()) ++alive;
-    state.counters["alive"] = alive;
-    state.counters["turrets"] = static_cast<double>(fight->turrets.size());
-    state.counters["firing"] = firing;
     state.counters["colliders"] = static_cast<double>(fight->scene.GetPhysics().ColliderCount());
 }
 
-// The fight with its 30 turrets, by the number of enemies: the cost should grow with it, no faster.
-void BM_StressFrame(benchmark::State& state) { RunFight(state, true); }
-BENCHMARK(BM_StressFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The steady fight with its 30 turrets, by the number of live enemies.
+void BM_StressFrame(benchmark::State& state) { RunFight(state, true, WARM_UP_SECONDS); }
+BENCHMARK(BM_StressFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(TIMED_FRAMES)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
-// The enemies alone, to tell their share from the turrets'.
-void BM_StressFrameNoTurrets(benchmark::State& state) { RunFight(state, false); }
-BENCHMARK(BM_StressFrameNoTurrets)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The soldier alone against them: fewer kills, so the crowd presses closest.
+void BM_StressFrameNoTurrets(benchmark::State& state) { RunFight(state, false, WARM_UP_SECONDS); }
+BENCHMARK(BM_StressFrameNoTurrets)->Arg(1000)->Iterations(TIMED_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// The crowd running in, before it reaches the soldier.
+void BM_StressApproach(benchmark::State& state) { RunFight(state, true, APPROACH_WARM_UP_SECONDS); }
+BENCHMARK(BM_StressApproach)->Arg(1000)->Iterations(TIMED_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

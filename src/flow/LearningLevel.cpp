@@ -1,12 +1,62 @@
 #include "flow/LearningLevel.h"
 
+#include "combat/Character.h"
+#include "enemies/EnemiesHandler.h"
 #include "flow/Zone.h"
+#include "platform/Joystick.h"
+#include "turrets/Construction.h"
 
 namespace Gameplay {
 
 void LearningLevel::SetFinishDirectionArrows(const std::vector<DirectionArrowInWorld*>& arrows) {
     finishDirectionArrows.clear();
     for (DirectionArrowInWorld* arrow : arrows) finishDirectionArrows.emplace_back(arrow);
+}
+
+void LearningLevel::Start() {
+    Level::Start();
+    SetHint(walkHint);
+}
+
+void LearningLevel::Update() {
+    Level::Update();
+    FollowLessons();
+}
+
+// 1. Walk: until the stick first moves the soldier. 2. Reach a site: until he first stands in one
+// of the zone's sites. 3. Shoot: from the moment he may fire (the first wave) until the first kill.
+// A hint set by the level itself meanwhile (a barrel phase) is left alone.
+void LearningLevel::FollowLessons() {
+    const Gameplay::Character* soldier = Character();
+    if (!soldier) return;
+    switch (lesson) {
+        case Lesson::Walk: {
+            const Platform::Joystick* stick = soldier->Joystick();
+            if (!stick || glm::length(stick->Direction()) <= 0.0f) return;
+            lesson = Lesson::ReachSite;
+            SetHint(reachSiteHint);
+            return;
+        }
+        case Lesson::ReachSite:
+            for (const auto& site : Constructions())
+                if (site && site->Entered()) {
+                    lesson = Lesson::Shoot;
+                    if (Hint() == reachSiteHint) SetHint("");
+                    return;
+                }
+            return;
+        case Lesson::Shoot: {
+            const Gameplay::EnemiesHandler* waves = EnemiesHandler();
+            if (waves && waves->TotalKilledEnemies() > 0) {
+                lesson = Lesson::Rest;
+                if (Hint() == shootHint) SetHint("");
+            } else if (soldier->AllowAttack && Hint().empty()) {
+                SetHint(shootHint);
+            }
+            return;
+        }
+        case Lesson::Rest: return;
+    }
 }
 
 // A copy is walked: an arrow's own reaction must not change the list under us.
@@ -33,17 +83,24 @@ void LearningLevel::Barrel_OnDestroyed() {
 
 void LearningLevel::CheckNextZone() {
     Level::CheckNextZone();
-    if (CurrentZoneNumber() == ZonesCount() && !finishDirectionArrows.empty()) EnableAll(finishDirectionArrows, true);
+    if (CurrentZoneNumber() != ZonesCount()) return;
+    if (!finishDirectionArrows.empty()) EnableAll(finishDirectionArrows, true);
+    SetHint(finishHint);
 }
 
 void LearningLevel::FinishTrigger_OnEnter() {
     Level::FinishTrigger_OnEnter();
     if (!finishDirectionArrows.empty()) EnableAll(finishDirectionArrows, false);
+    SetHint("");
 }
 
 void LearningLevel::Describe(Platform::TypeBuilder<LearningLevel>& t) {
     DescribeLevel(t);
     t.Field("finishDirectionArrows", &LearningLevel::finishDirectionArrows);
+    t.Field("walkHint", &LearningLevel::walkHint);
+    t.Field("reachSiteHint", &LearningLevel::reachSiteHint);
+    t.Field("shootHint", &LearningLevel::shootHint);
+    t.Field("finishHint", &LearningLevel::finishHint);
 }
 
 }  // namespace Gameplay

@@ -126,6 +126,8 @@ void Level::EnemySpawnHandler_OnEnemiesAllKilled() {
         }
         OnZoneCleared.Raise();
     }
+    // The barriers stay shut until a barrel blows: the player is told so for as long.
+    SetHint(shootTheBarrelHint);
 }
 
 void Level::Barrel_OnDestroyed() {
@@ -148,7 +150,14 @@ void Level::Barrel_OnDestroyed() {
         character->BarrelAttackRequired(false);
         character->AllowAttack = false;
     }
+    SetHint("");
     CheckNextZone();
+}
+
+void Level::SetHint(const std::string& text) {
+    if (text == hint) return;
+    hint = text;
+    OnHintChanged.Raise();
 }
 
 void Level::CheckNextZone() {
@@ -220,6 +229,7 @@ void Level::DescribeLevel(Platform::TypeBuilder<T>& t) {
     t.Field("finishIndicator", &Level::finishIndicator);
     t.Field("helicopter", &Level::helicopter);
     t.Field("zones", &Level::zones);
+    t.Field("shootTheBarrelHint", &Level::shootTheBarrelHint);
     t.Limit([](const T& l, Platform::DataIssues& issues) {
         if (l.zones.empty()) issues.Fail("/zones", "at least one zone is needed");
         if (l.zones.size() > Platform::DataLimits::MAX_ZONE_PARTS)

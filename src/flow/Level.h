@@ -4,6 +4,7 @@
 // zone's enemies are dead (after a barrel phase when the zone has one), opens the finish after
 // the last zone and completes when the soldier reaches it. The tutorial level derives from it:
 // every handler is bound virtually, so its overrides hear every event.
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -43,6 +44,8 @@ public:
     Platform::Event<Level> OnLevelCompleted;
     /// Raised with the level's kill count when the soldier dies (or by the Backspace key).
     Platform::Event<Level, int> OnLevelLosing;
+    /// Raised when Hint() changes.
+    Platform::Event<Level> OnHintChanged;
 
     /// Seconds per metre of the walk to the helicopter's entry point.
     static constexpr float WALK_SECONDS_PER_METRE = 0.25f;
@@ -83,6 +86,9 @@ public:
     int ZonesCount() const { return static_cast<int>(zones.size()); }
     /// Sum of the zones' enemy counts, whatever the progress.
     int GetTotalEnemiesCount() const;
+    /// What the player has to do now, in a few words, while the play does not say it by itself
+    /// (a barrel to shoot; the tutorial's lessons); empty otherwise.
+    const std::string& Hint() const { return hint; }
 
 protected:
     /// The level's own fields and limits, for the described types that derive from it (each
@@ -102,6 +108,8 @@ protected:
 
     /// The current zone, or null once the last zone is done.
     Zone* CurrentZone() const;
+    /// Changes Hint(), raising OnHintChanged when it differs.
+    void SetHint(const std::string& text);
 
     Platform::Ref<Platform::NavigationSurface> navigationSurface;
     Platform::Ref<Gameplay::Character> character;
@@ -120,6 +128,9 @@ private:
     void ScaleFinishIndicator(float scale);
 
     int currentZoneNumber = 0;
+    std::string hint;
+    /// The hint of a barrel phase, while the barriers are shut; level data.
+    std::string shootTheBarrelHint = "SHOOT THE BARREL TO OPEN THE WAY";
 };
 
 }  // namespace Gameplay

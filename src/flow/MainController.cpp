@@ -98,6 +98,7 @@ void MainController::LevelManager_OnLevelLoaded() {
         game->UpdateCurrentLevelText();
         game->SetTotalConstructionsCount(level->AvailableConstructionsCount());
         game->Enable(true);
+        game->ShowHint(level->Hint());
     }
 }
 
@@ -107,6 +108,7 @@ void MainController::SubscribeToLevel(Level& level) {
     level.OnWaveBeginInCurrentZone.Subscribe(this, &MainController::CurrentLevel_OnWaveBeginInCurrentZone);
     level.OnZoneCompleted.Subscribe(this, &MainController::CurrentLevel_OnZoneCompleted);
     level.OnZoneCleared.Subscribe(this, &MainController::CurrentLevel_OnZoneCleared);
+    level.OnHintChanged.Subscribe(this, &MainController::CurrentLevel_OnHintChanged);
     if (Gameplay::Character* character = level.Character())
         character->OnDamaged.Subscribe(this, &MainController::Character_OnDamaged);
     GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr;
@@ -132,6 +134,7 @@ void MainController::RemoveLevelSubscriptions() {
     level->OnWaveBeginInCurrentZone.Unsubscribe(this, &MainController::CurrentLevel_OnWaveBeginInCurrentZone);
     level->OnZoneCompleted.Unsubscribe(this, &MainController::CurrentLevel_OnZoneCompleted);
     level->OnZoneCleared.Unsubscribe(this, &MainController::CurrentLevel_OnZoneCleared);
+    level->OnHintChanged.Unsubscribe(this, &MainController::CurrentLevel_OnHintChanged);
     if (Gameplay::Character* character = level->Character())
         character->OnDamaged.Unsubscribe(this, &MainController::Character_OnDamaged);
     if (Gameplay::ConstructionsHandler* turrets = level->ConstructionsHandler()) {
@@ -167,7 +170,7 @@ void MainController::LevelManager_OnLevelCompleted() {
     }
     RemoveLevelSubscriptions();
     LockCharacter();
-    Statistics::SetLevel(Statistics::Level() + 1);
+    Statistics::AdvanceLevel();
     if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->Enable(false);
     if (Gameplay::CompleteScreen* complete = sceneUI ? sceneUI->CompleteScreen() : nullptr) {
         const Level* level = CurrentLevel();
@@ -217,10 +220,15 @@ void MainController::CurrentLevel_OnLevelStarted() {
     interactableItemsManager->UpdateInteractionUpgradeButtons();
 }
 
-// The health item stays while the barrels are shot.
+// The health item stays while the barrels are shot. The way on is still shut: the level's hint
+// says to shoot the barrel, and the next-position banner waits for the zone to be done.
 void MainController::CurrentLevel_OnZoneCleared() {
     if (interactableItemsManager) interactableItemsManager->Clear(false);
-    if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->GoToNextPositionText();
+}
+
+void MainController::CurrentLevel_OnHintChanged() {
+    const Level* level = CurrentLevel();
+    if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->ShowHint(level ? level->Hint() : "");
 }
 
 void MainController::CurrentLevel_OnLevelWaitingForCompletion() {
@@ -238,6 +246,7 @@ void MainController::CurrentLevel_OnZoneCompleted() {
     if (!game) return;
     if (game->ConstructionsCountContainer()) game->ConstructionsCountContainer()->Enable(true, COUNTER_FADE_SECONDS);
     if (level) game->SetTotalConstructionsCount(level->AvailableConstructionsCount());
+    game->GoToNextPositionText();
 }
 
 void MainController::ConstructionsHandler_OnConstructionNumberActivated(int number) {

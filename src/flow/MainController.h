@@ -53,6 +53,7 @@ private:
     void CurrentLevel_OnWaveBeginInCurrentZone(int waveNumber);
     void CurrentLevel_OnZoneCleared();
     void CurrentLevel_OnZoneCompleted();
+    void CurrentLevel_OnHintChanged();
     void Character_OnDamaged(int value);
     void EnemiesHandler_OnEnemyKilled(int number);
     void ConstructionsHandler_OnConstructionNumberActivated(int number);

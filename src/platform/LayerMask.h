@@ -1,5 +1,7 @@
 #pragma once
-// Layer masks for physics queries: one bit per layer, layers 0..31.
+// Layer masks for physics queries (one bit per layer, layers 0..31) and the matrix of which
+// layers meet in the physics world.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -25,6 +27,34 @@ public:
     }
     /// True when `layer` is in `mask`; a layer outside 0..31 is in no mask.
     static constexpr bool Contains(uint32_t mask, int layer) { return (mask & Of(layer)) != 0; }
+};
+
+/// Which pairs of layers meet in the physics world: a trigger pairs only with colliders on layers
+/// its own layer meets, and a character controller is blocked only by those. Symmetric; every pair
+/// meets until told otherwise, and a layer outside 0..31 meets every layer. Queries take a mask
+/// of their own and ignore the matrix.
+class LayerMatrix {
+public:
+    constexpr LayerMatrix() { rows.fill(ALL_LAYERS); }
+
+    constexpr bool Meets(int a, int b) const {
+        if (LayerMask::Of(a) == 0 || LayerMask::Of(b) == 0) return true;
+        return LayerMask::Contains(rows[static_cast<std::size_t>(a)], b);
+    }
+    /// Sets whether `a` and `b` meet, both ways; ignored for a layer outside 0..31.
+    constexpr void Set(int a, int b, bool meet) {
+        if (LayerMask::Of(a) == 0 || LayerMask::Of(b) == 0) return;
+        Apply(a, b, meet);
+        Apply(b, a, meet);
+    }
+    constexpr bool operator==(const LayerMatrix&) const = default;
+
+private:
+    constexpr void Apply(int row, int layer, bool meet) {
+        uint32_t& r = rows[static_cast<std::size_t>(row)];
+        r = meet ? (r | LayerMask::Of(layer)) : (r & ~LayerMask::Of(layer));
+    }
+    std::array<uint32_t, LayerMask::LAYER_COUNT> rows{};
 };
 
 }  // namespace Platform

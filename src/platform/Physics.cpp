@@ -99,6 +99,21 @@ struct CandidateCollector : btBroadphaseAabbCallback {
 
 }  // namespace
 
+// Decides which pairs of boxes the broadphase keeps: our groups (solids pair only with triggers),
+// never two colliders of one object, and only layers that meet.
+struct Physics::PairFilter : btOverlapFilterCallback {
+    const Physics& physics;
+    explicit PairFilter(const Physics& p) : physics(p) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        const SceneObject& oa = ColliderOf(*static_cast<btCollisionObject*>(a->m_clientObject)).Object();
+        const SceneObject& ob = ColliderOf(*static_cast<btCollisionObject*>(b->m_clientObject)).Object();
+        return &oa != &ob && physics.layers.Meets(oa.Layer(), ob.Layer());
+    }
+};
+
 bool Physics::TriggerPair::operator<(const TriggerPair& b) const {
     return triggerOrder != b.triggerOrder ? triggerOrder < b.triggerOrder : otherOrder < b.otherOrder;
 }
@@ -109,6 +124,7 @@ bool Physics::TriggerPair::operator==(const TriggerPair& b) const {
 
 Physics::Physics(Scene& owner)
     : scene(owner),
+      pairFilter(std::make_unique<PairFilter>(*this)),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
@@ -118,19 +134,17 @@ Physics::Physics(Scene& owner)
     // We move each object's bounds ourselves when it moved.
     world->setForceUpdateAllAabbs(false);
     static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
+    world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     WarmPools();
     queryObject->setCollisionShape(queryShape.get());
 }
 
 void Physics::WarmPools() {
-    // Pair lists of every length for a level's pairs up front, so that a steady frame whose
-    // pairs come and go never grows a pool.
-    static bool warmed = false;
-    if (warmed) return;
-    warmed = true;
+    // Pair lists of every length for a level's pairs up front, in the scene's pool, so that a
+    // steady frame whose pairs come and go never grows it.
     for (std::size_t n = 1; n <= 32; n *= 2) {
-        PoolAllocator<Collider*>::Reserve(WARM_PAIR_LISTS / n, n);
-        PoolAllocator<ColliderBody::Touch>::Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<Collider*>(scene.Pool()).Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<ColliderBody::Touch>(scene.Pool()).Reserve(WARM_PAIR_LISTS / n, n);
     }
 }
 
@@ -144,7 +158,7 @@ Physics::~Physics() {
 
 void Physics::Add(Collider& collider) {
     if (collider.body && collider.body->world) return;
-    if (!collider.body) collider.body = std::make_unique<ColliderBody>();
+    if (!collider.body) collider.body = std::make_unique<ColliderBody>(scene.Pool());
     ColliderBody& body = *collider.body;
     body.world = this;
     body.slot = colliders.size();
@@ -240,6 +254,16 @@ void Physics::Sync(Collider& collider) {
     world->updateSingleAabb(&body.object);
 }
 
+void Physics::SetLayerMatrix(const LayerMatrix& matrix) {
+    if (matrix == layers) return;
+    layers = matrix;
+    // Filed again, every collider has its pairs filtered anew by the next step.
+    for (Collider* c : colliders) {
+        Unfile(*c);
+        File(*c);
+    }
+}
+
 void Physics::RefreshKinematic(const SceneObject& root) {
     for (Collider* c : colliders) {
         const SceneObject& object = c->Object();
@@ -259,6 +283,7 @@ void Physics::Step(float) {
     world->computeOverlappingPairs();
 
     ++stepCount;
+    triggerPairCount = 0;
     begun.clear();
     ended.clear();
     FindTriggerPairs();
@@ -278,7 +303,12 @@ void Physics::DropTouchedBy(Collider& other, const Collider& trigger) {
     list.pop_back();
 }
 
+std::size_t Physics::BroadphasePairCount() const {
+    return static_cast<std::size_t>(world->getPairCache()->getNumOverlappingPairs());
+}
+
 void Physics::NotePair(Collider& trigger, Collider& other) {
+    ++triggerPairCount;
     auto& touching = trigger.body->touching;
     for (ColliderBody::Touch& t : touching)
         if (t.other == &other) {
@@ -319,8 +349,6 @@ void Physics::FindTriggerPairs() {
         auto& b = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         Collider& ca = ColliderOf(a);
         Collider& cb = ColliderOf(b);
-        // An object never triggers itself.
-        if (&ca.Object() == &cb.Object()) continue;
         if (!Touching(a, b)) continue;
         if (ca.body->trigger) NotePair(ca, cb);
         if (cb.body->trigger) NotePair(cb, ca);

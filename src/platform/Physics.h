@@ -7,7 +7,9 @@
 // calls OnTriggerExit for the pairs that ended and then OnTriggerEnter for the pairs that began,
 // on the components of the trigger's object, ordered by the creation order of the trigger and
 // then of the other collider. Triggers see triggers too (both get the call), and an object never
-// triggers itself. Queries see the colliders where the last step (or their entry) put them.
+// triggers itself. A trigger pairs only with colliders on layers its layer meets (the layer
+// matrix, authored in PhysicsSettings); pairs the matrix rules out never reach the broadphase's
+// pair cache. Queries see the colliders where the last step (or their entry) put them.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -57,8 +59,17 @@ public:
     bool CheckSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
                      TriggerQuery triggers = TriggerQuery::Include) const;
 
+    /// Which layers meet. A new matrix ends the pairs it rules out at the next step (with their
+    /// exit callbacks) and lets the pairs it allows begin there.
+    void SetLayerMatrix(const LayerMatrix& matrix);
+    const LayerMatrix& Layers() const { return layers; }
+
     /// Number of colliders in the world.
     std::size_t ColliderCount() const { return colliders.size(); }
+    /// Trigger pairs that touched in the last step: each trigger with each collider inside it.
+    std::size_t TriggerPairCount() const { return triggerPairCount; }
+    /// Pairs of overlapping boxes the broadphase held in the last step (a pair of triggers once).
+    std::size_t BroadphasePairCount() const;
     /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
     btCollisionWorld& BulletWorld() const { return *world; }
 
@@ -100,7 +111,11 @@ private:
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
 
+    struct PairFilter;
+
     Scene& scene;
+    LayerMatrix layers;
+    std::unique_ptr<PairFilter> pairFilter;
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
@@ -112,6 +127,7 @@ private:
     // Pairs live in the colliders' bodies (see ColliderBody::touching); each step that sees a
     // pair stamps it with this count, and the pairs left unstamped have ended.
     uint64_t stepCount = 0;
+    std::size_t triggerPairCount = 0;
     // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
     // for their callbacks, and the calls made of them.
     std::vector<TriggerPair> ended;

@@ -18,6 +18,7 @@
 #include "platform/NavigationSurface.h"
 #include "platform/PanelGroup.h"
 #include "platform/ParticleEffect.h"
+#include "platform/PhysicsSettings.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
 
@@ -33,7 +34,10 @@ void RegisterEnums(TypeRegistry& registry) {
                                               {"RoundedBox", MeshShape::RoundedBox},
                                               {"Cone", MeshShape::Cone}});
     registry.AddEnum<ParticleLook>("ParticleLook",
-                                   {{"Burst", ParticleLook::Burst}, {"Ring", ParticleLook::Ring}, {"Glow", ParticleLook::Glow}});
+                                   {{"Burst", ParticleLook::Burst},
+                                    {"Ring", ParticleLook::Ring},
+                                    {"Glow", ParticleLook::Glow},
+                                    {"Explosion", ParticleLook::Explosion}});
     registry.AddEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                                 {"Vertical", FillMethod::Vertical},
                                                 {"Radial", FillMethod::Radial}});
@@ -56,6 +60,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddRecord<MaterialFloat>("MaterialFloat");
     registry.AddRecord<Material>("Material");
     registry.AddRecord<NavMeshSettings>("NavMeshSettings");
+    registry.AddRecord<LayerRule>("LayerRule");
 
     // Physics
     registry.AddComponent<SphereCollider>("SphereCollider");
@@ -63,6 +68,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddComponent<CapsuleCollider>("CapsuleCollider");
     registry.AddComponent<CharacterController>("CharacterController");
     registry.AddComponent<KinematicBody>("KinematicBody");
+    registry.AddComponent<PhysicsSettings>("PhysicsSettings");
     // Navigation
     registry.AddComponent<NavigationSurface>("NavigationSurface");
     registry.AddComponent<NavigationSource>("NavigationSource");

@@ -23,6 +23,8 @@ void GameScreen::SetWidgets(const Widgets& w) {
     constructionsCountText = Ref<Text>(w.constructionsCountText);
     coinsText = Ref<Text>(w.coinsText);
     restartZeButton = Ref<ZeButton>(w.restartZeButton);
+    hintPanel = Ref<CanvasGroupBased>(w.hintPanel);
+    hintText = Ref<Text>(w.hintText);
 }
 
 void GameScreen::Write(const Ref<Text>& label, std::string text) {
@@ -53,6 +55,8 @@ void GameScreen::Enable(bool enabled) {
     ResetScale(goToTheHelicopter, 0.0f);
     // Shown whatever `enabled` is: under a hidden screen it stays invisible anyway.
     if (CanvasGroupBased* counter = constructionsCountContainer.Get()) counter->Enable(true);
+    // A hint belongs to the level being played: the controller shows the new level's own.
+    if (CanvasGroupBased* panel = hintPanel.Get()) panel->Enable(false);
     CanvasGroupBased::Enable(enabled);
     const std::string level = std::to_string(Statistics::Level());
     Write(currentLevel, "LEVEL " + level);
@@ -72,6 +76,20 @@ void GameScreen::ShowWaveNumber(int waveNumber) {
 void GameScreen::GoToNextPositionText() { Pulse(goToNextPosition); }
 
 void GameScreen::GoToTheHelicopterText() { Pulse(goToTheHelicopter); }
+
+void GameScreen::ShowHint(const std::string& text) {
+    CanvasGroupBased* panel = hintPanel.Get();
+    if (text.empty()) {
+        if (panel) panel->Enable(false, HINT_FADE_SECONDS);
+        return;
+    }
+    Write(hintText, text);
+    if (!panel) return;
+    panel->Enable(true, HINT_FADE_SECONDS);
+    Platform::SceneObject& object = panel->Object();
+    object.SetLocalScale(Platform::Vec3(HINT_POP_SCALE));
+    Platform::Tweens::Scale(object, Platform::Vec3(1.0f), HINT_FADE_SECONDS);
+}
 
 void GameScreen::UpdateCoinsText() { Write(coinsText, std::to_string(Statistics::Coins)); }
 
@@ -128,6 +146,8 @@ void GameScreen::Describe(Platform::TypeBuilder<GameScreen>& t) {
     t.Field("constructionsCountText", &GameScreen::constructionsCountText);
     t.Field("coinsText", &GameScreen::coinsText);
     t.Field("restartZeButton", &GameScreen::restartZeButton);
+    t.Field("hintPanel", &GameScreen::hintPanel);
+    t.Field("hintText", &GameScreen::hintText);
 }
 
 }  // namespace Gameplay

@@ -1,6 +1,7 @@
 #pragma once
 // The display over the running level: level number, wave banner, two hint banners, coins, the
-// turret-site counter of the zone, a bar of the level's killed enemies and a restart button.
+// turret-site counter of the zone, a bar of the level's killed enemies and a restart button, and
+// a standing hint line that says what to do now for as long as it holds.
 // It decides nothing: the game controller feeds it counts when the level raises its events.
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -28,6 +29,8 @@ public:
     void GoToNextPositionText();
     /// Pulses the helicopter banner; its wording is screen data.
     void GoToTheHelicopterText();
+    /// Shows `text` on the hint line until another hint replaces it; an empty text fades it out.
+    void ShowHint(const std::string& text);
     /// Writes the coin count, nothing else.
     void UpdateCoinsText();
     /// Stores the level's enemy total, sets the killed count to 0 and updates the bar.
@@ -71,6 +74,8 @@ public:
         Platform::Text* constructionsCountText = nullptr;
         Platform::Text* coinsText = nullptr;
         ZeButton* restartZeButton = nullptr;
+        CanvasGroupBased* hintPanel = nullptr;
+        Platform::Text* hintText = nullptr;
     };
     /// Links every widget at once (nulls included).
     void SetWidgets(const Widgets& widgets);
@@ -86,6 +91,9 @@ public:
     /// Seconds a banner grows, then seconds it shrinks to nothing.
     static constexpr float PULSE_GROW_SECONDS = 2.0f;
     static constexpr float PULSE_SHRINK_SECONDS = 0.5f;
+    /// Seconds of the hint line's fades; a new hint pops from this size back to its own.
+    static constexpr float HINT_FADE_SECONDS = 0.25f;
+    static constexpr float HINT_POP_SCALE = 1.15f;
 
 private:
     void Pulse(const Platform::Ref<Platform::Text>& banner) const;
@@ -103,6 +111,8 @@ private:
     Platform::Ref<Platform::Text> constructionsCountText;
     Platform::Ref<Platform::Text> coinsText;
     Platform::Ref<ZeButton> restartZeButton;
+    Platform::Ref<CanvasGroupBased> hintPanel;
+    Platform::Ref<Platform::Text> hintText;
     int totalEnemiesCount = 0;
     int currentKilledEnemiesCount = 0;
     int totalConstructionsCount = 0;

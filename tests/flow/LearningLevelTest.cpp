@@ -5,6 +5,8 @@
 #include "FlowFixture.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/LearningLevel.h"
+#include "platform/Collider.h"
+#include "platform/Joystick.h"
 #include "platform/Tween.h"
 
 using namespace FlowTest;
@@ -160,6 +162,53 @@ TEST_F(LearningLevelTest, AnArrowHiddenSoonAfterShowingEndsHidden) {
     arrow->Enable(false);
     Tick(20);
     EXPECT_FLOAT_EQ(arrow->Object().LocalScale().x, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial's hint walks the player through the game: each lesson shows until the player has
+// done it, and the barrel phase and the finish say what to do next.
+TEST_F(LearningLevelTest, ItsHintTeachesOneStepAtATime) {
+    LearningLevel& tutorial = *Make({ZonePlan{2, 1, 2, 1, 1}, ZonePlan{}}, {0, 0}, 0);
+    EXPECT_EQ(tutorial.Hint(), "DRAG ANYWHERE TO MOVE");
+    Tick(30);
+    EXPECT_EQ(tutorial.Hint(), "DRAG ANYWHERE TO MOVE");  // standing, he has learnt nothing yet
+
+    auto* stick = scene.CreateObject("Stick")->AddComponent<Platform::Joystick>();
+    tutorial.Character()->Setup(stick);
+    stick->SetDirection({0, 0, 1});
+    Tick();
+    EXPECT_EQ(tutorial.Hint(), "WALK ONTO THE DISC");
+    stick->SetDirection({0, 0, 0});
+
+    // He reaches a site: its trigger volume takes him in.
+    Construction* site = SiteOf(tutorial, 0, 0);
+    auto* volume = site->Object().AddComponent<Platform::SphereCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetRadius(1.5f);
+    tutorial.Character()->Object().SetPosition(site->Object().Position());
+    Tick(3);
+    ASSERT_TRUE(site->Entered());
+    EXPECT_EQ(tutorial.Hint(), "");
+
+    BuildTurrets(tutorial, 0);
+    Tick();
+    EXPECT_EQ(tutorial.Hint(), "STAND STILL TO SHOOT");
+    KillEnemies(tutorial);
+    Tick();
+    EXPECT_EQ(tutorial.Hint(), "SHOOT THE BARREL TO OPEN THE WAY");
+    BarrelOf(tutorial, 0, 0)->Destroy();
+    Tick();
+    EXPECT_EQ(tutorial.Hint(), "");
+
+    BuildTurrets(tutorial, 1);
+    KillEnemies(tutorial);
+    EXPECT_EQ(tutorial.Hint(), "GET TO THE HELICOPTER");
+    EnterFinish(tutorial);
+    EXPECT_EQ(tutorial.Hint(), "");
+    EXPECT_EQ(tutorial.CurrentLesson(), LearningLevel::Lesson::Rest);
 }
 
 }  // namespace

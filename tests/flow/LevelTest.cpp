@@ -150,6 +150,33 @@ TEST_F(LevelTest, TwoBarrelsClearTheZoneTwiceAndOneExplosionTakesBothAndChangesT
     EXPECT_FALSE(barrier);
 }
 
+// While the barriers are shut the level says how to open them; a level without a barrel phase
+// never needs to.
+TEST_F(LevelTest, ABarrelPhaseHintsToShootTheBarrelForAsLongAsTheWayIsShut) {
+    for (const int barrels : {1, 0}) {
+        FlowTestBase fresh;
+        Scene local;
+        LevelPlan plan;
+        plan.zones = {ZonePlan{2, 1, 1, barrels, 1}, ZonePlan{}};
+        const Platform::TemplateRef t = MakeLevel(plan);
+        Level& level = *local.Instantiate(*t)->GetComponent<Level>();
+        Lines hints;
+        const auto listener = Platform::Delegate<>::FromFunction([&] { hints.push_back(level.Hint()); });
+        level.OnHintChanged.Add(listener);
+        local.Tick(FRAME);
+        BuildTurrets(level, 0);
+        KillEnemies(level);
+        if (barrels == 0) {
+            EXPECT_TRUE(hints.empty());
+            continue;
+        }
+        EXPECT_EQ(hints, (Lines{"SHOOT THE BARREL TO OPEN THE WAY"}));
+        BarrelOf(level, 0, 0)->Destroy();
+        EXPECT_EQ(hints, (Lines{"SHOOT THE BARREL TO OPEN THE WAY", ""}));
+        level.OnHintChanged.Remove(listener);
+    }
+}
+
 TEST_F(LevelTest, TheFinishCountsOnlyOnceItIsOpen) {
     Level& level = Make(LevelPlan{});
     EnterFinish(level);

@@ -124,6 +124,8 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
                                      "Items.Clear(false)", "Items.SetNonActivatedConstructions(1)"}));
     EXPECT_EQ(screens->lines, (Lines{"ConstructionsCount true"}));
     EXPECT_EQ(main->turrets->String(), "0/1");
+    Tick();
+    EXPECT_GT(ScaleOf(main->nextPositionBanner), 0.0f);  // the way to the next zone is open
     EXPECT_FLOAT_EQ(main->bar->FillAmount(), 2.0f / 5.0f);
     EXPECT_EQ(Statistics::Coins, 4);
     EXPECT_EQ(main->coins->String(), "4");
@@ -142,7 +144,6 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
     Tick();
     EXPECT_GT(main->flash->Opacity(), 0.0f);               // the damage flash
     EXPECT_GT(ScaleOf(main->helicopterBanner), 0.0f);      // waiting for the finish
-    EXPECT_EQ(ScaleOf(main->nextPositionBanner), 0.0f);    // no barrel phase in this level
 }
 
 TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
@@ -205,6 +206,8 @@ TEST_F(MainControllerTest, LossRunsItsExitAndKeepsTheCameraAndTheProgress) {
     EXPECT_TRUE(ItemRequests().empty());
     EXPECT_EQ(main->coins->String(), "4");
     EXPECT_EQ(main->turrets->String(), "0/1");
+    Tick();
+    EXPECT_GT(ScaleOf(main->nextPositionBanner), 0.0f);  // the way to the next zone is open
     EXPECT_FLOAT_EQ(main->bar->FillAmount(), 2.0f / 5.0f);
 }
 

@@ -541,6 +541,27 @@ TEST_F(DataLoaderTest, DataLimitsAreReportedWhereTheValueWasWritten) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(DataLoaderTest, LayerRulesNameLayersOnceAndWithinRange) {
+    const fs::path file = Write("physics.json", R"({"name": "Physics Settings", "components": [
+      {"type": "PhysicsSettings", "layers": [
+        {"layer": 11, "ignores": [11]},
+        {"layer": 32, "pairsOnlyWith": [9, -1]},
+        {"layer": 11, "ignores": [40]}]}]})");
+    std::vector<DataFault> faults;
+    DataLoader loader(registry);
+    loader.LoadTemplate(file, faults);
+    std::vector<std::string> lines;
+    for (const DataFault& f : faults) lines.push_back(f.Line());
+    const std::string path = Name("physics.json") + ": /components/0/layers/";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         path + "1/layer: a layer from 0 to 31 is expected",
+                         path + "1/pairsOnlyWith/1: a layer from 0 to 31 is expected",
+                         path + "2/ignores/0: a layer from 0 to 31 is expected",
+                         path + "2/layer: layer 11 has a rule already",
+                     }))
+        << Lines(faults);
+}
+
 // --- stated limits, each at its boundary ---
 
 // Files for a limit case: `at` holds exactly the limit, `over` one past it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/KinematicBody.h"
 #include "platform/Physics.h"
+#include "platform/PhysicsSettings.h"
 #include "platform/Scene.h"
 
 using namespace Platform;
@@ -216,6 +218,103 @@ TEST_F(PhysicsTest, AnObjectNeverTriggersItself) {
     pad->AddComponent<BoxCollider>();
     scene.Tick(FRAME);
     EXPECT_TRUE(log.empty());
+}
+
+// --- the layer matrix ----------------------------------------------------------------------
+
+// The shipped rules: enemies (11) do not meet each other, turret sites (12) meet only the soldier (9).
+PhysicsSettings* ShippedRules(Scene& scene) {
+    Scene::Construction build(scene);  // the rules are in place when it wakes, as from a file
+    auto* settings = scene.CreateObject("Physics Settings")->AddComponent<PhysicsSettings>();
+    settings->SetLayers({LayerRule{11, {}, {11}}, LayerRule{12, {9}, {}}});
+    return settings;
+}
+
+struct LayerPairCase {
+    const char* name;
+    int triggerLayer;
+    int otherLayer;
+    bool otherIsTrigger;
+    bool pairs;
+};
+
+void PrintTo(const LayerPairCase& c, std::ostream* os) { *os << c.name; }
+
+class LayerPairTest : public PhysicsTest, public ::testing::WithParamInterface<LayerPairCase> {};
+
+TEST_P(LayerPairTest, OnlyLayersThatMeetPair) {
+    const LayerPairCase& c = GetParam();
+    ShippedRules(scene);
+    SceneObject* zone = Sphere("zone", Vec3(0.0f), 1.0f, true, c.triggerLayer);
+    zone->AddComponent<TriggerLog>(&log);
+    Sphere("other", Vec3(0.5f, 0, 0), 0.5f, c.otherIsTrigger, c.otherLayer);
+    scene.Tick(FRAME);
+    const bool entered = std::find(log.begin(), log.end(), "zone enter other/sphere") != log.end();
+    EXPECT_EQ(entered, c.pairs);
+    EXPECT_EQ(scene.GetPhysics().TriggerPairCount(), c.pairs ? (c.otherIsTrigger ? 2u : 1u) : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, LayerPairTest,
+    ::testing::Values(LayerPairCase{"EnemyReachSeesTheSoldier", 11, 9, false, true},
+                      LayerPairCase{"EnemyReachSeesAShot", 11, 0, true, true},
+                      LayerPairCase{"EnemyReachIgnoresAnotherEnemysBody", 11, 11, false, false},
+                      LayerPairCase{"EnemyReachIgnoresAnotherEnemysReach", 11, 11, true, false},
+                      LayerPairCase{"SiteSeesTheSoldier", 12, 9, false, true},
+                      LayerPairCase{"SiteIgnoresAnEnemy", 12, 11, false, false},
+                      LayerPairCase{"SiteIgnoresAShot", 12, 0, true, false},
+                      LayerPairCase{"ShotSeesAShot", 0, 0, true, true},
+                      LayerPairCase{"UnlistedLayersMeet", 3, 30, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, NewRulesEndAndBeginPairsAtTheNextStep) {
+    Trigger("zone", Vec3(0.0f), 1.0f)->SetLayer(11);
+    Sphere("other", Vec3(0.5f, 0, 0), 0.5f, false, 11);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter other/sphere"}));
+    log.clear();
+    PhysicsSettings* settings = ShippedRules(scene);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone exit other/sphere"}));
+    log.clear();
+    scene.Destroy(&settings->Object());  // without settings every layer meets again
+    scene.Tick(FRAME);
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter other/sphere"}));
+}
+
+TEST_F(PhysicsTest, ALayerTheControllerDoesNotMeetDoesNotBlockIt) {
+    PhysicsSettings rules;
+    rules.SetLayers({LayerRule{9, {}, {4}}});
+    scene.GetPhysics().SetLayerMatrix(rules.Matrix());
+    Box("wall", Vec3(1.5f, 1, 0), Vec3(0.5f, 2, 4), 0);
+    Box("ghost wall", Vec3(-1.5f, 1, 0), Vec3(0.5f, 2, 4), 4);
+    SceneObject* soldier = scene.CreateObject("soldier");
+    soldier->SetLayer(9);
+    auto* controller = soldier->AddComponent<CharacterController>();
+    controller->SetCenter(Vec3(0, 1, 0));
+    scene.Tick(FRAME);
+    controller->Move(Vec3(3, 0, 0));
+    EXPECT_LT(soldier->Position().x, 1.0f);  // the wall on layer 0 stops him
+    soldier->SetPosition(Vec3(0.0f));
+    scene.Tick(FRAME);
+    controller->Move(Vec3(-3, 0, 0));
+    EXPECT_NEAR(soldier->Position().x, -3.0f, 1e-3f);  // the one on layer 4 does not
+}
+
+TEST(LayerMatrixTest, RulesAreSymmetricAndBothSidesCount) {
+    PhysicsSettings settings;
+    settings.SetLayers({LayerRule{12, {9, 11}, {11}}, LayerRule{9, {}, {5}}});
+    const LayerMatrix m = settings.Matrix();
+    EXPECT_TRUE(m.Meets(12, 9));
+    EXPECT_TRUE(m.Meets(9, 12));
+    EXPECT_FALSE(m.Meets(12, 11));  // listed, then ignored
+    EXPECT_FALSE(m.Meets(11, 12));
+    EXPECT_FALSE(m.Meets(12, 12));  // not listed: not even itself
+    EXPECT_FALSE(m.Meets(5, 9));    // ruled out from the other side
+    EXPECT_TRUE(m.Meets(5, 6));
+    EXPECT_TRUE(m.Meets(-1, 12));  // outside 0..31: meets everything
+    EXPECT_TRUE(m.Meets(12, 40));
 }
 
 // Deactivates whatever enters, and the first time spawns a small trigger beside it.

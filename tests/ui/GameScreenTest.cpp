@@ -143,6 +143,34 @@ TEST_F(GameScreenTest, HintBannersPulseWithTheirAuthoredWording) {
     EXPECT_EQ(next->String(), "GO TO THE NEXT POSITION");
 }
 
+// The hint line stands until it is replaced or cleared, and a new level starts without one.
+TEST_F(GameScreenTest, TheHintLineStaysUntilClearedAndGoesWithTheLevel) {
+    Platform::SceneObject* panelObject = scene.CreateObject("Hint", &screen->Object());
+    auto* panelGroup = panelObject->AddComponent<Platform::PanelGroup>();
+    auto* panel = panelObject->AddComponent<CanvasGroupBased>();
+    panel->SetCanvasGroup(panelGroup);
+    Text* text = scene.CreateObject("Text", panelObject)->AddComponent<Text>();
+    GameScreen::Widgets widgets{overlay, level, next, helicopter, wave, besideBar, bar, counter, turrets, coins, nullptr};
+    widgets.hintPanel = panel;
+    widgets.hintText = text;
+    screen->SetWidgets(widgets);
+    screen->Enable(true);
+
+    screen->ShowHint("SHOOT THE BARREL TO OPEN THE WAY");
+    Run(3.0f);  // longer than any banner pulse
+    EXPECT_EQ(text->String(), "SHOOT THE BARREL TO OPEN THE WAY");
+    EXPECT_FLOAT_EQ(panelGroup->Opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(panelObject->LocalScale().x, 1.0f);
+    screen->ShowHint("");
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(panelGroup->Opacity(), 0.0f);
+
+    screen->ShowHint("GET TO THE HELICOPTER");
+    Run(0.5f);
+    screen->Enable(false);
+    EXPECT_FLOAT_EQ(panelGroup->Opacity(), 0.0f);
+}
+
 TEST_F(GameScreenTest, TheBarShowsTheShareKilled) {
     struct Case {
         int total, killed;
