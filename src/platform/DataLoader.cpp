@@ -26,6 +26,8 @@ void DataLoading::FileContext::Fail(const std::string& jsonPath, std::string mes
     Add(DataFault{display, jsonPath, std::move(message)});
 }
 
+bool DataLoading::FileContext::Muted() const { return failed >= DataLimits::MAX_FAULTS_SHOWN; }
+
 void DataLoading::FileContext::Finish() const {
     if (failed <= DataLimits::MAX_FAULTS_SHOWN) return;
     Add(DataFault{display, "", "and " + std::to_string(failed - DataLimits::MAX_FAULTS_SHOWN) +
