@@ -19,7 +19,7 @@ namespace {
 // no geometry stages, plain texture() sampling. A phone port swaps the version line and adds
 // a default precision.
 // Shapes are drawn instanced: each instance brings its model matrix (locations 3 to 6), its colour
-// (7), its outline's colour (8) and width in pixels (9).
+// (7), its outline's colour (8), and its outline's width in pixels and its glow (9).
 #define INSTANCE_INPUTS \
     "layout(location = 3) in vec4 aModel0;\n" \
     "layout(location = 4) in vec4 aModel1;\n" \
@@ -27,7 +27,7 @@ namespace {
     "layout(location = 6) in vec4 aModel3;\n" \
     "layout(location = 7) in vec4 aColor;\n" \
     "layout(location = 8) in vec4 aOutlineColor;\n" \
-    "layout(location = 9) in float aOutlineWidth;\n" \
+    "layout(location = 9) in vec2 aOutlineWidthGlow;\n" \
     "mat4 Model() { return mat4(aModel0, aModel1, aModel2, aModel3); }\n"
 
 constexpr const char* LIT_VERTEX = "#version 330 core\n" INSTANCE_INPUTS R"(
@@ -37,8 +37,10 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec4 vLight;
 out vec4 vColor;
+out float vGlow;
 void main() {
     vec4 world = Model() * vec4(aPosition, 1.0);
+    vGlow = aOutlineWidthGlow.y;
     vWorld = world.xyz;
     vLight = uLightViewProjection * world;
     vColor = aColor;
@@ -50,6 +52,7 @@ constexpr const char* LIT_FRAGMENT = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vLight;
 in vec4 vColor;
+in float vGlow;
 uniform vec3 uTowardSun;
 uniform vec3 uSun;
 uniform vec3 uSky;
@@ -79,7 +82,7 @@ void main() {
     float bias = 0.0008 + 0.002 * (1.0 - clamp(facing, 0.0, 1.0));
     float light = direct > 0.0 ? Lit(bias) : 0.0;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uSun * direct * light);
+    vec3 color = mix(vColor.rgb * (ambient + uSun * direct * light), vColor.rgb, vGlow);
     // A light haze far away keeps the horizon calm and separates near from far.
     float fog = clamp((length(vWorld - uCamera) - 40.0) / 120.0, 0.0, 0.6);
     outColor = vec4(mix(color, uFog, fog), vColor.a);
@@ -114,7 +117,7 @@ void main() {
     vec2 dir = along.xy;
     float len = length(dir);
     dir = len > 1e-6 ? dir / len : vec2(0.0);
-    clip.xy += dir * aOutlineWidth * uPixelToClip * clip.w;
+    clip.xy += dir * aOutlineWidthGlow.x * uPixelToClip * clip.w;
     gl_Position = clip;
 }
 )";
@@ -264,7 +267,7 @@ void SetVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.
 
 constexpr int UI_FLOATS = 16;  // position 2, uv 2, colour 4, shape 4, fill 4
 constexpr int SPRITE_FLOATS = 10;  // position 3, corner 2, colour 4, ring 1
-constexpr int INSTANCE_FLOATS = 28;  // model 16, colour 4, outline colour 4, outline width 1, padding 3
+constexpr int INSTANCE_FLOATS = 28;  // model 16, colour 4, outline colour 4, outline width 1, glow 1, padding 2
 constexpr GLuint FIRST_INSTANCE_LOCATION = 3;
 
 }  // namespace
@@ -411,7 +414,7 @@ void Renderer::DrawPass(const DrawList& list, const ShapePass& pass) {
         instances.insert(instances.end(), m, m + 16);
         const Color& c = item.color;
         const Color& o = item.outlineColor;
-        instances.insert(instances.end(), {c.r, c.g, c.b, c.a, o.r, o.g, o.b, o.a, item.outlineWidth, 0.0f, 0.0f, 0.0f});
+        instances.insert(instances.end(), {c.r, c.g, c.b, c.a, o.r, o.g, o.b, o.a, item.outlineWidth, item.glow, 0.0f, 0.0f});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
@@ -421,7 +424,7 @@ void Renderer::DrawPass(const DrawList& list, const ShapePass& pass) {
         const Mesh& mesh = meshes[static_cast<int>(run.kind)];
         glBindVertexArray(mesh.vao);
         const std::size_t base = static_cast<std::size_t>(run.first) * stride;
-        const int sizes[] = {4, 4, 4, 4, 4, 4, 1};
+        const int sizes[] = {4, 4, 4, 4, 4, 4, 2};
         std::size_t offset = base;
         for (GLuint a = 0; a < 7; ++a) {
             glVertexAttribPointer(FIRST_INSTANCE_LOCATION + a, sizes[a], GL_FLOAT, GL_FALSE, stride,
