@@ -242,6 +242,72 @@ INSTANTIATE_TEST_SUITE_P(Broken, BadDataTest, ::testing::ValuesIn(CASES),
                              return name;
                          });
 
+// Well-formed files of a level that could never be finished: only the built level shows it, so
+// check-data starts each level of the list and names the level's file.
+const std::vector<BrokenData> UNPLAYABLE = {
+    {"a soldier placed off the navigation mesh", "levels/level_01.json", "/children/@Soldier/position", "[0, 0, 900]",
+     "levels/level_01.json", "/", "the soldier Levels/Outpost/Soldier stands"},
+    {"a spawner off the navigation mesh", "levels/level_01.json", "/children/@Zone 1/children/@Spawner 1/position",
+     "[0, 0, -300]", "levels/level_01.json", "/", "the spawner Levels/Outpost/Zone 1/Spawner 1 of zone 1"},
+    {"a barrier list naming the level itself", "levels/level_01.json", "/children/@Zone 1/components/@Zone/BarriesOfZone",
+     R"(["Outpost"])", "levels/level_01.json", "/", "names the level itself (Levels/Outpost) as a barrier"},
+    {"a barrier list naming the soldier", "levels/level_01.json", "/children/@Zone 1/components/@Zone/BarriesOfZone",
+     R"(["Outpost/Soldier"])", "levels/level_01.json", "/", "names the soldier (Levels/Outpost/Soldier) as a barrier"},
+    {"a navigation mesh that cannot be built", "levels/level_01.json", "/children/@Ground/components/@BoxCollider/size",
+     "[900, 1, 900]", "levels/level_01.json", "/", "no navigation mesh could be built"},
+};
+
+class UnplayableDataTest : public BadDataTest {};
+
+TEST_P(UnplayableDataTest, IsFoundByTheCheckerInTheLevelsFile) {
+    const BrokenData& c = GetParam();
+    Break(c);
+    const ToolRun run = RunIn(base, "timeout 60 " + std::string(BIN_DIR) + "/check-data");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string fault = std::string("data/") + c.faultFile + ": " + c.faultPath + ": ";
+    bool named = false;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        named = named || (line.rfind(fault, 0) == 0 && line.find(c.expected) != std::string::npos);
+    EXPECT_TRUE(named) << "expected a line " << fault << "..." << c.expected << "...\ngot:\n" << run.output;
+    EXPECT_EQ(run.output.find("no faults"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unplayable, UnplayableDataTest, ::testing::ValuesIn(UNPLAYABLE),
+                         [](const ::testing::TestParamInfo<BrokenData>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) {
+                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+                                     upper = false;
+                                 } else {
+                                     upper = true;
+                                 }
+                             }
+                             return name;
+                         });
+
+// A data folder need not be called data/, and may lie inside another folder that is: its main
+// scene marks it. The checker and the game both take it as it is.
+TEST(DataFolderOption, AFolderOfAnyNameAndPathIsCheckedAndPlayed) {
+    const fs::path base = fs::temp_directory_path() / ("data_any_name_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path pack = base / "data" / "packs" / "my pack";
+    fs::create_directories(pack.parent_path());
+    fs::copy(DATA_DIR, pack, fs::copy_options::recursive);
+    fs::create_directories(base / "home");
+    const ToolRun check = RunIn(base, std::string(BIN_DIR) + "/check-data 'data/packs/my pack'");
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("no faults"), std::string::npos) << check.output;
+    const ToolRun level = RunIn(base, std::string(BIN_DIR) + "/check-data 'data/packs/my pack/levels/level_01.json'");
+    EXPECT_EQ(level.exitCode, 0) << level.output;
+    const std::string env = "XDG_DATA_HOME='" + (base / "home").string() + "' ";
+    const ToolRun play = RunIn(base, env + BIN_DIR + "/autoplay --data 'data/packs/my pack' --seconds 1");
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    fs::remove_all(base);
+}
+
 // The shipped folder named the same way plays, and the headless run writes nowhere: not in the
 // working folder, not in the player's folder (its progress stays in memory).
 TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {
