@@ -10,6 +10,7 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
+#include "flow/SiteLook.h"
 #include "flow/SoundCues.h"
 #include "flow/Zone.h"
 #include "services/ServicesTypes.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<DirectionArrowInWorld>("DirectionArrowInWorld");
     registry.AddComponent<LearningLevel>("LearningLevel");
     registry.AddComponent<SoundCues>("SoundCues");
+    registry.AddComponent<SiteLook>("SiteLook");
     // The folders below, each with its own list
     RegisterCombatTypes(registry);
     RegisterEnemiesTypes(registry);
