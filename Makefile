@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 # Seconds of `make fuzz`.
 FUZZ_SECONDS ?= 60
+# 1: `make fuzz` merges what it learnt into the tracked corpus (CI leaves it at 0).
+FUZZ_MERGE ?= 0
 
 .PHONY: setup configure build test report test-sanitize soak soak-game fuzz bench bench-instr play autoplay check-data clean
 
@@ -33,9 +35,10 @@ soak: setup
 soak-game: build
 	@./tools/soak-game.sh $(BUILD_DIR)/bin/game
 
-# Feeds generated data files to the loader and checker for FUZZ_SECONDS (build-fuzz/, corpus in tests/fuzz/corpus/).
+# Feeds generated data files to the loader and checker for FUZZ_SECONDS, then tapes and preference
+# files (build-fuzz/, from a copy of tests/fuzz/corpus*/); FUZZ_MERGE=1 merges what it learnt back.
 fuzz: setup
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_MERGE=$(FUZZ_MERGE) ./tools/fuzz.sh
 
 # Every benchmark executable, each writing its JSON, merged into $(BUILD_DIR)/bench/results.json.
 bench: build

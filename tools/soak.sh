@@ -4,8 +4,9 @@
 # printing its resident memory and heap in use every 25 levels. It passes when the run finished
 # every level with no sanitizer report, the heap in use grew by at most SOAK_HEAP_GROWTH_KB
 # (default 2048) and the resident memory after the first 100 levels by at most SOAK_GROWTH_KB
-# (default 32768). By default it plays entries 1-2 250 times: each pass starts the game afresh
-# (a whole scene torn down and loaded again) and moves from one level to the next inside it.
+# (default 32768). By default it plays the whole list, every shipped level from the tutorial on,
+# 56 times (504 levels): each pass starts the game afresh (a whole scene torn down and loaded
+# again) and moves from one level to the next inside it.
 # SOAK_ARGS replaces the playing options, e.g. SOAK_ARGS="--levels 1-8 --loops 63" for one game
 # that never restarts (the list wraps from its last entry back to 1), or
 # SOAK_ARGS="--levels 0-2 --loops 167 --skill 3" through the tutorial on every pass.
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"
 JOBS="${JOBS:-$(nproc)}"
-ARGS="${SOAK_ARGS:---levels 1-2 --loops 250}"
+ARGS="${SOAK_ARGS:---loops 56}"
 GROWTH_KB="${SOAK_GROWTH_KB:-32768}"
 HEAP_GROWTH_KB="${SOAK_HEAP_GROWTH_KB:-2048}"
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

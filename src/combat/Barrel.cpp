@@ -26,6 +26,7 @@ void Barrel::Activate() {
 
 void Barrel::Highlighting() {
     if (Platform::MeshRenderer* mesh = renderer.Get()) mesh->GetMaterial().SetColor(OUTLINE_COLOR, outlineColor);
+    if (Platform::ParticleEffect* effect = marker.Get()) effect->Play();
     highlighting = true;
 }
 
@@ -98,6 +99,7 @@ void Barrel::OnTriggerExit(Platform::Collider& other) {
 
 void Barrel::Describe(Platform::TypeBuilder<Barrel>& t) {
     t.Field("destroyParticleSystem", &Barrel::destroyParticleSystem);
+    t.Field("marker", &Barrel::marker);
     t.Field("renderer", &Barrel::renderer);
     t.Field("activateOnStart", &Barrel::activateOnStart);
     t.Field("health", &Barrel::health);

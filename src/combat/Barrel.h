@@ -31,7 +31,8 @@ public:
 
     /// Makes the barrel damageable and tags its object as a target.
     void Activate();
-    /// Turns the outline on, in the authored colour.
+    /// Turns the outline on, in the authored colour, and plays the marker that tells this barrel
+    /// is the one to shoot.
     void Highlighting();
     /// True while a live enemy is in the volume; drops the dead from the list first.
     bool EnemiesInArea();
@@ -70,6 +71,9 @@ public:
     void SetDestroyParticleSystem(Platform::ParticleEffect* value) {
         destroyParticleSystem = Platform::Ref<Platform::ParticleEffect>(value);
     }
+    /// The effect played from the highlighting on (a pulsing ring round the barrel), or none; it
+    /// goes with the barrel.
+    void SetMarker(Platform::ParticleEffect* value) { marker = Platform::Ref<Platform::ParticleEffect>(value); }
     /// Enemies listed in the volume, dead ones included until EnemiesInArea next asks.
     std::size_t ListedEnemiesCount() const { return enemiesInArea.size(); }
 
@@ -87,6 +91,7 @@ private:
     bool IsListed(const Hittable* enemy) const;
 
     Platform::Ref<Platform::ParticleEffect> destroyParticleSystem;
+    Platform::Ref<Platform::ParticleEffect> marker;
     Platform::Ref<Platform::MeshRenderer> renderer;
     bool activateOnStart = false;
     int health = 1;

@@ -85,6 +85,8 @@ void Character::Walk(const Vec3& stick, float dt) {
 }
 
 void Character::Stand() {
+    // A turret built where he stands grows round him: he steps out of it to the nearest free spot.
+    if (Platform::CharacterController* controller = characterController.Get()) controller->Depenetrate();
     SetAnimatorBool(idleId, true);
     SetAnimatorBool(movementId, false);
     if (AllowAttack) AttackHandle();

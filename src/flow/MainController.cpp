@@ -170,7 +170,7 @@ void MainController::LevelManager_OnLevelCompleted() {
     }
     RemoveLevelSubscriptions();
     LockCharacter();
-    Statistics::SetLevel(Statistics::Level() + 1);
+    Statistics::AdvanceLevel();
     if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->Enable(false);
     if (Gameplay::CompleteScreen* complete = sceneUI ? sceneUI->CompleteScreen() : nullptr) {
         const Level* level = CurrentLevel();

@@ -20,6 +20,11 @@ constexpr float MIN_MOTION = 1e-5f;
 constexpr float GRAZING = 1e-3f;
 // Penetrations shallower than this (metres) are Bullet's margins, not overlaps.
 constexpr float MIN_PENETRATION = 1e-4f;
+// The search for a free spot: rings this far apart (metres), this many points on each, out to
+// the last ring. A free spot further away than that is not "beside" the obstacle any more.
+constexpr float FREE_SPOT_RING = 0.1f;
+constexpr int FREE_SPOT_POINTS = 16;
+constexpr int FREE_SPOT_RINGS = 40;
 
 btVector3 ToBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
@@ -54,10 +59,15 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
+    bool staticOnly;  // moving bodies (enemies, other characters) are left out
     float depth = 0.0f;
     btVector3 push{0, 0, 0};
-    explicit PenetrationCallback(const btCollisionObject* s) : self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    PenetrationCallback(const btCollisionObject* s, bool onlyStatic) : self(s), staticOnly(onlyStatic) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Blocks(proxy, self)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !(staticOnly && object->isKinematicObject());
+    }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         const float d = -point.getDistance();
@@ -74,7 +84,25 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 struct CharacterController::Hit {
     float distance = 0.0f;
     Vec3 normal{0.0f};
+    const btCollisionObject* object = nullptr;
 };
+
+namespace {
+// The way out of a small obstacle as if it were round: from the middle of its footprint towards
+// `centre`, level. False for a long obstacle, or when `centre` stands over its middle.
+bool RoundNormal(const btCollisionObject& obstacle, const Vec3& centre, Vec3& normal) {
+    btVector3 low, high;
+    obstacle.getCollisionShape()->getAabb(obstacle.getWorldTransform(), low, high);
+    const btVector3 extent = high - low;
+    if (std::max(extent.x(), extent.z()) > CharacterController::ROUND_OBSTACLE_WIDTH) return false;
+    const btVector3 middle = (low + high) * 0.5f;
+    Vec3 away(centre.x - middle.x(), 0.0f, centre.z - middle.z());
+    const float length = glm::length(away);
+    if (length < MIN_MOTION) return false;
+    normal = away / length;
+    return true;
+}
+}  // namespace
 
 void CharacterController::Move(const Vec3& motion) {
     if (!IsInWorld() || !Finite(motion)) return;
@@ -84,7 +112,7 @@ void CharacterController::Move(const Vec3& motion) {
     grounded = false;
 
     // 1. Get out of anything that moved into us since the last move.
-    Vec3 centre = RecoverFromPenetration(start);
+    Vec3 centre = RecoverFromPenetration(start, false);
     // 2. Rise by the step offset (walking only) and by any upward motion.
     const Vec3 across(motion.x, 0.0f, motion.z);
     const float rise = std::max(motion.y, 0.0f);
@@ -97,7 +125,20 @@ void CharacterController::Move(const Vec3& motion) {
     // 4. Come down by what the step added and by any downward motion; walkable ground stops us.
     const float descent = std::max(climbed - rise, 0.0f) + std::max(-motion.y, 0.0f);
     centre = Slide(centre, -Math::UP * descent, Phase::Down);
+    // 5. A sweep that started touching may end a margin inside: never end a move in anything.
+    centre = RecoverFromPenetration(centre, false);
 
+    SceneObject& object = Object();
+    object.SetPosition(object.Position() + (centre - start));
+    PlaceBody(centre);
+}
+
+void CharacterController::Depenetrate() {
+    if (!IsInWorld()) return;
+    body->world->Sync(*this);
+    const Vec3 start = ToVec3(body->object.getWorldTransform().getOrigin());
+    const Vec3 centre = RecoverFromPenetration(start, true);
+    if (centre == start) return;
     SceneObject& object = Object();
     object.SetPosition(object.Position() + (centre - start));
     PlaceBody(centre);
@@ -128,10 +169,18 @@ Vec3 CharacterController::Slide(Vec3 centre, const Vec3& motion, Phase phase) {
         if (phase == Phase::Up) break;                 // a ceiling ends the rise
         if (phase == Phase::Down && walkable) break;  // standing
         if (phase == Phase::Across && !walkable) {
-            // Too steep to climb: it acts as an upright wall.
+            // Too steep to climb: it acts as an upright wall, and a small one as a round post.
             normal.y = 0.0f;
             if (glm::length(normal) < MIN_MOTION) break;
             normal = glm::normalize(normal);
+            Vec3 round;
+            if (hit.object && RoundNormal(*hit.object, centre, round)) {
+                // Round it: the part of the motion across the way out is kept, less whatever of
+                // it still runs into the face that was met.
+                remaining -= round * glm::dot(remaining, round);
+                const float into = glm::dot(remaining, normal);
+                if (into < 0.0f) remaining -= normal * into;
+            }
         }
         // Keep the part of the motion along the surface.
         remaining -= normal * glm::dot(remaining, normal);
@@ -147,16 +196,57 @@ Vec3 CharacterController::Slide(Vec3 centre, const Vec3& motion, Phase phase) {
     return centre;
 }
 
-Vec3 CharacterController::RecoverFromPenetration(Vec3 centre) {
-    btCollisionWorld& world = GetScene().GetPhysics().BulletWorld();
+float CharacterController::OverlapAt(const Vec3& centre, Vec3& push, bool staticOnly) {
+    PlaceBody(centre);
+    PenetrationCallback result(&body->object, staticOnly);
+    GetScene().GetPhysics().BulletWorld().contactTest(&body->object, result);
+    push = ToVec3(result.push);
+    return result.depth;
+}
+
+float CharacterController::DeepestOverlap() {
+    if (!IsInWorld()) return 0.0f;
+    Vec3 push;
+    return std::max(OverlapAt(ToVec3(body->object.getWorldTransform().getOrigin()), push, false), 0.0f);
+}
+
+// Ground under the feet is climbed out of; anything else is left along the ground, never by
+// being lifted onto it. What is not left in a few pushes (he stands inside it) is left by the
+// step to the nearest free spot.
+Vec3 CharacterController::RecoverFromPenetration(Vec3 centre, bool staticOnly) {
+    const float skin = std::max(skinWidth, 0.0f);
     for (int i = 0; i < MAX_PENETRATION_STEPS; ++i) {
-        PlaceBody(centre);
-        PenetrationCallback result(&body->object);
-        world.contactTest(&body->object, result);
-        if (result.depth < MIN_PENETRATION) break;
-        const Vec3 push = ToVec3(result.push);
-        if (Walkable(push)) grounded = true;
-        centre += push * (result.depth + std::max(skinWidth, 0.0f) * 0.5f);
+        Vec3 push;
+        const float depth = OverlapAt(centre, push, staticOnly);
+        if (depth < MIN_PENETRATION) return centre;
+        if (Walkable(push) && depth <= std::max(stepOffset, skin)) {
+            grounded = true;
+        } else {
+            push.y = 0.0f;
+            if (glm::length(push) < MIN_MOTION) break;
+            push = glm::normalize(push);
+        }
+        centre += push * (depth + skin * 0.5f);
+    }
+    Vec3 push;
+    if (OverlapAt(centre, push, staticOnly) < OVERLAP_TOLERANCE) return centre;
+    centre = NearestFreeSpot(centre, staticOnly);
+    PlaceBody(centre);
+    return centre;
+}
+
+// Rings of points round `centre`, nearest first; the first where the capsule touches nothing
+// solid (its skin away from everything) wins.
+Vec3 CharacterController::NearestFreeSpot(const Vec3& centre, bool staticOnly) {
+    const float skin = std::max(skinWidth, 0.0f);
+    for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
+        const float distance = FREE_SPOT_RING * static_cast<float>(ring) + skin;
+        for (int point = 0; point < FREE_SPOT_POINTS; ++point) {
+            const float angle = 2.0f * Math::PI * static_cast<float>(point) / FREE_SPOT_POINTS;
+            const Vec3 candidate = centre + Vec3(std::sin(angle), 0.0f, std::cos(angle)) * distance;
+            Vec3 push;
+            if (OverlapAt(candidate, push, staticOnly) < OVERLAP_TOLERANCE * 0.5f) return candidate;
+        }
     }
     return centre;
 }
@@ -171,6 +261,7 @@ bool CharacterController::Sweep(const Vec3& centre, const Vec3& direction, float
     if (!result.hasHit()) return false;
     hit.distance = result.m_closestHitFraction * distance;
     hit.normal = glm::normalize(ToVec3(result.m_hitNormalWorld));
+    hit.object = result.m_hitCollisionObject;
     return true;
 }
 

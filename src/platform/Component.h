@@ -2,6 +2,8 @@
 // Base of every behaviour attached to a scene object. Only components of active objects
 // receive hooks. One frame calls, in order: Start (first frame), FixedUpdate (each physics
 // step), Update, routines and repeating calls, tweens, LateUpdate; then destruction.
+#include <cstdint>
+
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -97,7 +99,9 @@ private:
     static constexpr unsigned char FIXED_UPDATE_HOOK = 1, UPDATE_HOOK = 2, LATE_UPDATE_HOOK = 4;
 
     SceneObject* object = nullptr;
+    std::uint64_t creation = 0;   // the scene's count of components when this one was added
     unsigned char idleHooks = 0;  // per-frame hooks this component's class leaves to the base
+    unsigned char listedHooks = 0;  // per-frame hook lists of the scene it is on
     bool enabled = true;
     bool awoken = false;
     bool started = false;

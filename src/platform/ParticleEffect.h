@@ -11,8 +11,9 @@ namespace Platform {
 template <class C>
 class TypeBuilder;
 
-/// How the renderer draws an effect.
-enum class ParticleLook { Burst, Ring, Glow };
+/// How the renderer draws an effect. An Explosion is a burst of sparks with a fireball, smoke,
+/// flying debris, a scorch mark and a shake of the camera around it.
+enum class ParticleLook { Burst, Ring, Glow, Explosion };
 
 class ParticleEffect : public Component {
 public:

@@ -154,14 +154,11 @@ Physics::Physics(Scene& owner)
 }
 
 void Physics::WarmPools() {
-    // Pair lists of every length for a level's pairs up front, so that a steady frame whose
-    // pairs come and go never grows a pool.
-    static bool warmed = false;
-    if (warmed) return;
-    warmed = true;
+    // Pair lists of every length for a level's pairs up front, in the scene's pool, so that a
+    // steady frame whose pairs come and go never grows it.
     for (std::size_t n = 1; n <= 32; n *= 2) {
-        PoolAllocator<Collider*>::Reserve(WARM_PAIR_LISTS / n, n);
-        PoolAllocator<ColliderBody::Touch>::Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<Collider*>(scene.Pool()).Reserve(WARM_PAIR_LISTS / n, n);
+        PoolAllocator<ColliderBody::Touch>(scene.Pool()).Reserve(WARM_PAIR_LISTS / n, n);
     }
 }
 
@@ -176,7 +173,7 @@ Physics::~Physics() {
 
 void Physics::Add(Collider& collider) {
     if (collider.body && collider.body->world) return;
-    if (!collider.body) collider.body = std::make_unique<ColliderBody>();
+    if (!collider.body) collider.body = std::make_unique<ColliderBody>(scene.Pool());
     ColliderBody& body = *collider.body;
     body.world = this;
     body.slot = colliders.size();

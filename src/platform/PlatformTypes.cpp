@@ -34,7 +34,10 @@ void RegisterEnums(TypeRegistry& registry) {
                                               {"RoundedBox", MeshShape::RoundedBox},
                                               {"Cone", MeshShape::Cone}});
     registry.AddEnum<ParticleLook>("ParticleLook",
-                                   {{"Burst", ParticleLook::Burst}, {"Ring", ParticleLook::Ring}, {"Glow", ParticleLook::Glow}});
+                                   {{"Burst", ParticleLook::Burst},
+                                    {"Ring", ParticleLook::Ring},
+                                    {"Glow", ParticleLook::Glow},
+                                    {"Explosion", ParticleLook::Explosion}});
     registry.AddEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                                 {"Vertical", FillMethod::Vertical},
                                                 {"Radial", FillMethod::Radial}});

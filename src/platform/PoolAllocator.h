@@ -1,73 +1,52 @@
 #pragma once
-// An allocator over free lists of fixed-size blocks, for the small things a frame makes and drops
-// all the time (tween states, trigger pairs): once the lists are warm a steady frame allocates
-// nothing from the heap. One thread runs the game; blocks are kept for reuse, never given back.
-#include <algorithm>
+// Each scene's pool of small blocks, for the things its frames make and drop all the time (tween
+// states, trigger pair lists): once the pool is warm a steady frame allocates nothing from the
+// heap. The pool belongs to its scene and goes with it: whatever was made from it holds it, so
+// the last tween handle or list to go frees it, and no scene ever takes another's blocks. One
+// thread runs a scene.
 #include <cstddef>
-#include <new>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace Platform {
 
-namespace PoolDetail {
+/// The scene's pool: blocks up to POOL_LARGEST_BLOCK bytes in size classes; larger ones come from the heap.
+using ScenePool = std::shared_ptr<std::pmr::memory_resource>;
+constexpr std::size_t POOL_LARGEST_BLOCK = 4096;
 
-template <std::size_t SIZE, std::size_t ALIGN>
-struct FreeBlocks {
-    struct Block {
-        Block* next;
-    };
-    static inline Block* head = nullptr;
-    static void* Take() {
-        if (!head) return ::operator new(std::max(SIZE, sizeof(Block)), std::align_val_t(std::max(ALIGN, alignof(Block))));
-        Block* b = head;
-        head = b->next;
-        return b;
-    }
-    static void Give(void* p) { head = new (p) Block{head}; }
-};
+/// A new pool for one scene.
+inline ScenePool MakeScenePool() {
+    std::pmr::pool_options options;
+    options.largest_required_pool_block = POOL_LARGEST_BLOCK;
+    return std::make_shared<std::pmr::unsynchronized_pool_resource>(options);
+}
 
-}  // namespace PoolDetail
-
-/// Standard allocator whose single objects and short arrays (up to 32) come from the free lists.
+/// Standard allocator over a scene's pool. A default one, bound to no scene, takes the heap.
 template <class T>
 struct PoolAllocator {
     using value_type = T;
     PoolAllocator() = default;
+    explicit PoolAllocator(ScenePool scenePool) : pool(std::move(scenePool)) {}
     template <class U>
-    PoolAllocator(const PoolAllocator<U>&) {}
-    // Arrays round up to 2, 4, ... 32 elements, so that a growing list reuses the blocks a dropped
-    // one gave back; longer ones come from the heap.
-    T* allocate(std::size_t n) { return static_cast<T*>(Pick(n, true, nullptr)); }
-    void deallocate(T* p, std::size_t n) { Pick(n, false, p); }
+    PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(Resource()->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) { Resource()->deallocate(p, n * sizeof(T), alignof(T)); }
     template <class U>
-    bool operator==(const PoolAllocator<U>&) const { return true; }
-    /// Puts `count` blocks for arrays of `n` elements on their free list ahead of need.
-    static void Reserve(std::size_t count, std::size_t n) {
+    bool operator==(const PoolAllocator<U>& other) const { return Resource() == other.Resource(); }
+
+    /// Puts `count` blocks for arrays of `n` elements in the pool ahead of need.
+    void Reserve(std::size_t count, std::size_t n) {
         std::vector<T*> taken;
         taken.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) taken.push_back(static_cast<T*>(Pick(n, true, nullptr)));
-        for (T* p : taken) Pick(n, false, p);
+        for (std::size_t i = 0; i < count; ++i) taken.push_back(allocate(n));
+        for (T* p : taken) deallocate(p, n);
     }
 
-private:
-    template <std::size_t N>
-    static void* Use(bool take, void* p) {
-        using List = PoolDetail::FreeBlocks<N * sizeof(T), alignof(T)>;
-        if (take) return List::Take();
-        List::Give(p);
-        return nullptr;
-    }
-    static void* Pick(std::size_t n, bool take, void* p) {
-        if (n <= 1) return Use<1>(take, p);
-        if (n <= 2) return Use<2>(take, p);
-        if (n <= 4) return Use<4>(take, p);
-        if (n <= 8) return Use<8>(take, p);
-        if (n <= 16) return Use<16>(take, p);
-        if (n <= 32) return Use<32>(take, p);
-        if (take) return ::operator new(n * sizeof(T), std::align_val_t(alignof(T)));
-        ::operator delete(p, std::align_val_t(alignof(T)));
-        return nullptr;
-    }
+    std::pmr::memory_resource* Resource() const { return pool ? pool.get() : std::pmr::new_delete_resource(); }
+
+    ScenePool pool;
 };
 
 }  // namespace Platform

@@ -16,7 +16,7 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 20;
 
 Scene::Scene()
     : routines(std::make_unique<RoutineScheduler>(time)),
-      tweens(std::make_unique<TweenRunner>(time)),
+      tweens(std::make_unique<TweenRunner>(time, pool)),
       physics(std::make_unique<Physics>(*this)),
       navigation(std::make_unique<NavigationWorld>(*this)) {}
 
@@ -60,8 +60,8 @@ std::size_t Scene::NextTypeSlot() {
 }
 
 void Scene::Register(Component* component) {
+    component->creation = created++;
     components.push_back(component);
-    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) list->members.push_back(component);
     for (TypeIndex& index : typeIndexes)
         if (index.cast)
             if (void* typed = index.cast(component)) index.members.push_back({component, typed});
@@ -86,9 +86,25 @@ void Scene::Wake(Component* c) {
     if (c->enabled && c->object->ActiveInHierarchy()) EnableComponent(c);
 }
 
+void Scene::ListHooks(Component* c) {
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        if ((c->listedHooks | c->idleHooks) & list->bit) continue;
+        c->listedHooks |= list->bit;
+        auto& m = list->members;
+        const auto at = std::upper_bound(m.begin(), m.end(), c->creation,
+                                         [](std::uint64_t creation, const Component* x) { return creation < x->creation; });
+        const std::size_t index = static_cast<std::size_t>(at - m.begin());
+        m.insert(at, c);
+        // Joining behind the running hook's turn: it waits for the next round, as it would have
+        // had it been enabled a moment later, and the member being called keeps its turn.
+        if (list->cursor != NOT_RUNNING && index <= list->cursor) ++list->cursor;
+    }
+}
+
 void Scene::EnableComponent(Component* c) {
     if (c->enabledCalled) return;
     c->enabledCalled = true;
+    if (c->started) ListHooks(c);
     c->OnEnable();
     if (!c->started && !c->startQueued) {
         c->startQueued = true;
@@ -189,25 +205,36 @@ void Scene::Tick(float dt) {
     RunFixedSteps(dt);
 
     // Components added from here on wait for the next frame's Update and LateUpdate.
-    const std::size_t lateCount = lateUpdates.members.size();
-    RunHook(updates, updates.members.size(), &Component::Update);
+    const std::uint64_t before = created;
+    RunHook(updates, before, &Component::Update);
     navigation->Update(dt);
     routines->Advance();
     tweens->Advance(dt);
-    RunHook(lateUpdates, lateCount, &Component::LateUpdate);
+    RunHook(lateUpdates, before, &Component::LateUpdate);
     DestroyDue();
 }
 
-void Scene::RunHook(HookList& list, std::size_t count, void (Component::*hook)()) {
-    bool idle = false;
-    // Indexed: a hook may add components, which may move the list.
-    for (std::size_t i = 0; i < count && i < list.members.size(); ++i) {
-        Component* c = list.members[i];
-        if (!c->started || !c->enabledCalled || !c->IsActiveAndEnabled()) continue;
+void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook)()) {
+    // Indexed through the cursor: a hook may enable components, which join the list.
+    for (list.cursor = 0; list.cursor < list.members.size();) {
+        Component* c = list.members[list.cursor];
+        if (c->creation >= before) break;
+        if (!c->started || !c->enabledCalled || !c->IsActiveAndEnabled()) {
+            // No work until it is enabled again, which lists it anew.
+            c->listedHooks &= static_cast<unsigned char>(~list.bit);
+            list.members.erase(list.members.begin() + static_cast<std::ptrdiff_t>(list.cursor));
+            continue;
+        }
         (c->*hook)();
-        idle = idle || (c->idleHooks & list.bit) != 0;
+        // Components the hook enabled joined around c; the cursor moved with c (ListHooks).
+        if (c->idleHooks & list.bit) {
+            c->listedHooks &= static_cast<unsigned char>(~list.bit);
+            list.members.erase(list.members.begin() + static_cast<std::ptrdiff_t>(list.cursor));
+            continue;
+        }
+        ++list.cursor;
     }
-    if (idle) std::erase_if(list.members, [bit = list.bit](Component* c) { return (c->idleHooks & bit) != 0; });
+    list.cursor = NOT_RUNNING;
 }
 
 void Scene::RunStarts() {
@@ -220,6 +247,7 @@ void Scene::RunStarts() {
         if (!c->enabledCalled || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
         c->started = true;
         c->Start();
+        if (c->enabledCalled && c->IsActiveAndEnabled()) ListHooks(c);
     }
 }
 
@@ -229,7 +257,7 @@ void Scene::RunFixedSteps(float dt) {
     while (fixedAccumulator + 1e-6f >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
         fixedAccumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
-        RunHook(fixedUpdates, fixedUpdates.members.size(), &Component::FixedUpdate);
+        RunHook(fixedUpdates, created, &Component::FixedUpdate);
         physics->Step(Time::FIXED_DELTA_TIME);
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = 0.0f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -63,6 +64,8 @@ public:
 
     RoutineScheduler& Routines() { return *routines; }
     TweenRunner& Tweens() { return *tweens; }
+    /// The scene's pool of small blocks (tween states, trigger pair lists).
+    const ScenePool& Pool() const { return pool; }
     Physics& GetPhysics() { return *physics; }
     NavigationWorld& Navigation() { return *navigation; }
 
@@ -148,14 +151,21 @@ private:
         return index;
     }
 
-    // One list per per-frame hook: every component until the base of its hook has run once.
+    // One list per per-frame hook, of the components that may have work in it: started, enabled
+    // on an active object, and not found to leave the hook to the base. A component joins when it
+    // starts or is enabled again and leaves when the frame finds it otherwise, so a frame visits
+    // the components with work, in creation order, and no others.
     struct HookList {
-        std::vector<Component*> members;  // creation order
+        std::vector<Component*> members;  // by Component::creation
         unsigned char bit;
+        std::size_t cursor = NOT_RUNNING;  // the member being called while the hook runs
     };
-    /// Calls `hook` of the first `count` members of `list` that have started and are active and
-    /// enabled, then drops those whose class turned out to leave the hook to the base.
-    void RunHook(HookList& list, std::size_t count, void (Component::*hook)());
+    static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
+    /// Puts `c` in every hook list it belongs in and is missing from.
+    void ListHooks(Component* c);
+    /// Calls `hook` of the members created before the `before`th component that have started and
+    /// are active and enabled, as they are when their turn comes.
+    void RunHook(HookList& list, std::uint64_t before, void (Component::*hook)());
 
     void Register(Component* component);
     void Wake(Component* component);
@@ -177,6 +187,9 @@ private:
     int constructing = 0;
     std::vector<Component*> constructionBatch;
 
+    // The pool of the subsystems' small blocks; it outlives them (and goes once the last tween
+    // handle made from it is gone).
+    ScenePool pool = MakeScenePool();
     // Subsystems; the objects below are destroyed first (see ~Scene).
     std::unique_ptr<RoutineScheduler> routines;
     std::unique_ptr<TweenRunner> tweens;
@@ -185,6 +198,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components;  // creation order
+    std::uint64_t created = 0;  // components added so far
     HookList fixedUpdates{{}, Component::FIXED_UPDATE_HOOK};
     HookList updates{{}, Component::UPDATE_HOOK};
     HookList lateUpdates{{}, Component::LATE_UPDATE_HOOK};

@@ -211,23 +211,21 @@ constexpr int WARM_TWEENS = 64;
 constexpr int WARM_SEQUENCES = 16;
 }  // namespace
 
-TweenRunner::TweenRunner(const Time& clock) : time(clock) {
-    static bool warmed = false;
-    if (warmed) return;
-    warmed = true;
+TweenRunner::TweenRunner(const Time& clock, ScenePool scenePool) : time(clock), pool(std::move(scenePool)) {
+    // The scene's pool warmed up front, so that a steady frame never grows it.
     std::vector<std::shared_ptr<TweenDetail::TweenState>> tweens;
     std::vector<std::shared_ptr<TweenDetail::SequenceState>> sequences;
     for (int i = 0; i < WARM_TWEENS; ++i) tweens.push_back(NewState());
     for (int i = 0; i < WARM_SEQUENCES; ++i)
-        sequences.push_back(std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>()));
+        sequences.push_back(std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>(pool), pool));
     // Room for the sequences' steps, in each size a growing list passes through.
     for (std::size_t steps = 1; steps <= 8; steps *= 2)
-        PoolAllocator<TweenDetail::SequenceState::Item>::Reserve(WARM_SEQUENCES, steps);
+        PoolAllocator<TweenDetail::SequenceState::Item>(pool).Reserve(WARM_SEQUENCES, steps);
     playing.reserve(WARM_TWEENS);
 }
 
 std::shared_ptr<TweenDetail::TweenState> TweenRunner::NewState() {
-    return std::allocate_shared<TweenDetail::TweenState>(PoolAllocator<TweenDetail::TweenState>());
+    return std::allocate_shared<TweenDetail::TweenState>(PoolAllocator<TweenDetail::TweenState>(pool));
 }
 
 Tween TweenRunner::Start(std::shared_ptr<const Liveness> life, std::function<void()> begin,
@@ -253,7 +251,7 @@ Tween TweenRunner::Start(std::shared_ptr<TweenDetail::TweenState> state, float s
 }
 
 Sequence TweenRunner::StartSequence() {
-    auto state = std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>());
+    auto state = std::allocate_shared<TweenDetail::SequenceState>(PoolAllocator<TweenDetail::SequenceState>(pool), pool);
     state->startTime = time.time;
     playing.push_back(state);
     return Sequence(state);
@@ -298,7 +296,7 @@ Vec3 MixVec(const Vec4& a, const Vec4& b, float e) { return Vec3(a + (b - a) * e
 // One kind of tween: how it reads its start value and writes a value, over the state's fields.
 Tween Begin(SceneObject& target, void (*read)(TweenState&), void (*write)(TweenState&, float, bool), const Vec4& end,
             float seconds) {
-    auto state = TweenRunner::NewState();
+    auto state = target.GetScene().Tweens().NewState();
     state->life = target.Life();
     state->object = &target;
     state->readStart = read;
@@ -363,7 +361,7 @@ Tween LookAt(SceneObject& target, const Vec3& worldPoint, float seconds) {
 Tween Float(Scene& scene, const Lifetime& target, std::function<float()> get, std::function<void(float)> set,
             float end, float seconds) {
     if (!get || !set) return Tween();
-    auto state = TweenRunner::NewState();
+    auto state = scene.Tweens().NewState();
     state->life = target.Life();
     state->getFloat = std::move(get);
     state->setFloat = std::move(set);

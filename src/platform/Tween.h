@@ -77,6 +77,9 @@ struct TweenState final : Playable {
 };
 
 struct SequenceState final : Playable {
+    /// The steps' list comes from `pool`, the scene's.
+    explicit SequenceState(const ScenePool& pool) : items(PoolAllocator<Item>(pool)) {}
+
     struct Item {
         std::shared_ptr<TweenState> tween;
         double offset;  // seconds after the sequence's start
@@ -145,7 +148,8 @@ private:
 /// Advances the tweens of one scene in the order they were created.
 class TweenRunner {
 public:
-    explicit TweenRunner(const Time& time);
+    /// Runs on `time`; its tween states come from `pool`, the scene's.
+    TweenRunner(const Time& time, ScenePool pool);
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
@@ -159,13 +163,14 @@ public:
                 std::function<void(float, bool)> write, float seconds);
     /// Starts an empty sequence, clocked from now.
     Sequence StartSequence();
-    /// A blank tween state from the pool, for the engine's own tween kinds to fill in.
-    static std::shared_ptr<TweenDetail::TweenState> NewState();
+    /// A blank tween state from the scene's pool, for the engine's own tween kinds to fill in.
+    std::shared_ptr<TweenDetail::TweenState> NewState();
     /// Starts `state` (filled in by NewState's caller) for `seconds`, clocked from now.
     Tween Start(std::shared_ptr<TweenDetail::TweenState> state, float seconds);
 
 private:
     const Time& time;
+    ScenePool pool;
     std::vector<std::shared_ptr<TweenDetail::Playable>> playing;
     int advancing = 0;
 };

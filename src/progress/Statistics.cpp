@@ -1,5 +1,8 @@
 #include "progress/Statistics.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "progress/Constants.h"
 #include "platform/RunState.h"
 #include "platform/Services.h"
@@ -13,7 +16,12 @@ const bool RUN_STATICS = Platform::RunStatics::Register([] { Statistics::Coins =
 }  // namespace
 
 int Statistics::Level() {
-    return Platform::Services::Get().preferences->GetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, 1);
+    return std::max(1, Platform::Services::Get().preferences->GetInt(Constants::PreferenceKeyNames::PLAYER_LEVEL, 1));
+}
+
+void Statistics::AdvanceLevel() {
+    const int level = Level();
+    SetLevel(level == std::numeric_limits<int>::max() ? level : level + 1);
 }
 
 void Statistics::SetLevel(int value) {

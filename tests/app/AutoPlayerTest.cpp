@@ -1,6 +1,8 @@
 // The automatic player end to end, on the shipped data: short runs with fixed seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,17 +109,90 @@ TEST(AutoPlayerTest, ARecordedRunReplaysToTheSameLog) {
     EXPECT_EQ(replayed.log, recorded.log);
 }
 
-TEST(AutoPlayerTest, ABrokenTapeNamesItsLine) {
+TEST(AutoPlayerTest, ABrokenTapeNamesItsLineAndWhatIsWrong) {
+    struct BadTape {
+        const char* what;
+        std::string text;
+        std::string expected;  // part of the error, its line first
+    };
+    const std::string head = "autoplay input tape 1\n0 L 1 0\n";
+    const std::vector<BadTape> cases = {
+        {"not a tape", "hello\n", ":1: not an input tape"},
+        {"frames out of order", head + "3 D 10 20\n2 U 10 20\n", ":4: frame 2 comes after frame 3"},
+        {"an unknown kind", head + "3 Q 10 20\n", ":3: expected \"frame kind x y\""},
+        {"a field too many", head + "3 D 10 20 30\n", ":3: expected"},
+        {"a frame past a day", head + "5184001 D 10 20\n", ":3: frame 5184001 lies past the 24 hours"},
+        {"a level start of a fraction", head + "3 L 1.5 0\n", ":3: a level start needs a list index"},
+        {"a level start below zero", head + "3 L -1 0\n", ":3: a level start needs a list index"},
+        {"a coordinate beyond any float", head + "3 D 1e39 0\n", ":3: expected"},
+        {"input after the end of the run", head + "3 E 0 0\n4 D 1 1\n", ":4: the run ended on an earlier line"},
+    };
     const auto file = std::filesystem::temp_directory_path() / ("autoplay_bad_tape_" + std::to_string(::getpid()));
-    {
-        std::ofstream out(file);
-        out << "autoplay input tape 1\n3 D 10 20\n2 U 10 20\n";
+    for (const BadTape& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file) << c.text;
+        std::vector<App::InputEvent> tape;
+        std::string error;
+        EXPECT_FALSE(App::ReadTape(file, tape, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
-    std::vector<App::InputEvent> tape;
-    std::string error;
-    EXPECT_FALSE(App::ReadTape(file, tape, error));
-    EXPECT_NE(error.find(":3:"), std::string::npos) << error;
     std::filesystem::remove(file);
+}
+
+// A tape cut short, or one whose recorded run ended earlier than the replay does, stops the
+// replay where the tape says, with a line naming the place, instead of running to the cap.
+TEST(AutoPlayerTest, ATapeThatEndsBeforeItsRunStopsTheReplayThere) {
+    const Played recorded = Play(Levels(1, 1));
+    ASSERT_GE(recorded.tape.size(), 10u);
+    ASSERT_EQ(recorded.tape.back().kind, App::InputEvent::Kind::End);
+    const auto file = std::filesystem::temp_directory_path() / ("autoplay_cut_tape_" + std::to_string(::getpid()));
+    std::string error;
+    const auto readBack = [&](std::vector<App::InputEvent> events) {
+        EXPECT_TRUE(App::WriteTape(file, events, error)) << error;
+        std::vector<App::InputEvent> tape;
+        EXPECT_TRUE(App::ReadTape(file, tape, error)) << error;
+        return tape;
+    };
+    struct Cut {
+        const char* what;
+        std::vector<App::InputEvent> events;
+        std::string expected;
+    };
+    std::vector<App::InputEvent> half(recorded.tape.begin(), recorded.tape.begin() + recorded.tape.size() / 2);
+    std::vector<App::InputEvent> earlyEnd = half;
+    earlyEnd.push_back({half.back().frame + 1, App::InputEvent::Kind::End, 0.0f, 0.0f});
+    const std::string lastLine = std::to_string(half.size() + 1);  // the header is line 1
+    const std::vector<Cut> cuts = {
+        {"cut short in the middle", half, "the tape ended at line " + lastLine + " (frame " +
+                                              std::to_string(half.back().frame) + ") before its run did"},
+        {"an end moved earlier", earlyEnd, "the recorded run ended at the tape's line " +
+                                               std::to_string(earlyEnd.size() + 1) + " (frame " +
+                                               std::to_string(earlyEnd.back().frame) + ") but this one goes on"},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        const Played replayed = Play(Levels(1, 1), readBack(c.events));
+        ASSERT_FALSE(replayed.log.empty());
+        EXPECT_NE(std::find_if(replayed.log.begin(), replayed.log.end(),
+                               [&](const std::string& l) { return l.find(c.expected) != std::string::npos; }),
+                  replayed.log.end())
+            << replayed.log.back();
+        EXPECT_TRUE(replayed.results.empty() || !replayed.results.back().completed);
+    }
+    std::filesystem::remove(file);
+}
+
+// Level starts on a tape are checked against the list before anything plays.
+TEST(AutoPlayerTest, ATapeStartingALevelPastTheListIsRefused) {
+    auto log = std::make_shared<Platform::MemoryLog>();
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, log, 1);
+    App::AutoPlayer player(Levels(1, 1), *keyboard, App::ScreenSize{1280.0f, 720.0f});
+    App::InputEvent start{0, App::InputEvent::Kind::StartLevel, 99.0f, 0.0f};
+    start.line = 2;
+    EXPECT_FALSE(player.Start({start}));
+    ASSERT_FALSE(log->Lines().empty());
+    EXPECT_NE(log->Lines().back().find("the tape's line 2 starts list index 99; the list has"), std::string::npos)
+        << log->Lines().back();
 }
 
 }  // namespace
@@ -190,10 +265,10 @@ TEST(BalanceReportTest, WritesTheTableAndItsNumbersBesideIt) {
 
 namespace {
 
-// Standing still in the fights loses the first level; the losing screen shows the kills and its
-// restart plays the same level again from 0 coins.
+// Standing still in the fights loses the first level (seed 3 loses both tries); the losing screen
+// shows the kills and its restart plays the same level again from 0 coins.
 TEST(AutoPlayerTest, StandingStillLosesAndTheRestartReplaysTheLevelFromNoCoins) {
-    App::AutoPlayOptions options = Levels(1, 1, 0, 1);
+    App::AutoPlayOptions options = Levels(1, 1, 0, 3);
     options.attempts = 2;
     auto log = std::make_shared<Platform::MemoryLog>();
     const auto keyboard = App::InstallServices(App::RunMode::Headless, log, options.seed);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -100,8 +101,8 @@ TEST_F(FilePreferenceStoreTest, ASaveCutShortBeforeTheRenameKeepsTheOldFileWhole
         store.SetInt("Level", 9);
         store.SetInt("Vibration", 0);
         std::string tempSeen;
-        store.SetBeforeRenameHookForTests([&] {
-            tempSeen = ReadText(fs::path(file) += ".tmp");
+        store.SetBeforeRenameHookForTests([&](const fs::path& temp) {
+            tempSeen = ReadText(temp);
             return false;  // the process dies here
         });
         store.Save();
@@ -131,7 +132,10 @@ TEST_F(FilePreferenceStoreTest, ACorruptFileIsKeptAsideAndTheStoreStartsFromDefa
         "Level=\n",
         std::string("\x00\x01\xff\n", 4),
     };
-    for (const std::string& text : cases) {
+    // Each store set aside is kept under the next free name, never over an earlier one.
+    const auto keptAs = [&](std::size_t i) { return fs::path(file) += i == 0 ? ".bad" : ".bad." + std::to_string(i + 1); };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& text = cases[i];
         SCOPED_TRACE(text);
         fs::create_directories(file.parent_path());
         WriteText(file, text);
@@ -142,7 +146,8 @@ TEST_F(FilePreferenceStoreTest, ACorruptFileIsKeptAsideAndTheStoreStartsFromDefa
         ASSERT_EQ(test.log->Lines().size(), 1u);
         EXPECT_NE(test.log->Lines()[0].find("starting from defaults"), std::string::npos);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(ReadText(fs::path(file) += ".bad"), text);
+        EXPECT_NE(test.log->Lines()[0].find("kept as " + keptAs(i).string()), std::string::npos) << test.log->Lines()[0];
+        for (std::size_t earlier = 0; earlier <= i; ++earlier) EXPECT_EQ(ReadText(keptAs(earlier)), cases[earlier]);
         store.SetInt("Level", 1);
         store.Save();
         EXPECT_EQ(FilePreferenceStore(file).GetInt("Level"), 1);
@@ -159,6 +164,20 @@ TEST_F(FilePreferenceStoreTest, AnUnreadableFileIsKeptAside) {
     EXPECT_TRUE(fs::is_directory(fs::path(file) += ".bad"));
     store.SetInt("Level", 2);
     store.Save();
+    EXPECT_EQ(FilePreferenceStore(file).GetInt("Level"), 2);
+}
+
+// A pipe in the store's place would hold a plain open() forever, before the window even opens.
+TEST_F(FilePreferenceStoreTest, APipeInPlaceOfTheFileIsNeitherWaitedOnNorReplaced) {
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    FilePreferenceStore store(file);
+    ASSERT_EQ(test.log->Lines().size(), 1u);
+    EXPECT_NE(test.log->Lines()[0].find("not a regular file (a pipe)"), std::string::npos) << test.log->Lines()[0];
+    EXPECT_EQ(fs::status(fs::path(file) += ".bad").type(), fs::file_type::fifo);
+    store.SetInt("Level", 2);
+    store.Save();
+    EXPECT_TRUE(store.LastSaveSucceeded());
     EXPECT_EQ(FilePreferenceStore(file).GetInt("Level"), 2);
 }
 

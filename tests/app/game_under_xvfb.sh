@@ -4,6 +4,8 @@
 # its window, drew frames and exited cleanly, and that the quit saved the player's progress.
 # Exit 77 (skipped) when there is no Xvfb. GAME_PRELOAD, when set, is preloaded into the game
 # alone (the sanitizer build keeps Mesa's driver mapped that way, see tools/test-sanitize.sh).
+# SDL_AUDIODRIVER (default dummy) picks the sound driver SDL tries; alsa on a machine without a
+# sound card checks that the start-up prints one line about it.
 set -uo pipefail
 GAME="$1"
 command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
@@ -32,11 +34,13 @@ rc=$?
 cat "$out"
 [ $rc -eq 0 ] || { echo "FAIL: exit code $rc"; exit 1; }
 grep -q "window open" "$out" || { echo "FAIL: the window did not open"; exit 1; }
+# Without a sound card the sound libraries' own complaints stay out: our one line says it.
+if grep -q "^ALSA lib" "$out"; then echo "FAIL: the sound library's lines reached the output"; exit 1; fi
 frames=$(sed -n 's/^frames drawn: \([0-9]*\).*/\1/p' "$out")
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "FAIL: no frames drawn"; exit 1; }
 [ -f "$home/soldier-zones/preferences.txt" ] || { echo "FAIL: quitting saved no progress"; exit 1; }
-# The game writes in its own folder of the player's data and nowhere else.
+# The game writes in its own folder of the player's data and nowhere else: the store and its lock.
 written=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
-[ "$written" = "./soldier-zones/preferences.txt " ] || { echo "FAIL: the game wrote $written"; exit 1; }
+[ "$written" = "./soldier-zones/preferences.txt ./soldier-zones/preferences.txt.lock " ] || { echo "FAIL: the game wrote $written"; exit 1; }
 [ -z "$(ls -A "$work")" ] || { echo "FAIL: the game wrote into its working folder: $(ls -A "$work")"; exit 1; }
 echo "PASS: $frames frames drawn, progress saved"

@@ -139,6 +139,23 @@ TEST_F(BarrelTest, HighlightingSetsTheOutlineColourAndKeepsItsWidthEveryFrame) {
     EXPECT_FLOAT_EQ(drum->GetMaterial().GetFloat(Barrel::OUTLINE), 0.7f);
 }
 
+// The barrel to shoot is marked from its highlighting until it blows, and the mark goes with it.
+TEST_F(BarrelTest, HighlightingPlaysTheMarkerUntilTheBarrelIsGone) {
+    auto* marker = scene.CreateObject("Marker", &barrel->Object())->AddComponent<ParticleEffect>();
+    marker->SetLooping(true);
+    marker->Stop();  // made after the scene started, it played on its own
+    barrel->SetMarker(marker);
+    scene.Tick(FRAME);
+    EXPECT_FALSE(marker->IsPlaying());
+    barrel->Activate();
+    barrel->Highlighting();
+    EXPECT_TRUE(marker->IsPlaying());
+    const Ref<ParticleEffect> mark(marker);
+    barrel->SetDamage(1000);
+    scene.Tick(FRAME);
+    EXPECT_FALSE(mark);
+}
+
 TEST_F(BarrelTest, ActivateOnStartActivatesOnTheFirstFrame) {
     Barrel* ready = MakeBarrel(scene, {-10, 0, 0});
     ready->SetActivateOnStart(true);

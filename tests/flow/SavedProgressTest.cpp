@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "FlowFixture.h"
@@ -49,6 +50,20 @@ TEST_F(SavedProgressTest, VibrationWritesWithoutSavingAndLevelSavesAtOnce) {
     EXPECT_EQ(services.preferences->SaveCount(), 1);
     EXPECT_EQ(SavedValue("Level"), 4);
     EXPECT_EQ(Statistics::Level(), 4);
+}
+
+// The shown level only grows: at the top of the int range it stays there; a stored number below
+// 1 (an edited store) reads as the first level.
+TEST_F(SavedProgressTest, TheLevelNumberSaturatesInsteadOfWrapping) {
+    const std::vector<std::pair<int, int>> cases = {
+        {1, 2}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {0, 2}, {INT_MIN, 2}};
+    for (const auto& [stored, next] : cases) {
+        SCOPED_TRACE(stored);
+        services.preferences->SetInt("Level", stored);
+        EXPECT_GE(Statistics::Level(), 1);
+        Statistics::AdvanceLevel();
+        EXPECT_EQ(Statistics::Level(), next);
+    }
 }
 
 TEST_F(SavedProgressTest, PickerHandsOutEachIndexOncePerCycle) {

@@ -1,8 +1,10 @@
-// libFuzzer target: one input is the text of one authored file, scene or template, as if it lay
-// in data/ beside the shipped files (a copy of them, so its template paths reach real files).
-// Each input is checked as check-data checks it, then loaded as the game loads it: a scene into
-// a scene, a template instantiated once. Whatever the text, the loader must refuse it with
-// faults or build it; it must never crash, hang or leak.
+// libFuzzer target: one input is the text of a few authored files, scene or templates, as if they
+// lay in data/ beside the shipped files (a copy of them, so their template paths reach real
+// files). A NUL byte separates the files: the first is data/fuzz/input.json, the next ones
+// data/fuzz/t1.json, t2.json ..., so the input can place templates that place each other. Each
+// input is checked as check-data checks it, then loaded as the game loads it: a scene into a
+// scene, a template instantiated once, and the scene then runs a few frames. Whatever the text,
+// the loader must refuse it with faults or build it; it must never crash, hang or leak.
 #include <unistd.h>
 
 #include <cstddef>
@@ -57,19 +59,46 @@ bool MakeWorkspace() {
     return !ec;
 }
 
+// Files an input may hold besides the first; more parts are written into the last one.
+constexpr std::size_t MAX_EXTRA_FILES = 4;
+// Frames the scene runs once an input built.
+constexpr int FRAMES_AFTER_LOAD = 5;
+
+fs::path ExtraFile(std::size_t n) { return Space().input.parent_path() / ("t" + std::to_string(n) + ".json"); }
+
 void WriteInput(const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(Space().input, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts{std::string()};
+    for (const char c : text) {
+        if (c == '\0' && parts.size() <= MAX_EXTRA_FILES) parts.emplace_back();
+        else parts.back() += c;
+    }
+    for (std::size_t n = 0; n <= MAX_EXTRA_FILES; ++n) {
+        const fs::path file = n == 0 ? Space().input : ExtraFile(n);
+        std::error_code ec;
+        if (n >= parts.size()) {
+            fs::remove(file, ec);  // nothing of an earlier input stays behind
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(parts[n].data(), static_cast<std::streamsize>(parts[n].size()));
+    }
+}
+
+void RunFrames(Platform::Scene& scene) {
+    for (int i = 0; i < FRAMES_AFTER_LOAD; ++i) scene.Tick(1.0f / 60.0f);
 }
 
 // The game's way in: a scene file is loaded whole; a template is loaded and placed once.
 void LoadAsTheGameDoes(const Platform::TypeRegistry& registry) {
     Platform::Scene scene;
     Platform::DataLoader loader(registry);
-    if (loader.LoadScene(Space().input, scene).empty()) return;
+    if (loader.LoadScene(Space().input, scene).empty()) return RunFrames(scene);
     std::vector<Platform::DataFault> faults;
     const Platform::TemplateRef made = loader.LoadTemplate(Space().input, faults);
-    if (made && faults.empty()) scene.Instantiate(*made, nullptr);
+    if (!made || !faults.empty()) return;
+    scene.Instantiate(*made, nullptr);
+    RunFrames(scene);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
@@ -158,6 +161,133 @@ TEST_F(CharacterControllerTest, PushedOutOfABarrierThatAppearsOverIt) {
     controller->Move(Vec3(0.0f));
     EXPECT_LE(soldier->Position().z, -0.2f + 1e-3f);
 }
+
+// ---- Obstacles of every shape: sliding round them, never left inside ----------------------------
+
+// An obstacle of the soldier's world: a turret's box (upright or turned), a barrel's sphere, a
+// post's capsule, and a long wall.
+struct ObstacleCase {
+    const char* name;
+    ColliderShape shape;
+    Vec3 size;  // box: edges; sphere: radius in x; capsule: radius in x, height in y
+    float yawDegrees = 0.0f;
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
+
+const ObstacleCase OBSTACLES[] = {
+    {"Turret", ColliderShape::Box, Vec3(0.9f, 0.8f, 0.9f)},
+    {"TurnedTurret", ColliderShape::Box, Vec3(1.17f, 1.04f, 1.17f), 30.0f},
+    {"Barrel", ColliderShape::Sphere, Vec3(0.5f, 0.0f, 0.0f)},
+    {"Post", ColliderShape::Capsule, Vec3(0.35f, 2.0f, 0.0f)},
+    {"Wall", ColliderShape::Box, Vec3(6.0f, 2.0f, 0.6f)},
+};
+
+// The soldier as authored (radius 0.4, 1.8 m tall, feet at the object) on a floor, with one
+// obstacle standing on it 2 m ahead.
+class ObstacleTest : public ::testing::TestWithParam<ObstacleCase> {
+protected:
+    void SetUp() override {
+        {
+            Scene::Construction build(scene);
+            SceneObject* floor = scene.CreateObject("floor");
+            floor->SetPosition(Vec3(0, -0.5f, 0));
+            floor->AddComponent<BoxCollider>()->SetSize(Vec3(40, 1, 40));
+            obstacle = scene.CreateObject("obstacle");
+            obstacle->SetPosition(OBSTACLE_AT);
+            obstacle->SetRotation(Math::FromEuler(Vec3(0, GetParam().yawDegrees, 0)));
+            const Vec3 size = GetParam().size;
+            switch (GetParam().shape) {
+                case ColliderShape::Box: {
+                    auto* box = obstacle->AddComponent<BoxCollider>();
+                    box->SetSize(size);
+                    box->SetCenter(Vec3(0, size.y * 0.5f, 0));
+                    break;
+                }
+                case ColliderShape::Sphere: {
+                    auto* ball = obstacle->AddComponent<SphereCollider>();
+                    ball->SetRadius(size.x);
+                    ball->SetCenter(Vec3(0, size.x, 0));
+                    break;
+                }
+                case ColliderShape::Capsule: {
+                    auto* post = obstacle->AddComponent<CapsuleCollider>();
+                    post->SetRadius(size.x);
+                    post->SetHeight(size.y);
+                    post->SetCenter(Vec3(0, size.y * 0.5f, 0));
+                    break;
+                }
+            }
+        }
+        soldier = scene.CreateObject("soldier");
+        controller = soldier->AddComponent<CharacterController>();
+        controller->SetCenter(Vec3(0, 0.9f, 0));
+        controller->SetRadius(0.4f);
+        controller->SetHeight(1.8f);
+        scene.Tick(FRAME);
+    }
+    // One frame of walking at the soldier's 5 m/s, with his gravity.
+    void Walk(const Vec3& direction) { controller->Move(direction * (5.0f / 60.0f) + Vec3(0, -0.1f, 0)); }
+
+    static constexpr Vec3 OBSTACLE_AT{0.0f, 0.0f, 2.0f};
+    Scene scene;
+    SceneObject* obstacle = nullptr;
+    SceneObject* soldier = nullptr;
+    CharacterController* controller = nullptr;
+};
+
+// Pushed at the obstacle a little off its centre, he goes round it instead of stopping dead; a
+// long wall only lets him slide along it.
+TEST_P(ObstacleTest, PushedSlightlyOffCentreHeSlidesRound) {
+    for (const float offset : {-0.1f, 0.1f}) {
+        soldier->SetPosition(Vec3(offset, 0, 0));
+        for (int frame = 0; frame < 120; ++frame) Walk(Vec3(0, 0, 1));  // two seconds
+        const Vec3 p = soldier->Position();
+        if (std::string(GetParam().name) == "Wall") {
+            EXPECT_LT(p.z, OBSTACLE_AT.z) << "offset " << offset;
+        } else {
+            EXPECT_GT(p.z, OBSTACLE_AT.z + 0.5f) << "offset " << offset << ": stopped at " << p.z;
+            EXPECT_GT(p.x * offset, 0.0f) << "went round on his own side";
+        }
+        EXPECT_LT(controller->DeepestOverlap(), CharacterController::OVERLAP_TOLERANCE);
+    }
+}
+
+// Random pushes from every side, at every speed up to a dash: after each move he overlaps
+// nothing solid.
+TEST_P(ObstacleTest, NoMoveEverLeavesHimInsideASolidCollider) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> angle(0.0f, 2.0f * Math::PI), speed(0.0f, 0.5f), around(-1.5f, 1.5f);
+    for (int trial = 0; trial < 40; ++trial) {
+        soldier->SetPosition(OBSTACLE_AT + Vec3(around(random), 0, around(random) - 2.0f));
+        controller->Move(Vec3(0.0f));
+        for (int frame = 0; frame < 30; ++frame) {
+            // Mostly at the obstacle, sometimes anywhere.
+            Vec3 toward = OBSTACLE_AT - soldier->Position();
+            toward.y = 0.0f;
+            const float a = angle(random);
+            const Vec3 push = frame % 3 == 0 ? Vec3(std::cos(a), 0, std::sin(a)) : glm::normalize(toward + Vec3(1e-3f));
+            controller->Move(push * speed(random) + Vec3(0, -0.1f, 0));
+            ASSERT_LT(controller->DeepestOverlap(), CharacterController::OVERLAP_TOLERANCE)
+                << "trial " << trial << ", frame " << frame << " at " << soldier->Position().x << ", "
+                << soldier->Position().z;
+        }
+    }
+}
+
+// Something solid appears where he stands (a turret built under him): standing still, he is put
+// at the nearest free spot on the floor, beside it and not on top.
+TEST_P(ObstacleTest, BuiltUnderHimHeIsMovedToTheNearestFreeSpot) {
+    soldier->SetPosition(OBSTACLE_AT + Vec3(0.15f, 0, -0.1f));
+    controller->Depenetrate();
+    EXPECT_LT(controller->DeepestOverlap(), CharacterController::OVERLAP_TOLERANCE);
+    EXPECT_NEAR(soldier->Position().y, 0.0f, 0.05f);
+    const float moved = glm::length(soldier->Position() - (OBSTACLE_AT + Vec3(0.15f, 0, -0.1f)));
+    EXPECT_LT(moved, 1.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ObstacleTest, ::testing::ValuesIn(OBSTACLES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterControllerTest, IgnoredWhileOutOfTheWorld) {
     controller->SetEnabled(false);

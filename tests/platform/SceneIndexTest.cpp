@@ -52,6 +52,18 @@ struct AddsDuringFrame : Component {
     }
 };
 
+// In its Update, switches the components it was given off, then those it was given on.
+struct Switcher : Component {
+    std::vector<Component*> enable, disable;
+    void Update() override {
+        g_calls.push_back("switch");
+        for (Component* c : disable) c->SetEnabled(false);
+        for (Component* c : enable) c->SetEnabled(true);
+        enable.clear();
+        disable.clear();
+    }
+};
+
 class SceneIndexTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
@@ -87,6 +99,28 @@ TEST_F(SceneIndexTest, DisabledAndInactiveComponentsKeepTheirPlace) {
     b->SetActive(true);
     a->SetEnabled(true);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
+// As a walk over every component would: one switched on later in creation order is called in the
+// same round, one earlier waits for the next frame, one switched off is not called.
+TEST_F(SceneIndexTest, ComponentsSwitchedDuringAHookKeepTheirTurn) {
+    auto* early = scene.CreateObject("early")->AddComponent<UpdateOnly>("early");
+    auto* switcher = scene.CreateObject("switcher")->AddComponent<Switcher>();
+    auto* late = scene.CreateObject("late")->AddComponent<UpdateOnly>("late");
+    auto* gone = scene.CreateObject("gone")->AddComponent<UpdateOnly>("gone");
+    auto* last = scene.CreateObject("last")->AddComponent<UpdateOnly>("last");
+    Frame();
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"switch", "gone.Update", "last.Update"}));
+    switcher->enable = {early, late};
+    switcher->disable = {gone};
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"switch", "late.Update", "last.Update"}));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"early.Update", "switch", "late.Update", "last.Update"}));
+    // Off and on again within one round: called once, in its place.
+    switcher->disable = {last};
+    switcher->enable = {last};
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"early.Update", "switch", "late.Update", "last.Update"}));
 }
 
 TEST_F(SceneIndexTest, ComponentsAddedInUpdateWaitForTheNextFrame) {

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <system_error>
 
 namespace Platform {
@@ -17,66 +18,30 @@ namespace Platform {
 namespace {
 
 constexpr const char* FILE_NAME = "preferences.txt";
-constexpr const char* TEMP_SUFFIX = ".tmp";
+constexpr const char* TEMP_SUFFIX = ".tmp.";
 constexpr const char* BAD_SUFFIX = ".bad";
+constexpr const char* LOCK_SUFFIX = ".lock";
+// Set-aside stores are kept: .bad, .bad.2, ... up to this many, then the oldest names stay taken.
+constexpr int MAX_SET_ASIDE = 100;
 
-std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suffix) {
+std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
     std::filesystem::path out = p;
     out += suffix;
     return out;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult ReadWhole(const std::filesystem::path& path, std::string& out, std::string& fault) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;  // nothing saved yet
-        fault = ErrnoText();
-        return ReadResult::Unreadable;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fault = ErrnoText();
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Read;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself last: the folder's entry is what a power cut could lose.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// Each save writes its own temporary file, so two games saving at once never share one.
+std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned> next{0};
+    return WithSuffix(file, TEMP_SUFFIX + std::to_string(::getpid()) + "." + std::to_string(next++));
 }
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file(std::move(file)) { Load(); }
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path file, std::shared_ptr<StoreFiles> files)
+    : file(std::move(file)), files(std::move(files)) {
+    Load();
+}
 
 std::filesystem::path FilePreferenceStore::DefaultFile() {
     // With no usable home there is no folder of ours: writing beside whatever the working
@@ -186,21 +151,34 @@ bool FilePreferenceStore::Parse(const std::string& text, std::string& fault) {
 void FilePreferenceStore::Load() {
     values.clear();
     if (file.empty()) return;
-    std::string text, fault;
-    switch (ReadWhole(file, text, fault)) {
-        case ReadResult::Missing: return;  // first run
-        case ReadResult::Unreadable: SetAside("could not be read (" + fault + ")"); return;
-        case ReadResult::Read: break;
+    std::string text, detail;
+    switch (files->ReadRegular(file, text, detail)) {
+        case StoreFiles::Read::Missing: return;  // first run
+        case StoreFiles::Read::NotRegular: SetAside("could not be read: it is not a regular file (" + detail + ")"); return;
+        case StoreFiles::Read::Failed: SetAside("could not be read (" + detail + ")"); return;
+        case StoreFiles::Read::Whole: break;
     }
+    std::string fault;
     if (!Parse(text, fault)) SetAside("is corrupt (" + fault + ")");
 }
 
 void FilePreferenceStore::SetAside(const std::string& why) {
     values.clear();
-    const std::filesystem::path bad = WithSuffix(file, BAD_SUFFIX);
-    std::error_code ec;
-    std::filesystem::rename(file, bad, ec);
-    const std::string kept = ec ? "could not be kept aside (" + ec.message() + ")" : "kept as " + bad.string();
+    const std::filesystem::path folder = file.parent_path();
+    int lock = -1;
+    const int locked = files->Lock(WithSuffix(file, LOCK_SUFFIX), lock);
+    // The first free name: a store set aside before is never overwritten.
+    std::filesystem::path bad;
+    int error = EEXIST;
+    for (int n = 1; n <= MAX_SET_ASIDE && error == EEXIST; ++n) {
+        std::string suffix = BAD_SUFFIX;
+        if (n > 1) suffix.append(1, '.').append(std::to_string(n));
+        bad = WithSuffix(file, suffix);
+        error = files->RenameNoReplace(file, bad);
+    }
+    if (error == 0) files->SyncFolder(folder);
+    if (locked == 0) files->Unlock(lock);
+    const std::string kept = error ? "could not be kept aside (" + ErrorWords(error) + ")" : "kept as " + bad.string();
     Log("Preferences: " + file.string() + " " + why + "; " + kept + "; starting from defaults");
 }
 
@@ -210,43 +188,55 @@ std::string FilePreferenceStore::Serialize() const {
     return text;
 }
 
-bool FilePreferenceStore::WriteTemporary(const std::filesystem::path& temp, const std::string& text,
-                                         std::string& fault) const {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        fault = ErrnoText();
-        return false;
-    }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) fault = ErrnoText();
-    if (::close(fd) != 0 && ok) {
-        fault = ErrnoText();
-        return false;
-    }
-    return ok;
+int FilePreferenceStore::WriteTemporary(const std::filesystem::path& temp, const std::string& text) const {
+    int handle = -1;
+    if (const int error = files->CreateNew(temp, handle)) return error;
+    int error = files->Write(handle, text);
+    if (!error) error = files->Sync(handle);  // the bytes are on the disk before the name points at them
+    const int closed = files->Close(handle);
+    return error ? error : closed;
 }
 
 void FilePreferenceStore::Save() {
     lastSaveOk = false;
     if (file.empty()) return;  // no file to keep them in
     const std::filesystem::path folder = file.parent_path();
-    const std::filesystem::path temp = WithSuffix(file, TEMP_SUFFIX);
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    std::string fault;
-    if (ec) fault = ec.message();
-    else if (!WriteTemporary(temp, Serialize(), fault)) ::unlink(temp.c_str());
-    if (!fault.empty()) {
-        Log("Preferences: could not save " + file.string() + " (" + fault + ")");
-        return;
+    const auto fail = [&](const std::string& why) { Log("Preferences: could not save " + file.string() + " (" + why + ")"); };
+    if (!folder.empty())
+        if (const int error = files->MakeFolders(folder)) return fail(ErrorWords(error));
+    // One game at a time replaces the file.
+    int lock = -1;
+    if (const int error = files->Lock(WithSuffix(file, LOCK_SUFFIX), lock))
+        return fail(error == EBUSY ? "another game holds the store" : ErrorWords(error));
+    struct Unlocker {
+        StoreFiles& files;
+        int lock;
+        ~Unlocker() { files.Unlock(lock); }
+    } unlocker{*files, lock};
+
+    const std::filesystem::path temp = TemporaryFor(file);
+    if (const int error = WriteTemporary(temp, Serialize())) {
+        files->Remove(temp);
+        return fail(ErrorWords(error));
     }
-    if (beforeRename && !beforeRename()) return;  // cut short: the old file stays whole
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        Log("Preferences: could not save " + file.string() + " (" + ErrnoText() + ")");
-        ::unlink(temp.c_str());
-        return;
+    if (beforeRename && !beforeRename(temp)) return;  // cut short: the old file stays whole
+    // Only a regular file is replaced: anything else in its place is kept aside first.
+    std::string ignored, detail;
+    if (files->ReadRegular(file, ignored, detail) == StoreFiles::Read::NotRegular) {
+        files->Unlock(lock);
+        unlocker.lock = -1;
+        SetAside("is not a regular file (" + detail + ")");
+        if (const int error = files->Lock(WithSuffix(file, LOCK_SUFFIX), unlocker.lock)) {
+            files->Remove(temp);
+            return fail(ErrorWords(error));
+        }
     }
-    SyncFolder(folder);
+    if (const int error = files->Rename(temp, file)) {
+        files->Remove(temp);
+        return fail(ErrorWords(error));
+    }
+    // The rename itself lasts only once the folder's entry is on the disk.
+    if (const int error = files->SyncFolder(folder)) return fail(ErrorWords(error));
     lastSaveOk = true;
 }
 

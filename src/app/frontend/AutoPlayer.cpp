@@ -106,6 +106,12 @@ bool AutoPlayer::Start(std::vector<InputEvent> replay) {
             Platform::Log("autoplay: the tape does not begin with a level start");
             return false;
         }
+        for (const InputEvent& e : tape.ToReplay())
+            if (e.kind == InputEvent::Kind::StartLevel && e.x >= static_cast<float>(count)) {
+                Platform::Log("autoplay: the tape's line " + std::to_string(e.line) + " starts list index " +
+                              std::to_string(static_cast<long>(e.x)) + "; the list has " + std::to_string(count) + " levels");
+                return false;
+            }
         return true;
     }
     Feed({frame, InputEvent::Kind::StartLevel, static_cast<float>(requested.front()), 0.0f});
@@ -176,7 +182,7 @@ void AutoPlayer::Feed(InputEvent e) {
 void AutoPlayer::Apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::StartLevel:
-            if (!StartGameAt(static_cast<int>(e.x))) done = true;
+            if (!StartGameAt(static_cast<int>(e.x))) EndRun();
             return;
         case InputEvent::Kind::Space: keyboard.Press(Platform::Key::Space); return;
         case InputEvent::Kind::Backspace: keyboard.Press(Platform::Key::Backspace); return;
@@ -200,8 +206,14 @@ void AutoPlayer::Apply(const InputEvent& e) {
 void AutoPlayer::Frame(float dt) {
     if (done) return;
     ++frame;
+    const InputEvent* endOfRecordedRun = nullptr;
     if (tape.Replaying()) {
         while (const InputEvent* due = tape.NextDue(frame)) {
+            // The recorded run ended in this frame: seen once this frame's game has run.
+            if (due->kind == InputEvent::Kind::End) {
+                endOfRecordedRun = due;
+                continue;
+            }
             const InputEvent e = *due;
             tape.Keep(e);
             Apply(e);
@@ -218,6 +230,30 @@ void AutoPlayer::Frame(float dt) {
     scene->Tick(dt);
     keyboard.EndFrame();
     score.TrackCoins(Gameplay::Statistics::Coins);
+    if (tape.Replaying() && !done) CheckTapeGoesOn(endOfRecordedRun);
+}
+
+void AutoPlayer::CheckTapeGoesOn(const InputEvent* endOfRecordedRun) {
+    // A tape that ends before its run does would leave the game running without input until the
+    // cap on a run's length: the replay stops where the tape stopped, and says so.
+    const auto where = [](const InputEvent& e) {
+        return "line " + std::to_string(e.line) + " (frame " + std::to_string(e.frame) + ")";
+    };
+    if (endOfRecordedRun) {
+        Platform::Log("autoplay: the recorded run ended at the tape's " + where(*endOfRecordedRun) +
+                      " but this one goes on; the replay stops there");
+        done = true;
+    } else if (tape.Exhausted()) {
+        Platform::Log("autoplay: the tape ended at " + where(tape.ToReplay().back()) +
+                      " before its run did (it was cut short); the replay stops there");
+        done = true;
+    }
+}
+
+void AutoPlayer::EndRun() {
+    done = true;
+    // The tape records where the run ended, so that a replay knows when it should be over.
+    if (!tape.Replaying()) tape.Keep({frame, InputEvent::Kind::End, 0.0f, 0.0f});
 }
 
 void AutoPlayer::Steer(const Vec3& direction) {
@@ -443,13 +479,13 @@ void AutoPlayer::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) {
 
 void AutoPlayer::FinishLevel(bool completed) {
     score.Finish(completed, scene->GetTime().time);
-    if (score.Results().size() >= requested.size()) done = true;
+    if (score.Results().size() >= requested.size()) EndRun();
 }
 
 void AutoPlayer::MoveOn() {
     if (done) return;
     if (current + 1 >= requested.size()) {
-        done = true;
+        EndRun();
         return;
     }
     ++current;

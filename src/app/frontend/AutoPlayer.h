@@ -93,6 +93,8 @@ private:
     void LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount);
     void FinishLevel(bool completed);
     void MoveOn();
+    void EndRun();
+    void CheckTapeGoesOn(const InputEvent* endOfRecordedRun);
 
     AutoPlayOptions options;
     Platform::ScriptedKeyboard& keyboard;

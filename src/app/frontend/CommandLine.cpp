@@ -135,6 +135,7 @@ struct GameLine {
             ->check(WINDOW_SIZE)
             ->type_name("WIDTHxHEIGHT");
         AddDataFolder(app, o.dataFolder);
+        app.add_flag("--stats", o.stats, "logs the draw calls, triangles and frame time (mean and worst) every 10 s");
         app.add_flag("--dev", o.developmentKeys,
                      "development keys: Space completes the level, Backspace loses it (ignored without --dev)");
         app.add_option("--screens", o.screensFolder,

@@ -24,6 +24,8 @@ struct GameOptions {
     bool developmentKeys = false;
     /// Non-empty: the screens tool's pictures go into this folder, and the game quits.
     std::string screensFolder;
+    /// Logs draw calls, triangles and frame times every ten seconds.
+    bool stats = false;
     /// The automatic player plays in the window, with `play`'s playing options.
     bool autoplay = false;
     AutoPlayOptions play;

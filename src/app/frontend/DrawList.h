@@ -31,6 +31,8 @@ struct ShapeItem {
     /// Outline width in pixels.
     float outlineWidth = 3.0f;
     bool castsShadow = true;
+    /// 0 lit by the sun, 1 shining in its own colour (fire, tracers); between, a mix.
+    float glow = 0.0f;
 };
 
 enum class ParticleKind {

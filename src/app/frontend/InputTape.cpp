@@ -1,5 +1,6 @@
 #include "app/frontend/InputTape.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,7 +10,7 @@ namespace App {
 namespace {
 constexpr const char* HEADER = "autoplay input tape 1";
 
-bool KnownKind(char c) { return c == 'D' || c == 'M' || c == 'U' || c == 'S' || c == 'B' || c == 'L'; }
+bool KnownKind(char c) { return c == 'D' || c == 'M' || c == 'U' || c == 'S' || c == 'B' || c == 'L' || c == 'E'; }
 }  // namespace
 
 void InputTape::Keep(const InputEvent& e) {
@@ -59,16 +60,30 @@ bool ReadTape(const std::filesystem::path& file, std::vector<InputEvent>& events
     if (!std::getline(in, text) || text != HEADER) return error = file.string() + ":1: not an input tape", false;
     long lineNumber = 1;
     long lastFrame = 0;
+    bool ended = false;
+    const auto bad = [&](const std::string& why) {
+        error = file.string() + ":" + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
     while (std::getline(in, text)) {
         ++lineNumber;
         if (text.empty()) continue;
         std::istringstream fields(text);
         InputEvent e;
+        e.line = lineNumber;
         char kind = 0;
         std::string rest;
-        if (!(fields >> e.frame >> kind >> e.x >> e.y) || (fields >> rest) || !KnownKind(kind) || e.frame < lastFrame)
-            return error = file.string() + ":" + std::to_string(lineNumber) + ": expected \"frame kind x y\" in frame order", false;
+        if (!(fields >> e.frame >> kind >> e.x >> e.y) || (fields >> rest) || !KnownKind(kind))
+            return bad("expected \"frame kind x y\" (kinds D M U S B L E)");
+        if (ended) return bad("the run ended on an earlier line; nothing may follow");
+        if (e.frame < lastFrame) return bad("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
+        if (e.frame > MAX_TAPE_FRAME)
+            return bad("frame " + std::to_string(e.frame) + " lies past the 24 hours a run may last");
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) return bad("expected finite coordinates");
         e.kind = static_cast<InputEvent::Kind>(kind);
+        if (e.kind == InputEvent::Kind::StartLevel && !(e.x >= 0.0f && e.x <= 1.0e6f && e.x == std::floor(e.x)))
+            return bad("a level start needs a list index (a whole number, 0 or more)");
+        ended = e.kind == InputEvent::Kind::End;
         lastFrame = e.frame;
         events.push_back(e);
     }

@@ -20,7 +20,8 @@ std::uint32_t SeedOf(const ParticleEffect& effect, long cycle) {
 
 float BaseSize(ParticleLook look) {
     switch (look) {
-        case ParticleLook::Burst: return BURST_SIZE;
+        case ParticleLook::Burst:
+        case ParticleLook::Explosion: return BURST_SIZE;
         case ParticleLook::Ring: return RING_SIZE;
         case ParticleLook::Glow: return GLOW_SIZE;
     }
@@ -29,7 +30,8 @@ float BaseSize(ParticleLook look) {
 
 ParticleKind KindOf(ParticleLook look) {
     switch (look) {
-        case ParticleLook::Burst: return ParticleKind::Burst;
+        case ParticleLook::Burst:
+        case ParticleLook::Explosion: return ParticleKind::Burst;
         case ParticleLook::Ring: return ParticleKind::Ring;
         case ParticleLook::Glow: return ParticleKind::Glow;
     }

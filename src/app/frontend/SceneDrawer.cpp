@@ -17,6 +17,7 @@
 #include "platform/ParticleEffect.h"
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
+#include "ui/ShakeSetting.h"
 
 namespace App {
 
@@ -201,6 +202,7 @@ UiItem TextItem(const Platform::UiElement& e) {
 
 void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) {
     list.Clear();
+    explosions.Update(scene);
     AddCamera(scene, screen, list);
     AddShapes(scene, list);
     AddParticles(scene, list);
@@ -208,7 +210,7 @@ void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& li
     AddJoystick(scene, list);
 }
 
-void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
+void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list) {
     Platform::Camera* camera = Platform::Camera::Main(scene);
     Vec3 eye(0.0f, 10.0f, -10.0f), forward = glm::normalize(Vec3(0.0f, -1.0f, 1.0f));
     if (camera) {
@@ -217,6 +219,12 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
         list.camera.projection = camera->ProjectionMatrix();
         eye = camera->Object().Position();
         forward = camera->Object().Forward();
+        // An explosion's shake moves the eye, never the camera the game knows.
+        if (Gameplay::ShakeSetting::On()) {
+            const Vec3 shake = explosions.Shake();
+            list.camera.view = glm::translate(list.camera.view, -shake);
+            eye += shake;
+        }
     } else {
         // No camera in the scene: look at the origin from above and behind, so something shows.
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
@@ -242,8 +250,10 @@ void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) {
         item.color = Flashed(material.MainColor(), shade);
         item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
         item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
+        item.glow = std::clamp(material.GetFloat(GLOW), 0.0f, 1.0f);
         list.shapes.push_back(item);
     }
+    explosions.AddShapes(list.shapes);
 }
 
 void SceneDrawer::AddParticles(Platform::Scene& scene, DrawList& list) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns what the scene shows into a draw list: the main camera's view, the mesh renderers'
 // shapes in their materials' colours (outlined while "_Outline" is above zero), posed, flashed
-// and faded as their figures move (FigurePose.h), the particle
+// and faded as their figures move (FigurePose.h), explosions' fireballs, smoke, debris, scorch
+// marks and camera shake (ExplosionEffects.h; the shake only while the player's setting allows), the particle
 // effects, the screen widgets laid out for the window and the on-screen joystick while it is
 // held.
 //
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "app/frontend/DrawList.h"
+#include "app/frontend/ExplosionEffects.h"
 #include "app/frontend/FigurePose.h"
 #include "platform/Scene.h"
 
@@ -30,18 +32,21 @@ public:
     /// Material properties the outline reads: drawn while the float is above zero.
     static constexpr std::string_view OUTLINE_WIDTH = "_Outline";
     static constexpr std::string_view OUTLINE_COLOR = "_OutlineColor";
+    /// Material float: 1 shines in its own colour whatever the light (a tracer), 0 is lit.
+    static constexpr std::string_view GLOW = "_Glow";
 
     /// Fills `list` (cleared first) with the scene as seen on a screen of `screen` pixels.
     void Build(Platform::Scene& scene, const Vec2& screen, DrawList& list);
 
 private:
-    void AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
+    void AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList& list);
     void AddShapes(Platform::Scene& scene, DrawList& list);
     void AddParticles(Platform::Scene& scene, DrawList& list) const;
     void AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const;
     void AddJoystick(Platform::Scene& scene, DrawList& list) const;
 
     FigurePoser poser;
+    ExplosionEffects explosions;
 };
 
 }  // namespace App

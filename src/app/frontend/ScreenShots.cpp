@@ -41,8 +41,10 @@ constexpr double READING_SECONDS = 5.0;
 constexpr double ATTEMPT_SECONDS = 240.0;
 // Seconds after a panel is fully up before its picture: its pop has settled.
 constexpr double PANEL_SETTLED = 0.5;
-// Seconds after the blast: the fireball at its largest.
-constexpr double BLAST_SECONDS = 0.15;
+// Seconds after the blast in which it is shot: once its fireball has swollen and the smoke and
+// debris are on their way, before they have gone.
+constexpr double BLAST_HEIGHT_SECONDS = 0.25;
+constexpr double BLAST_SECONDS = 0.45;
 
 Gameplay::Level* LevelOf(const Platform::Scene& scene) {
     const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
@@ -114,7 +116,7 @@ bool BarrelPhase(const ShotView& v) {
     return false;
 }
 
-bool Blast(const ShotView& v) { return v.sinceBlast >= 0.0 && v.sinceBlast < BLAST_SECONDS; }
+bool Blast(const ShotView& v) { return v.sinceBlast >= BLAST_HEIGHT_SECONDS && v.sinceBlast < BLAST_SECONDS; }
 
 bool LiftOff(const ShotView& v) {
     const auto* helicopter = v.scene.FindObjectOfType<Gameplay::Helicopter>();

@@ -1,5 +1,9 @@
 #include "app/game/AudioDevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "platform/Services.h"
@@ -9,11 +13,37 @@ namespace App {
 namespace {
 // About 10 ms at 48 kHz: short enough that a shot is heard with its flash.
 constexpr int DEVICE_BUFFER_SAMPLES = 512;
+
+// While it lives, the process's standard error goes nowhere: the sound libraries SDL tries in
+// turn print their own lines there when no device answers (ALSA alone prints nine), where one
+// line of ours says it all.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
 }  // namespace
 
 bool AudioDevice::Open(std::shared_ptr<Mixer> output) {
     Close();
     if (!output) return false;
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Platform::Log(std::string("game: no sound (") + SDL_GetError() + "); playing silent");
         return false;

@@ -147,7 +147,8 @@ int GameApp::Run() {
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
         HandleEvents();
         if (!running) break;
-        const float dt = screenShots ? SCREENS_FRAME : static_cast<float>(Seconds(frameStart - last));
+        const double frameSeconds = Seconds(frameStart - last);
+        const float dt = screenShots ? SCREENS_FRAME : static_cast<float>(frameSeconds);
         last = frameStart;
         if (focus.Focused()) {
             if (SceneInput* in = CurrentInput()) {
@@ -175,6 +176,9 @@ int GameApp::Run() {
         if (screenshotWanted) TakeScreenshot(width, height);
         window->Swap();
         ++framesDrawn;
+        if (stats)
+            if (auto line = stats->Add(frameSeconds, renderer->LastFrameCost(), Seconds(SDL_GetPerformanceCounter())))
+                Platform::Log(*line);
         Pace(frameStart);
     }
     const double perFrame = framesDrawn > 0 ? workSeconds / static_cast<double>(framesDrawn) * 1000.0 : 0.0;

@@ -10,6 +10,7 @@
 #include "app/frontend/AutoPlayOptions.h"
 #include "app/frontend/AutoPlayer.h"
 #include "app/frontend/DrawList.h"
+#include "app/frontend/FrameStats.h"
 #include "app/frontend/MainScene.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SceneInput.h"
@@ -43,6 +44,8 @@ public:
     /// Lets the development keys (Space completes, Backspace loses the level) through; a normal
     /// game ignores them.
     void SetDevelopmentKeys(bool on) { developmentKeys = on; }
+    /// Logs the draw calls, triangles and frame times every ten seconds.
+    void SetStats(bool on) { stats = on ? std::make_unique<FrameStats>() : nullptr; }
     /// Takes the fixed set of screenshots (ScreenShots.h) into `folder` while the automatic player
     /// plays with seed 1 at a fixed frame time, then quits: 0 when every picture was taken.
     void SetScreens(const std::filesystem::path& folder);
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<ScreenShots> screenShots;
     long screensFrames = 0;
     int exitCode = 0;
+    std::unique_ptr<FrameStats> stats;
     long framesDrawn = 0;
     double workSeconds = 0.0;
 };

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/frontend/ParticleSprites.h"
+#include "app/frontend/ShapeBatches.h"
 #include "app/frontend/ShapeMesh.h"
 
 namespace App {
@@ -17,30 +18,41 @@ namespace {
 // Every shader stays inside GLES 3.0: in/out, layout locations on attributes and outputs only,
 // no geometry stages, plain texture() sampling. A phone port swaps the version line and adds
 // a default precision.
-constexpr const char* LIT_VERTEX = R"(#version 330 core
+// Shapes are drawn instanced: each instance brings its model matrix (locations 3 to 6), its colour
+// (7), its outline's colour (8), and its outline's width in pixels and its glow (9).
+#define INSTANCE_INPUTS \
+    "layout(location = 3) in vec4 aModel0;\n" \
+    "layout(location = 4) in vec4 aModel1;\n" \
+    "layout(location = 5) in vec4 aModel2;\n" \
+    "layout(location = 6) in vec4 aModel3;\n" \
+    "layout(location = 7) in vec4 aColor;\n" \
+    "layout(location = 8) in vec4 aOutlineColor;\n" \
+    "layout(location = 9) in vec2 aOutlineWidthGlow;\n" \
+    "mat4 Model() { return mat4(aModel0, aModel1, aModel2, aModel3); }\n"
+
+constexpr const char* LIT_VERTEX = "#version 330 core\n" INSTANCE_INPUTS R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vLight;
+out vec4 vColor;
+out float vGlow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = Model() * vec4(aPosition, 1.0);
+    vGlow = aOutlineWidthGlow.y;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
     vLight = uLightViewProjection * world;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* LIT_FRAGMENT = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLight;
-uniform vec4 uColor;
+in vec4 vColor;
+in float vGlow;
 uniform vec3 uTowardSun;
 uniform vec3 uSun;
 uniform vec3 uSky;
@@ -62,24 +74,25 @@ float Lit(float bias) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
+    // Flat shading: each facet's own normal, turned toward the eye, for the low-poly look.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
     float facing = dot(n, uTowardSun);
     float direct = max(facing, 0.0);
     float bias = 0.0008 + 0.002 * (1.0 - clamp(facing, 0.0, 1.0));
     float light = direct > 0.0 ? Lit(bias) : 0.0;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 color = uColor.rgb * (ambient + uSun * direct * light);
+    vec3 color = mix(vColor.rgb * (ambient + uSun * direct * light), vColor.rgb, vGlow);
     // A light haze far away keeps the horizon calm and separates near from far.
     float fog = clamp((length(vWorld - uCamera) - 40.0) / 120.0, 0.0, 0.6);
-    outColor = vec4(mix(color, uFog, fog), uColor.a);
+    outColor = vec4(mix(color, uFog, fog), vColor.a);
 }
 )";
 
-constexpr const char* DEPTH_VERTEX = R"(#version 330 core
+constexpr const char* DEPTH_VERTEX = "#version 330 core\n" INSTANCE_INPUTS R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * Model() * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* DEPTH_FRAGMENT = R"(#version 330 core
@@ -89,29 +102,30 @@ void main() { outColor = vec4(1.0); }
 
 // The outline hull: the shape pushed out along its smooth normals by a width in pixels,
 // drawn only where the shape itself did not mark the stencil.
-constexpr const char* OUTLINE_VERTEX = R"(#version 330 core
+constexpr const char* OUTLINE_VERTEX = "#version 330 core\n" INSTANCE_INPUTS R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec3 aSmooth;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uPixelToClip;
-uniform float uWidth;
+out vec4 vColor;
 void main() {
-    vec4 clip = uViewProjection * uModel * vec4(aPosition, 1.0);
-    vec4 along = uViewProjection * vec4(normalize(uNormalMatrix * aSmooth), 0.0);
+    mat4 model = Model();
+    vColor = aOutlineColor;
+    vec4 clip = uViewProjection * model * vec4(aPosition, 1.0);
+    vec3 normal = transpose(inverse(mat3(model))) * aSmooth;
+    vec4 along = uViewProjection * vec4(normalize(normal), 0.0);
     vec2 dir = along.xy;
     float len = length(dir);
     dir = len > 1e-6 ? dir / len : vec2(0.0);
-    clip.xy += dir * uWidth * uPixelToClip * clip.w;
+    clip.xy += dir * aOutlineWidthGlow.x * uPixelToClip * clip.w;
     gl_Position = clip;
 }
 )";
 
 constexpr const char* FLAT_FRAGMENT = R"(#version 330 core
-uniform vec4 uColor;
+in vec4 vColor;
 layout(location = 0) out vec4 outColor;
-void main() { outColor = uColor; }
+void main() { outColor = vColor; }
 )";
 
 constexpr const char* SPRITE_VERTEX = R"(#version 330 core
@@ -248,18 +262,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 }
 
 void SetMat4(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
-void SetColor(GLint location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 void SetRgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 void SetVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
-glm::mat3 NormalMatrix(const Mat4& model) {
-    const glm::mat3 m(model);
-    const float det = glm::determinant(m);
-    return std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
-}
-
 constexpr int UI_FLOATS = 16;  // position 2, uv 2, colour 4, shape 4, fill 4
 constexpr int SPRITE_FLOATS = 10;  // position 3, corner 2, colour 4, ring 1
+constexpr int INSTANCE_FLOATS = 28;  // model 16, colour 4, outline colour 4, outline width 1, glow 1, padding 2
+constexpr GLuint FIRST_INSTANCE_LOCATION = 3;
 
 }  // namespace
 
@@ -277,6 +286,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &spriteVbo);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
+    glDeleteBuffers(1, &instanceVbo);
 }
 
 bool Renderer::Init(const std::string& fontPath, std::string& error) {
@@ -334,8 +344,9 @@ bool Renderer::BuildPrograms(std::string& error) {
 }
 
 void Renderer::BuildMeshes() {
+    glGenBuffers(1, &instanceVbo);
     for (int k = 0; k < static_cast<int>(ShapeKind::Count); ++k) {
-        const MeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), 32);
+        const MeshData data = BuildShapeMesh(static_cast<ShapeKind>(k), SHAPE_DETAIL);
         Mesh& m = meshes[k];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -353,6 +364,11 @@ void Renderer::BuildMeshes() {
                                   reinterpret_cast<void*>(a * sizeof(Vec3)));
         }
         m.count = static_cast<GLsizei>(data.indices.size());
+        // The per-instance inputs advance once per instance; where they read is set per run.
+        for (GLuint a = FIRST_INSTANCE_LOCATION; a <= FIRST_INSTANCE_LOCATION + 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glBindVertexArray(0);
 }
@@ -389,20 +405,37 @@ Mat4 Renderer::LightViewProjection(const Lighting& lighting) const {
     return projection * view;
 }
 
-void Renderer::DrawShape(const ShapeItem& item, const Program& program) {
-    const int k = static_cast<int>(item.kind);
-    if (k < 0 || k >= static_cast<int>(ShapeKind::Count)) return;
-    SetMat4(program.Uniform("uModel"), item.model);
-    const GLint normal = program.Uniform("uNormalMatrix");
-    if (normal >= 0) {
-        const glm::mat3 n = NormalMatrix(item.model);
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+void Renderer::DrawPass(const DrawList& list, const ShapePass& pass) {
+    if (pass.items.empty()) return;
+    instances.clear();
+    for (const std::uint32_t i : pass.items) {
+        const ShapeItem& item = list.shapes[i];
+        const float* m = glm::value_ptr(item.model);
+        instances.insert(instances.end(), m, m + 16);
+        const Color& c = item.color;
+        const Color& o = item.outlineColor;
+        instances.insert(instances.end(), {c.r, c.g, c.b, c.a, o.r, o.g, o.b, o.a, item.outlineWidth, item.glow, 0.0f, 0.0f});
     }
-    glBindVertexArray(meshes[k].vao);
-    glDrawElements(GL_TRIANGLES, meshes[k].count, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = INSTANCE_FLOATS * sizeof(float);
+    for (const ShapeRun& run : pass.runs) {
+        const Mesh& mesh = meshes[static_cast<int>(run.kind)];
+        glBindVertexArray(mesh.vao);
+        const std::size_t base = static_cast<std::size_t>(run.first) * stride;
+        const int sizes[] = {4, 4, 4, 4, 4, 4, 2};
+        std::size_t offset = base;
+        for (GLuint a = 0; a < 7; ++a) {
+            glVertexAttribPointer(FIRST_INSTANCE_LOCATION + a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
+            offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    }
 }
 
-void Renderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
+void Renderer::DrawShadows(const Mat4& lightViewProj, const DrawList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -413,8 +446,7 @@ void Renderer::DrawShadows(const DrawList& list, const Mat4& lightViewProj) {
     glDisable(GL_CULL_FACE);
     glUseProgram(depth.id);
     SetMat4(depth.Uniform("uLightViewProjection"), lightViewProj);
-    for (const ShapeItem& item : list.shapes)
-        if (item.castsShadow && item.kind != ShapeKind::Plane && item.color.a > 0.5f) DrawShape(item, depth);
+    DrawPass(list, batches.shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -441,47 +473,33 @@ void Renderer::DrawShapes(const DrawList& list, const Mat4& lightViewProj, int w
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(lit.Uniform("uShadow"), 0);
 
-    // Solid shapes first; outlined ones mark the stencil so their outline stays outside them.
+    // Solid shapes first; outlined ones mark the stencil so their outline stays outside them. They
+    // go before the plain ones: a plain part in front of an outlined one (a belly on a torso)
+    // keeps the mark, so no outline is drawn across it.
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    const GLint color = lit.Uniform("uColor");
-    for (const ShapeItem& item : list.shapes) {
-        if (item.color.a < 1.0f) continue;
-        glStencilMask(item.outlined ? 0xFF : 0x00);
-        SetColor(color, item.color);
-        DrawShape(item, lit);
-    }
+    glStencilMask(0xFF);
+    DrawPass(list, batches.outlinedSolid);
     glStencilMask(0x00);
+    DrawPass(list, batches.solid);
     glDisable(GL_STENCIL_TEST);
 
     DrawOutlines(list, width, height);
 
     // See-through shapes last, far to near, blended over what is there.
-    std::vector<const ShapeItem*> clear;
-    for (const ShapeItem& item : list.shapes)
-        if (item.color.a < 1.0f && item.color.a > 0.0f) clear.push_back(&item);
-    if (clear.empty()) return;
-    const Vec3 eye = list.camera.position;
-    std::sort(clear.begin(), clear.end(), [&](const ShapeItem* a, const ShapeItem* b) {
-        return glm::length(Vec3(a->model[3]) - eye) > glm::length(Vec3(b->model[3]) - eye);
-    });
+    if (batches.seeThrough.items.empty()) return;
     glUseProgram(lit.id);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const ShapeItem* item : clear) {
-        SetColor(color, item->color);
-        DrawShape(*item, lit);
-    }
+    DrawPass(list, batches.seeThrough);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
 void Renderer::DrawOutlines(const DrawList& list, int width, int height) {
-    const bool any = std::any_of(list.shapes.begin(), list.shapes.end(),
-                                 [](const ShapeItem& s) { return s.outlined && s.color.a >= 1.0f; });
-    if (!any) return;
+    if (batches.outlines.items.empty()) return;
     glUseProgram(outline.id);
     SetMat4(outline.Uniform("uViewProjection"), list.camera.projection * list.camera.view);
     glUniform2f(outline.Uniform("uPixelToClip"), 2.0f / static_cast<float>(std::max(width, 1)),
@@ -491,12 +509,7 @@ void Renderer::DrawOutlines(const DrawList& list, int width, int height) {
     glStencilMask(0x00);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    for (const ShapeItem& item : list.shapes) {
-        if (!item.outlined || item.color.a < 1.0f) continue;
-        SetColor(outline.Uniform("uColor"), item.outlineColor);
-        glUniform1f(outline.Uniform("uWidth"), item.outlineWidth);
-        DrawShape(item, outline);
-    }
+    DrawPass(list, batches.outlines);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
@@ -533,6 +546,8 @@ void Renderer::DrawSprites(const DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / SPRITE_FLOATS));
+    ++cost.drawCalls;
+    cost.triangles += static_cast<long long>(scratch.size() / SPRITE_FLOATS / 3);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -586,13 +601,17 @@ void Renderer::DrawUi(const DrawList& list, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / UI_FLOATS));
+    ++cost.drawCalls;
+    cost.triangles += static_cast<long long>(scratch.size() / UI_FLOATS / 3);
     glDisable(GL_BLEND);
 }
 
 void Renderer::Draw(const DrawList& list, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const Mat4 lightViewProj = LightViewProjection(list.lighting);
-    DrawShadows(list, lightViewProj);
+    batches.Build(list);
+    cost = ShapeCost(batches);
+    DrawShadows(lightViewProj, list);
     glViewport(0, 0, width, height);
     const Color& c = list.camera.clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);

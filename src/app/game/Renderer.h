@@ -1,6 +1,7 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3 core, shaders kept inside what GLES 3.0 offers: lit shapes
-// with one sun, soft sky/ground ambient and a shadow map; outlines; particle sprites; the 2D layer.
+// Draws a DrawList with OpenGL 3.3 core, shaders kept inside what GLES 3.0 offers: flat-shaded lit
+// shapes with one sun, soft sky/ground ambient and a shadow map, drawn instanced (one draw per
+// mesh and pass, see ShapeBatches.h); outlines; particle sprites; the 2D layer.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "app/frontend/DrawList.h"
 #include "app/frontend/FontAtlas.h"
+#include "app/frontend/ShapeBatches.h"
 
 namespace App {
 
@@ -29,6 +31,8 @@ public:
     void Draw(const DrawList& list, int width, int height);
     /// RGBA bytes of the frame just drawn, top row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    /// Draw calls and triangles of the frame just drawn.
+    const FrameCost& LastFrameCost() const { return cost; }
     FontAtlas& Font() { return font; }
 
 private:
@@ -45,12 +49,13 @@ private:
     void BuildMeshes();
     bool BuildShadowMap(std::string& error);
     Mat4 LightViewProjection(const Lighting& lighting) const;
-    void DrawShadows(const DrawList& list, const Mat4& lightViewProj);
+    void DrawShadows(const Mat4& lightViewProj, const DrawList& list);
     void DrawShapes(const DrawList& list, const Mat4& lightViewProj, int width, int height);
     void DrawOutlines(const DrawList& list, int width, int height);
     void DrawSprites(const DrawList& list);
     void DrawUi(const DrawList& list, int width, int height);
-    void DrawShape(const ShapeItem& item, const Program& program);
+    /// One instanced draw per run of the pass, with the program in use.
+    void DrawPass(const DrawList& list, const ShapePass& pass);
 
     Program lit, depth, outline, sprite, ui;
     Mesh meshes[static_cast<int>(ShapeKind::Count)];
@@ -59,7 +64,11 @@ private:
     GLuint uiVao = 0, uiVbo = 0;
     GLuint fontTexture = 0;
     FontAtlas font;
+    GLuint instanceVbo = 0;
     std::vector<float> scratch;
+    std::vector<float> instances;
+    ShapeBatches batches;
+    FrameCost cost;
 };
 
 }  // namespace App

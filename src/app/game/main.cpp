@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     app.SetWindowSize(options.windowWidth, options.windowHeight);
     if (!options.dataFolder.empty()) app.SetDataFolder(options.dataFolder);
     app.SetDevelopmentKeys(options.developmentKeys);
+    app.SetStats(options.stats);
     if (options.autoplay) app.SetAutoplay(options.play);
     if (!options.screensFolder.empty()) app.SetScreens(options.screensFolder);
     return app.Run();

@@ -1,0 +1,149 @@
+#include "app/common/StoreFiles.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace Platform {
+
+namespace {
+
+// Another game saving holds the lock for a few milliseconds; one that hangs is not waited for.
+constexpr auto LOCK_PATIENCE = std::chrono::seconds(2);
+constexpr auto LOCK_RETRY = std::chrono::milliseconds(5);
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+class SystemFiles final : public StoreFiles {
+public:
+    Read ReadRegular(const std::filesystem::path& file, std::string& text, std::string& detail) override {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;  // nothing saved yet
+            detail = ErrorWords(errno);
+            return Read::Failed;
+        }
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat info{};
+        if (::fstat(fd, &info) != 0) {
+            detail = ErrorWords(errno);
+            return Read::Failed;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            detail = KindOf(info.st_mode);
+            return Read::NotRegular;
+        }
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                detail = ErrorWords(errno);
+                return Read::Failed;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return Read::Whole;
+    }
+
+    int MakeFolders(const std::filesystem::path& folder) override {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        return ec ? ec.value() : 0;
+    }
+
+    int Lock(const std::filesystem::path& lockFile, int& handle) override {
+        handle = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        if (handle < 0) return errno;
+        const auto deadline = std::chrono::steady_clock::now() + LOCK_PATIENCE;
+        while (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() > deadline) {
+                ::close(handle);
+                return error == EWOULDBLOCK ? EBUSY : error;
+            }
+            std::this_thread::sleep_for(LOCK_RETRY);
+        }
+        return 0;
+    }
+
+    void Unlock(int handle) override { ::close(handle); }  // closing drops the lock
+
+    int CreateNew(const std::filesystem::path& file, int& handle) override {
+        handle = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+        return handle < 0 ? errno : 0;
+    }
+
+    int Write(int handle, std::string_view bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int Sync(int handle) override { return ::fsync(handle) == 0 ? 0 : errno; }
+    int Close(int handle) override { return ::close(handle) == 0 ? 0 : errno; }
+
+    int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+
+    int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // A file system without the flag: look, then move (the store's lock keeps other games out).
+        struct stat info{};
+        if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+        return Rename(from, to);
+    }
+
+    int Remove(const std::filesystem::path& file) override { return ::unlink(file.c_str()) == 0 ? 0 : errno; }
+
+    int SyncFolder(const std::filesystem::path& folder) override {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        const int result = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return result;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<StoreFiles> StoreFiles::System() {
+    static const std::shared_ptr<StoreFiles> files = std::make_shared<SystemFiles>();
+    return files;
+}
+
+std::string ErrorWords(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+}  // namespace Platform
