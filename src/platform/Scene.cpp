@@ -62,11 +62,26 @@ std::size_t Scene::NextTypeSlot() {
 void Scene::Register(Component* component) {
     component->creation = created++;
     components.push_back(component);
-    for (TypeIndex& index : typeIndexes)
-        if (index.cast)
-            if (void* typed = index.cast(component)) index.members.push_back({component, typed});
+    // Room in the hook lists for every component, made now: enabling one later never allocates.
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates})
+        if (list->members.capacity() < components.size()) list->members.reserve(components.capacity());
+    AddToTypeIndexes(component);
     if (constructing > 0) constructionBatch.push_back(component);
     else Wake(component);
+}
+
+void Scene::AddToTypeIndexes(Component* component) {
+    if (typeIndexes.empty()) return;
+    std::vector<signed char>& belongs = classIndexes[&typeid(*component)];
+    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
+        TypeIndex& index = typeIndexes[slot];
+        if (!index.cast) continue;
+        if (slot >= belongs.size()) belongs.resize(slot + 1, -1);
+        if (belongs[slot] == 0) continue;
+        void* typed = index.cast(component);
+        belongs[slot] = typed ? 1 : 0;
+        if (typed) index.members.push_back({component, typed});
+    }
 }
 
 void Scene::EndConstruction() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -161,6 +162,7 @@ private:
         std::size_t cursor = NOT_RUNNING;  // the member being called while the hook runs
     };
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
+    void AddToTypeIndexes(Component* component);
     /// Puts `c` in every hook list it belongs in and is missing from.
     void ListHooks(Component* c);
     /// Calls `hook` of the members created before the `before`th component that have started and
@@ -203,6 +205,9 @@ private:
     HookList updates{{}, Component::UPDATE_HOOK};
     HookList lateUpdates{{}, Component::LATE_UPDATE_HOOK};
     mutable std::vector<TypeIndex> typeIndexes;  // by TypeSlot
+    // Per class of component, which indexes it belongs in (by slot: 1 yes, 0 no, missing: not
+    // asked yet), so that adding a component casts it only to the types it is of.
+    std::unordered_map<const std::type_info*, std::vector<signed char>> classIndexes;
     std::vector<Component*> pendingStart;
     std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex;
     struct Delayed {

@@ -65,6 +65,10 @@ public:
 
     /// The option of the current level; null before the first build finishes.
     ConstructionLevelOption* CurrentLevelOption() const { return currentLevelOption.Get(); }
+    /// The option of the level at Level() (the one being built while a build step runs) and of
+    /// the one after it; null outside the chosen type's levels.
+    const ConstructionLevelOption* LevelOption() const { return LevelOptionAt(level); }
+    const ConstructionLevelOption* NextLevelOption() const { return LevelOptionAt(level + 1); }
     /// One entry per type offered here; the activation item starts on the first entry's type.
     const std::vector<ConstructionTypeOptions>& ConstructionLevelOptions() const { return constructionLevelOptions; }
     void SetConstructionLevelOptions(std::vector<ConstructionTypeOptions> value) {

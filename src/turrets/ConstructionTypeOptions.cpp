@@ -8,6 +8,7 @@ void ConstructionTypeOptions::Describe(Platform::TypeBuilder<ConstructionTypeOpt
     t.Field("Type", &ConstructionTypeOptions::Type);
     t.Field("LevelOptions", &ConstructionTypeOptions::LevelOptions);
     t.Field("Icon", &ConstructionTypeOptions::Icon);
+    t.Field("Description", &ConstructionTypeOptions::Description);
 }
 
 }  // namespace Gameplay

@@ -12,7 +12,7 @@ namespace Gameplay {
 class ConstructionLevelOption;
 
 struct ConstructionTypeOptions {
-    /// Authored fields: Type, LevelOptions, Icon.
+    /// Authored fields: Type, LevelOptions, Icon, Description.
     static void Describe(Platform::TypeBuilder<ConstructionTypeOptions>& t);
 
     /// The type this entry describes.
@@ -21,6 +21,8 @@ struct ConstructionTypeOptions {
     std::vector<Platform::Ref<ConstructionLevelOption>> LevelOptions;
     /// Name of the type's picture, shown by the activation item.
     std::string Icon;
+    /// What sets the type apart, in a few words under the icon ("GUN · FAST · ONE TARGET").
+    std::string Description;
 };
 
 }  // namespace Gameplay

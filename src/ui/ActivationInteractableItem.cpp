@@ -11,6 +11,7 @@ void ActivationInteractableItem::SetParts(const Parts& parts) {
     leftZeButton = Platform::Ref<ZeButton>(parts.left);
     rightZeButton = Platform::Ref<ZeButton>(parts.right);
     chooseZeButton = Platform::Ref<ZeButton>(parts.choose);
+    currentConstructionLine = Platform::Ref<Platform::Text>(parts.line);
 }
 
 // Not shown here, even with the soldier already at the site: the next entry shows it.
@@ -79,14 +80,14 @@ void ActivationInteractableItem::StepTo(int typeId) {
     UpdateCurrentConstructionIcon();
 }
 
-// A site without an entry for the type on offer leaves the icon as it was.
+// A site without an entry for the type on offer leaves the icon and the line as they were.
 void ActivationInteractableItem::UpdateCurrentConstructionIcon() {
     const Gameplay::Construction* site = construction.Get();
-    Platform::Image* icon = currentConstructionIcon.Get();
-    if (!site || !icon) return;
+    if (!site) return;
     for (const ConstructionTypeOptions& options : site->ConstructionLevelOptions()) {
         if (options.Type != currentConstructionType) continue;
-        icon->SetPicture(options.Icon);
+        if (Platform::Image* icon = currentConstructionIcon.Get()) icon->SetPicture(options.Icon);
+        if (Platform::Text* line = currentConstructionLine.Get()) line->SetString(options.Description);
         return;
     }
 }

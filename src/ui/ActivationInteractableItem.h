@@ -1,9 +1,10 @@
 #pragma once
 // The item over an unbuilt turret site: while the soldier stands there it offers the two turret
-// types (left and right step through them, the icon shows the one on offer) and the choose
-// button builds the site with it.
+// types (left and right step through them, the icon and a line under it tell the one on offer)
+// and the choose button builds the site with it.
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/Text.h"
 #include "turrets/Construction.h"
 #include "turrets/ConstructionType.h"
 #include "ui/CanvasGroupBased.h"
@@ -31,7 +32,7 @@ public:
     virtual void LeftZeButtonOnClick();
     /// Steps to the next type.
     virtual void RightZeButtonOnClick();
-    /// Shows the icon of the type on offer.
+    /// Shows the icon of the type on offer, and its line ("GUN · FAST · ONE TARGET").
     virtual void UpdateCurrentConstructionIcon();
 
     /// The site, or null once it is gone.
@@ -46,6 +47,7 @@ public:
     ZeButton* RightZeButton() const { return rightZeButton.Get(); }
     ZeButton* ChooseZeButton() const { return chooseZeButton.Get(); }
     Platform::Image* CurrentConstructionIcon() const { return currentConstructionIcon.Get(); }
+    Platform::Text* CurrentConstructionLine() const { return currentConstructionLine.Get(); }
 
     /// Authored parts, for items built in code.
     struct Parts {
@@ -53,6 +55,7 @@ public:
         ZeButton* left = nullptr;
         ZeButton* right = nullptr;
         ZeButton* choose = nullptr;
+        Platform::Text* line = nullptr;
     };
     void SetParts(const Parts& parts);
 
@@ -64,6 +67,7 @@ protected:
         t.Field("leftZeButton", &ActivationInteractableItem::leftZeButton);
         t.Field("rightZeButton", &ActivationInteractableItem::rightZeButton);
         t.Field("chooseZeButton", &ActivationInteractableItem::chooseZeButton);
+        t.Field("currentConstructionLine", &ActivationInteractableItem::currentConstructionLine);
     }
 
     void Start() override;
@@ -74,6 +78,7 @@ protected:
     Platform::Ref<ZeButton> leftZeButton;
     Platform::Ref<ZeButton> rightZeButton;
     Platform::Ref<ZeButton> chooseZeButton;
+    Platform::Ref<Platform::Text> currentConstructionLine;
     Platform::Ref<Gameplay::Construction> construction;
     ConstructionType currentConstructionType = ConstructionType::First;
     Platform::Ref<Platform::Camera> camera;

@@ -1,5 +1,7 @@
 #include "ui/UpgradeInteractableItem.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "progress/Settings.h"
@@ -14,6 +16,7 @@ void UpgradeInteractableItem::SetParts(const Parts& parts) {
     upgradeNonAvailableContainer = Platform::Ref<Platform::SceneObject>(parts.upgradeNonAvailableContainer);
     price = Platform::Ref<Platform::Text>(parts.price);
     upgradeZeButton = Platform::Ref<ZeButton>(parts.upgradeZeButton);
+    gain = Platform::Ref<Platform::Text>(parts.gain);
 }
 
 void UpgradeInteractableItem::Setup(Gameplay::Construction* site, Platform::Camera* sceneCamera) {
@@ -58,6 +61,31 @@ void UpgradeInteractableItem::OnDestroy() {
 
 void UpgradeInteractableItem::ShowPrice(const Gameplay::Construction& site) {
     if (price) price->SetString(std::to_string(site.GetUpgradePrice()));
+    if (!gain) return;
+    const ConstructionLevelOption* from = site.LevelOption();
+    const ConstructionLevelOption* to = site.NextLevelOption();
+    gain->SetString(from && to ? GainLine(*from, *to) : "");
+}
+
+// Reach in metres to a tenth, the rate of fire as a share of the old one in whole per cent.
+std::string UpgradeInteractableItem::GainLine(const ConstructionLevelOption& from, const ConstructionLevelOption& to) {
+    std::string line;
+    char part[48];
+    const float reach = to.Range - from.Range;
+    if (reach >= 0.05f) {
+        const float tenths = std::round(reach * 10.0f) / 10.0f;
+        std::snprintf(part, sizeof part, tenths == std::floor(tenths) ? "REACH +%.0f M" : "REACH +%.1f M", tenths);
+        line += part;
+    }
+    if (from.FireRate > 0.0f && to.FireRate > from.FireRate) {
+        const long percent = std::lround((to.FireRate / from.FireRate - 1.0f) * 100.0f);
+        if (percent > 0) {
+            std::snprintf(part, sizeof part, "RATE +%ld%%", percent);
+            if (!line.empty()) line += " \xC2\xB7 ";
+            line += part;
+        }
+    }
+    return line;
 }
 
 void UpgradeInteractableItem::Construction_OnEnter() {
@@ -112,6 +140,7 @@ void UpgradeInteractableItem::Describe(Platform::TypeBuilder<UpgradeInteractable
     t.Field("upgradeNonAvailableContainer", &UpgradeInteractableItem::upgradeNonAvailableContainer);
     t.Field("price", &UpgradeInteractableItem::price);
     t.Field("upgradeZeButton", &UpgradeInteractableItem::upgradeZeButton);
+    t.Field("gain", &UpgradeInteractableItem::gain);
 }
 
 }  // namespace Gameplay

@@ -1,10 +1,13 @@
 #pragma once
 // The item over a built turret site: while the soldier stands there it shows the price of the
-// next level and the upgrade button, enabled only while the coins suffice; at the last level it
-// switches to its no-more-upgrades look.
+// next level, what that level gains (reach, rate of fire) and the upgrade button, enabled only
+// while the coins suffice; at the last level it switches to its no-more-upgrades look.
+#include <string>
+
 #include "platform/Camera.h"
 #include "platform/Text.h"
 #include "turrets/Construction.h"
+#include "turrets/ConstructionLevelOption.h"
 #include "ui/CanvasGroupBased.h"
 #include "ui/ZeButton.h"
 
@@ -31,6 +34,12 @@ public:
     bool Tracking() const { return tracking; }
     /// The price label, or null.
     Platform::Text* Price() const { return price.Get(); }
+    /// The label of what the next level gains, or null.
+    Platform::Text* Gain() const { return gain.Get(); }
+
+    /// What going from level `from` to level `to` gains, e.g. "REACH +2 M · RATE +75%"; the
+    /// parts that do not grow are left out, and nothing is said when none grows.
+    static std::string GainLine(const ConstructionLevelOption& from, const ConstructionLevelOption& to);
 
     /// Authored parts, for items built in code.
     struct Parts {
@@ -38,6 +47,7 @@ public:
         Platform::SceneObject* upgradeNonAvailableContainer = nullptr;
         Platform::Text* price = nullptr;
         ZeButton* upgradeZeButton = nullptr;
+        Platform::Text* gain = nullptr;
     };
     void SetParts(const Parts& parts);
 
@@ -58,6 +68,7 @@ private:
     Platform::Ref<Platform::SceneObject> upgradeAvailableContainer;
     Platform::Ref<Platform::SceneObject> upgradeNonAvailableContainer;
     Platform::Ref<Platform::Text> price;
+    Platform::Ref<Platform::Text> gain;
     Platform::Ref<ZeButton> upgradeZeButton;
     Platform::Ref<Platform::Camera> camera;
     bool tracking = false;

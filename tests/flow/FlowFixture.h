@@ -131,7 +131,7 @@ private:
         for (int i = 0; i < zp.sites; ++i) {
             Construction* site = scene.CreateObject("Site " + std::to_string(i), zoneObject)->AddComponent<Construction>();
             // Both types offered, with no models: the flow only needs the builds to finish.
-            site->SetConstructionLevelOptions({{ConstructionType::First, {}, ""}, {ConstructionType::Second, {}, ""}});
+            site->SetConstructionLevelOptions({{ConstructionType::First, {}, "", ""}, {ConstructionType::Second, {}, "", ""}});
             zone->Constructions.emplace_back(site);
         }
         EnemySpawner* spawner = scene.CreateObject("Spawner", zoneObject)->AddComponent<EnemySpawner>();

@@ -35,14 +35,17 @@ TEST_P(ActivationStepTest, TwoStepsComeBackToTheFirstType) {
     const ConstructionType first = GetParam().types.front().type;
     const ConstructionType other = first == ConstructionType::First ? ConstructionType::Second : ConstructionType::First;
     auto icon = [](ConstructionType t) { return t == ConstructionType::First ? FIRST_ICON : SECOND_ICON; };
+    auto line = [](ConstructionType t) { return t == ConstructionType::First ? FIRST_LINE : SECOND_LINE; };
     ZeButton* button = GetParam().right ? item.RightZeButton() : item.LeftZeButton();
     EXPECT_EQ(item.CurrentConstructionType(), first);
     EXPECT_EQ(item.CurrentConstructionIcon()->Picture(), icon(first));
+    EXPECT_EQ(item.CurrentConstructionLine()->String(), line(first));
     EXPECT_EQ(item.CurrentTypeId(), 0);
 
     button->Click();
     EXPECT_EQ(item.CurrentConstructionType(), other);
     EXPECT_EQ(item.CurrentConstructionIcon()->Picture(), icon(other));
+    EXPECT_EQ(item.CurrentConstructionLine()->String(), line(other));
     EXPECT_EQ(item.CurrentTypeId(), static_cast<int>(other));
 
     button->Click();

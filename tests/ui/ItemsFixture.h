@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,8 @@ using Platform::Vec3;
 constexpr float FRAME = 0.02f;
 inline const std::string FIRST_ICON = "Turret Gun";
 inline const std::string SECOND_ICON = "Turret Rocket";
+inline const std::string FIRST_LINE = "GUN \xC2\xB7 FAST \xC2\xB7 ONE TARGET";
+inline const std::string SECOND_LINE = "CANNON \xC2\xB7 SLOW \xC2\xB7 SPLASH";
 
 /// A template made by a function, for items built in code.
 class CodeTemplate : public Platform::ObjectTemplate {
@@ -75,7 +79,8 @@ template <class T>
 void AddActivationParts(Scene& scene, T& item) {
     SceneObject* root = &item.Object();
     item.SetParts({scene.CreateObject("Icon", root)->AddComponent<Platform::Image>(), MakeButton(scene, "Left", root),
-                   MakeButton(scene, "Right", root), MakeButton(scene, "Choose", root)});
+                   MakeButton(scene, "Right", root), MakeButton(scene, "Choose", root),
+                   scene.CreateObject("Line", root)->AddComponent<Platform::Text>()});
 }
 
 inline Platform::TemplateRef ActivationTemplate() {
@@ -111,7 +116,8 @@ inline Platform::TemplateRef UpgradeTemplate() {
         SceneObject* available = scene.CreateObject("Available", &item->Object());
         SceneObject* none = scene.CreateObject("Max", &item->Object());
         item->SetParts({available, none, scene.CreateObject("Price", available)->AddComponent<Platform::Text>(),
-                        MakeButton(scene, "Upgrade", available)});
+                        MakeButton(scene, "Upgrade", available),
+                        scene.CreateObject("Gain", available)->AddComponent<Platform::Text>()});
         return &item->Object();
     });
 }
@@ -125,10 +131,12 @@ inline Platform::TemplateRef HealthTemplate() {
     });
 }
 
-/// One type's entry: its icon and the prices of its levels (the first is never read).
+/// One type's entry: its icon and the prices of its levels (the first is never read), and the
+/// reach and rate of fire of each level (the option's defaults where none is given).
 struct TypePlan {
     ConstructionType type = ConstructionType::First;
     std::vector<int> prices = {0, 10, 20};
+    std::vector<std::pair<float, float>> reachAndRate = {};
 };
 
 class ItemsTestBase : public ::testing::Test {
@@ -168,9 +176,11 @@ protected:
             ConstructionTypeOptions entry;
             entry.Type = plan.type;
             entry.Icon = plan.type == ConstructionType::First ? FIRST_ICON : SECOND_ICON;
+            entry.Description = plan.type == ConstructionType::First ? FIRST_LINE : SECOND_LINE;
             for (std::size_t i = 0; i < plan.prices.size(); ++i) {
                 auto* option = scene.CreateObject("Level " + std::to_string(i), o)->AddComponent<ConstructionLevelOption>();
                 option->Price = plan.prices[i];
+                if (i < plan.reachAndRate.size()) std::tie(option->Range, option->FireRate) = plan.reachAndRate[i];
                 entry.LevelOptions.emplace_back(option);
             }
             entries.push_back(std::move(entry));

@@ -107,6 +107,45 @@ TEST_F(UpgradeItemTest, ThePriceMovesOnWithEachUpgrade) {
     EXPECT_TRUE(Part("Available")->ActiveSelf());
 }
 
+// What an upgrade gains, as the item words it: reach in metres, rate of fire in per cent of the
+// old; what does not grow is not mentioned.
+TEST(UpgradeGainTest, TheLineNamesWhatGrows) {
+    struct Case {
+        float fromReach, fromRate, toReach, toRate;
+        const char* line;
+    };
+    const Case cases[] = {
+        {9, 2.0f, 11, 3.5f, "REACH +2 M \xC2\xB7 RATE +75%"},
+        {8, 1.2f, 8.5f, 1.7f, "REACH +0.5 M \xC2\xB7 RATE +42%"},
+        {10, 1.0f, 10, 2.0f, "RATE +100%"},
+        {10, 1.0f, 12, 1.0f, "REACH +2 M"},
+        {10, 1.0f, 10, 1.0f, ""},
+        {10, 2.0f, 9, 1.0f, ""},  // a level that gives something up says nothing of it
+    };
+    for (const Case& c : cases) {
+        ConstructionLevelOption from, to;
+        std::tie(from.Range, from.FireRate, to.Range, to.FireRate) = std::tie(c.fromReach, c.fromRate, c.toReach, c.toRate);
+        EXPECT_EQ(UpgradeInteractableItem::GainLine(from, to), c.line);
+    }
+}
+
+// The line follows the site: the next level's gain, and none once the last level is built.
+TEST_F(UpgradeItemTest, TheGainLineTellsTheNextLevel) {
+    site = MakeSite(Vec3(0.0f), {TypePlan{ConstructionType::First, {0, 10, 20}, {{9, 2.0f}, {11, 3.5f}, {13, 5.0f}}}});
+    Build(*site);
+    manager->SetActivatedConstructions(sites);
+    Tick();
+    UpgradeInteractableItem& item = Item();
+    EXPECT_EQ(item.Gain()->String(), "REACH +2 M \xC2\xB7 RATE +75%");
+    Statistics::Coins = 10;
+    item.UpgradeZeButton()->Click();
+    EXPECT_EQ(item.Gain()->String(), "REACH +2 M \xC2\xB7 RATE +43%");
+    TickSeconds(1.6f);
+    Statistics::Coins = 20;
+    item.UpgradeZeButton()->Click();
+    EXPECT_FALSE(Part("Available")->ActiveSelf());
+}
+
 // Made with the soldier at the site the item shows at once, but not while the site upgrades.
 TEST_F(UpgradeItemTest, MadeWhileTheSoldierStandsThere) {
     for (const bool upgrading : {false, true}) {
