@@ -1,6 +1,8 @@
 #pragma once
 // The bus's vocabulary of records for common game moments: plain values, copied when
-// published. Only OnGameInputEnable has a listener in this game (GameInput); nothing publishes.
+// published. In this game OnGameInputEnable has a listener (GameInput) and no publisher, and
+// OnButtonTap is published by every button tap and heard by the sound cues; the others have
+// neither.
 #include <string>
 
 #include "platform/Math.h"
@@ -131,5 +133,7 @@ struct OnGifShared {};
 struct OnDebugLog {
     std::string Message;
 };
+/// A button of the game was tapped: a ZeButton clicked while interactable, or the vibration toggle.
+struct OnButtonTap {};
 
 }  // namespace Gameplay

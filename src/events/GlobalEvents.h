@@ -60,7 +60,7 @@ public:
     static void Call(T eventData) { EventSystemInstance().SafeCall(std::move(eventData)); }
 
     /// The channel's own delivery step: nothing without listeners.
-    void SafeCall(T eventData) const {
+    void SafeCall(T eventData) {
         if (m_eventBackingDelegate.Count() == 0) return;
         m_eventBackingDelegate.Raise(std::move(eventData));
     }

@@ -84,6 +84,7 @@ public:
     int CurrentZoneNumber() const { return currentZoneNumber; }
     /// Number of zones of the level.
     int ZonesCount() const { return static_cast<int>(zones.size()); }
+    const std::vector<Platform::Ref<Zone>>& Zones() const { return zones; }
     /// Sum of the zones' enemy counts, whatever the progress.
     int GetTotalEnemiesCount() const;
     /// What the player has to do now, in a few words, while the play does not say it by itself

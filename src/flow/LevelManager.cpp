@@ -49,18 +49,18 @@ void LevelManager::Replace(bool readStoredIndex) {
 // The list may have been shortened since the index was stored; never index past its end.
 int LevelManager::ChooseIndex() {
     if (levels.empty()) {
-        Platform::Log("Level list is empty; no level to load");
+        Platform::Log(Platform::LogLevel::Warning, "Level list is empty; no level to load");
         return -1;
     }
     if (debug) {
         if (IsIndexOf(debugLevel, levels.size())) return debugLevel;
-        Platform::Log("Debug level " + std::to_string(debugLevel) + " is outside the level list; loading entry " +
+        Platform::Log(Platform::LogLevel::Warning, "Debug level " + std::to_string(debugLevel) + " is outside the level list; loading entry " +
                       std::to_string(RepairedIndex(levels.size())));
         return RepairedIndex(levels.size());
     }
     if (!IsIndexOf(currentLevelNumber, levels.size())) {
         const int repaired = RepairedIndex(levels.size());
-        Platform::Log("Level index " + std::to_string(currentLevelNumber) + " is outside the level list of " +
+        Platform::Log(Platform::LogLevel::Warning, "Level index " + std::to_string(currentLevelNumber) + " is outside the level list of " +
                       std::to_string(levels.size()) + " entries; loading entry " + std::to_string(repaired));
         currentLevelNumber = repaired;
         StoreLevelNumber(currentLevelNumber);

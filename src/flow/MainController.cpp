@@ -1,5 +1,7 @@
 #include "flow/MainController.h"
 
+#include <algorithm>
+
 #include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
 #include "flow/Level.h"
@@ -79,6 +81,7 @@ void MainController::LevelManager_OnLevelLoaded() {
     Gameplay::Character* character = level->Character();
     // Coins belong to one level; they are reset before the coin text is drawn.
     Statistics::Coins = 0;
+    levelStartTime = GameTime();
     if (character) character->Setup(joystick.Get());
     if (camera) {
         camera->SetFollowTarget(character ? &character->Object() : nullptr);
@@ -175,6 +178,9 @@ void MainController::LevelManager_OnLevelCompleted() {
     if (Gameplay::CompleteScreen* complete = sceneUI ? sceneUI->CompleteScreen() : nullptr) {
         const Level* level = CurrentLevel();
         complete->SetKilledEnemiesCount(level ? level->GetTotalEnemiesCount() : 0);
+        const Gameplay::EnemiesHandler* waves = level ? level->EnemiesHandler() : nullptr;
+        const int kills = waves ? waves->TotalKilledEnemies() : 0;
+        complete->SetLevelSummary(kills * EnemiesHandler::COINS_PER_KILL, static_cast<float>(GameTime() - levelStartTime));
         complete->Enable(true);
     }
     if (interactableItemsManager) interactableItemsManager->Clear(true);
@@ -189,6 +195,8 @@ void MainController::LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount) 
     if (GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr) game->Enable(false);
     if (Gameplay::LosingScreen* losing = sceneUI ? sceneUI->LosingScreen() : nullptr) {
         losing->SetKilledEnemiesCount(totalKilledEnemiesCount);
+        if (const Level* level = CurrentLevel())
+            losing->SetZoneReached(std::min(level->CurrentZoneNumber(), level->ZonesCount() - 1) + 1, level->ZonesCount());
         losing->Enable(true);
     }
     if (interactableItemsManager) interactableItemsManager->Clear(true);

@@ -69,6 +69,7 @@ private:
     Platform::Ref<Platform::Joystick> joystick;
     Platform::Ref<Platform::FollowCameraRig> camera;
     Platform::Ref<Gameplay::InteractableItemsManager> interactableItemsManager;
+    double levelStartTime = 0.0;  // game time at which the level being played was loaded
 };
 
 }  // namespace Gameplay

@@ -1,18 +1,15 @@
 #include "flow/SoundCues.h"
 
-#include <algorithm>
-
 #include "combat/Barrel.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/EnemySpawner.h"
+#include "events/GlobalEvents.h"
 #include "flow/Helicopter.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "platform/Audio.h"
 #include "turrets/ConstructionsHandler.h"
 #include "ui/SoundSettings.h"
-#include "ui/VibroButton.h"
-#include "ui/ZeButton.h"
 
 namespace Gameplay {
 
@@ -33,10 +30,7 @@ constexpr float TAP_VOLUME = 0.6f;
 void Play(const char* clip, float volume) { Platform::CurrentAudio().Play(clip, volume); }
 }  // namespace
 
-void SoundCues::Link(LevelManager* manager, Platform::SceneObject* buttonsRoot) {
-    levelManager = Platform::Ref<LevelManager>(manager);
-    buttons = Platform::Ref<Platform::SceneObject>(buttonsRoot);
-}
+void SoundCues::Link(LevelManager* manager) { levelManager = Platform::Ref<LevelManager>(manager); }
 
 // The player's settings hold from the first sound on.
 void SoundCues::Awake() { SoundSettings::Apply(); }
@@ -47,32 +41,15 @@ void SoundCues::Start() {
         manager->OnLevelCompleted.Subscribe(this, &SoundCues::LevelManager_OnLevelCompleted);
         manager->OnLevelNotPassed.Subscribe(this, &SoundCues::LevelManager_OnLevelNotPassed);
     }
-    HearNewButtons();
-    // The overlay's vibration toggle is no ZeButton but taps the same; it lives in the scene from the start.
-    if (Platform::SceneObject* root = buttons.Get())
-        for (VibroButton* toggle : root->GetComponentsInChildren<VibroButton>())
-            toggle->OnChanged.Subscribe(this, &SoundCues::VibroButton_OnChanged);
+    // Every button, the ones the screens add as they go included, taps on the bus: heard once for all.
+    GlobalEvents<OnButtonTap>::Happened.Subscribe(this, &SoundCues::GlobalEvents_OnButtonTap);
 }
 
-void SoundCues::VibroButton_OnChanged(bool) { ZeButton_OnClick(); }
-
-void SoundCues::HearNewButtons() {
-    std::erase_if(heardButtons, [](const Platform::Ref<ZeButton>& b) { return !b; });
-    Platform::SceneObject* root = buttons.Get();
-    if (!root) return;
-    for (ZeButton* button : root->GetComponentsInChildren<ZeButton>()) {
-        const bool heard = std::any_of(heardButtons.begin(), heardButtons.end(),
-                                       [button](const Platform::Ref<ZeButton>& b) { return b.Get() == button; });
-        if (heard || button->Object().IsDestroying()) continue;
-        button->OnClick.Subscribe(this, &SoundCues::ZeButton_OnClick);
-        heardButtons.emplace_back(button);
-    }
-}
+void SoundCues::OnDestroy() { GlobalEvents<OnButtonTap>::Happened.Unsubscribe(this, &SoundCues::GlobalEvents_OnButtonTap); }
 
 void SoundCues::LevelManager_OnLevelLoaded() {
     Level* level = levelManager ? levelManager->CurrentLevel() : nullptr;
     if (level && level != heardLevel.Get()) HearLevel(*level);
-    HearNewButtons();
 }
 
 // A level's objects go with it, and its events with them: nothing to let go of later.
@@ -80,9 +57,6 @@ void SoundCues::HearLevel(Level& level) {
     heardLevel = Platform::Ref<Level>(&level);
     level.OnWaveBeginInCurrentZone.Subscribe(this, &SoundCues::CurrentLevel_OnWaveBeginInCurrentZone);
     level.OnLevelWaitingForCompletion.Subscribe(this, &SoundCues::CurrentLevel_OnLevelWaitingForCompletion);
-    level.OnLevelStarted.Subscribe(this, &SoundCues::CurrentLevel_OnScreensChanged);
-    level.OnZoneCleared.Subscribe(this, &SoundCues::CurrentLevel_OnScreensChanged);
-    level.OnZoneCompleted.Subscribe(this, &SoundCues::CurrentLevel_OnScreensChanged);
     if (EnemiesHandler* waves = level.EnemiesHandler())
         waves->OnEnemyKilled.Subscribe(this, &SoundCues::EnemiesHandler_OnEnemyKilled);
     if (ConstructionsHandler* turrets = level.ConstructionsHandler()) {
@@ -105,26 +79,20 @@ void SoundCues::CurrentLevel_OnWaveBeginInCurrentZone(int) { Play("wave", WAVE_V
 void SoundCues::CurrentLevel_OnLevelWaitingForCompletion() {
     Level* level = heardLevel.Get();
     if (level && level->Object().GetComponentInChildren<Helicopter>()) Play("helicopter", HELICOPTER_VOLUME);
-    HearNewButtons();
 }
-
-void SoundCues::CurrentLevel_OnScreensChanged() { HearNewButtons(); }
 
 // Every kill is paid, so the coin rings with it.
 void SoundCues::EnemiesHandler_OnEnemyKilled(int) {
     Play("enemy_death", DEATH_VOLUME);
     Play("coin", COIN_VOLUME);
-    HearNewButtons();
 }
 
 void SoundCues::ConstructionsHandler_OnConstructionNumberActivated(int) {
     Play("build", BUILD_VOLUME);
-    HearNewButtons();
 }
 
 void SoundCues::ConstructionsHandler_OnConstructionUpgrading() {
     Play("upgrade", UPGRADE_VOLUME);
-    HearNewButtons();
 }
 
 void SoundCues::Barrel_OnDestroyed() { Play("barrel", BARREL_VOLUME); }
@@ -137,11 +105,10 @@ void SoundCues::EnemySpawner_OnEnemySpawned(Enemy*) {
     Play("portal", PORTAL_VOLUME);
 }
 
-void SoundCues::ZeButton_OnClick() { Play("tap", TAP_VOLUME); }
+void SoundCues::GlobalEvents_OnButtonTap(OnButtonTap) { Play("tap", TAP_VOLUME); }
 
 void SoundCues::Describe(Platform::TypeBuilder<SoundCues>& t) {
     t.Field("levelManager", &SoundCues::levelManager);
-    t.Field("buttons", &SoundCues::buttons);
     t.Limit([](const SoundCues& c, Platform::DataIssues& issues) {
         if (!c.levelManager) issues.Fail("/levelManager", "the level manager is required");
     });

@@ -1,10 +1,9 @@
 #pragma once
 // The game's sound cues that no template carries: it listens to the level manager, each loaded
-// level, its wave and turret handlers, its barrels and spawners, and every button under the
-// screens, the way the screens do, and plays a clip for what it hears. It never calls back into
+// level, its wave and turret handlers, its barrels and spawners, and to every button tap on the
+// global event bus (OnButtonTap), and plays a clip for what it hears. It never calls back into
 // what it listens to. Its Awake hands the stored sound settings to the audio output.
-#include <vector>
-
+#include "events/GlobalEventRecords.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/TypeBuilder.h"
@@ -14,24 +13,22 @@ namespace Gameplay {
 class Enemy;
 class Level;
 class LevelManager;
-class ZeButton;
 
 class SoundCues : public Platform::Component {
 public:
-    /// Authored fields: levelManager, buttons (the object whose buttons click when tapped).
+    /// Authored fields: levelManager.
     static void Describe(Platform::TypeBuilder<SoundCues>& t);
 
     /// Seconds of game time within which more enemies from portals make one portal sound.
     static constexpr float PORTAL_GAP_SECONDS = 0.6f;
 
     /// Wires cues built in code; call before the first frame.
-    void Link(LevelManager* manager, Platform::SceneObject* buttonsRoot);
-    /// Listens to every button under the buttons' object not heard yet (screens add items as they go).
-    void HearNewButtons();
+    void Link(LevelManager* manager);
 
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void LevelManager_OnLevelLoaded();
@@ -39,21 +36,17 @@ private:
     void LevelManager_OnLevelNotPassed(int totalKilledEnemiesCount);
     void CurrentLevel_OnWaveBeginInCurrentZone(int waveNumber);
     void CurrentLevel_OnLevelWaitingForCompletion();
-    void CurrentLevel_OnScreensChanged();
     void EnemiesHandler_OnEnemyKilled(int number);
     void ConstructionsHandler_OnConstructionNumberActivated(int number);
     void ConstructionsHandler_OnConstructionUpgrading();
     void Barrel_OnDestroyed();
     void EnemySpawner_OnEnemySpawned(Enemy* enemy);
-    void ZeButton_OnClick();
-    void VibroButton_OnChanged(bool enabled);
+    void GlobalEvents_OnButtonTap(OnButtonTap record);
 
     void HearLevel(Level& level);
 
     Platform::Ref<LevelManager> levelManager;
-    Platform::Ref<Platform::SceneObject> buttons;
     Platform::Ref<Level> heardLevel;
-    std::vector<Platform::Ref<ZeButton>> heardButtons;
     double lastPortal = -1.0e9;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Multicast events. Subscribe appends; Unsubscribe removes the last equal entry (nothing if
 // none); Raise calls, in order and synchronously, the list as it was when the raise began.
-// Handlers whose object is destroyed or whose destruction is due are skipped.
+// Handlers whose object is destroyed or whose destruction is due are skipped, and once the raise
+// is over their entries are dropped: a listener that is gone needs no unsubscribing.
 // Binding a virtual member function calls the most-derived override.
 #include <array>
 #include <cstring>
@@ -106,7 +107,7 @@ public:
         }
     }
 
-    /// Number of entries, dead ones included.
+    /// Number of entries, dead ones not yet dropped by a raise included.
     std::size_t Count() const { return list->size(); }
 
     /// Exchanges the entries of two events (a run's static events with another run's).
@@ -114,12 +115,24 @@ public:
 
 private:
     /// Calls every entry of the list as it is now, in order. Changes made by handlers take
-    /// effect at the next raise.
-    void Raise(Args... args) const {
-        const std::shared_ptr<const List> snapshot = list;
-        for (const DelegateType& d : *snapshot) {
-            if (d.Alive()) d.Invoke(args...);
+    /// effect at the next raise. Afterwards the entries of listeners that are gone are dropped.
+    void Raise(Args... args) {
+        bool skipped = false;
+        {
+            const std::shared_ptr<const List> snapshot = list;
+            for (const DelegateType& d : *snapshot) {
+                if (d.Alive()) d.Invoke(args...);
+                else skipped = true;
+            }
         }
+        if (skipped) DropDead();
+    }
+
+    /// Drops the entries whose listener is gone or going. A raise still running (this one raised
+    /// from inside a handler) keeps its own snapshot.
+    void DropDead() {
+        Detach();
+        std::erase_if(*list, [](const DelegateType& d) { return !d.Alive(); });
     }
 
     /// Copy-on-write: a raise in progress keeps its own snapshot.

@@ -1,5 +1,7 @@
 #include "platform/NavMesh.h"
 
+#include "platform/DataLimits.h"
+
 #include "platform/TypeBuilder.h"
 
 #include <DetourNavMesh.h>
@@ -245,6 +247,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     const rcConfig cfg = MakeConfig(geometry, settings);
     if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > MAX_GRID_CELLS || cfg.height > MAX_GRID_CELLS)
         return nullptr;
+    // The stated limit on a grid: a wider one would take the memory and the time of many levels.
+    if (static_cast<long long>(cfg.width) * cfg.height > DataLimits::MAX_NAV_CELLS) return nullptr;
     rcContext ctx(false);
     Intermediates r;
     if (!r.Allocated() || !RunRecast(ctx, geometry, cfg, r)) return nullptr;

@@ -1,9 +1,12 @@
 #include "platform/NavigationSurface.h"
 
+#include "platform/DataLimits.h"
+
 #include "platform/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
 #include "platform/Collider.h"
@@ -72,7 +75,15 @@ NavMeshGeometry NavigationSurface::CollectGeometry() const {
 
 void NavigationSurface::BuildNavMesh() {
     const NavMeshGeometry geometry = CollectGeometry();
-    GetScene().Navigation().ReplaceMesh(NavMesh::Obtain(geometry, settings, Services::Get().navMeshes.get()), this);
+    std::unique_ptr<NavMesh> mesh = NavMesh::Obtain(geometry, settings, Services::Get().navMeshes.get());
+    // Nothing can walk without one: the reason is worth a line (most often a ground wider than the grid allows).
+    if (!mesh && !geometry.Empty()) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "%g", settings.cellSize);
+        Log("Navigation: no mesh could be built on " + Object().Name() + " (its ground spans more than " +
+            std::to_string(DataLimits::MAX_NAV_CELLS) + " cells of " + cell + " m, or nothing on it is walkable)");
+    }
+    GetScene().Navigation().ReplaceMesh(std::move(mesh), this);
 }
 
 void NavigationSurface::OnDisable() { GetScene().Navigation().ClearMesh(this); }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <iostream>
 
 namespace Platform {
@@ -29,7 +31,26 @@ void MemoryPreferenceStore::Save() {
     ++saves;
 }
 
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
 void StdoutLog::Line(std::string_view text) { std::cout << text << '\n' << std::flush; }
+
+void StdoutLog::Write(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) {
+        std::cout << std::flush;
+        std::cerr << text << '\n' << std::flush;
+    } else {
+        Line(text);
+    }
+}
 
 bool MemoryLog::Contains(std::string_view text) const {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -62,6 +83,8 @@ Vec2 Random::InsideUnitCircle() {
 }
 
 namespace {
+LogLevel threshold = LogLevel::Info;
+
 Services Defaults() {
     Services s;
     s.preferences = std::make_shared<MemoryPreferenceStore>();
@@ -94,10 +117,34 @@ Services::TestSet Services::InstallForTests(std::uint32_t seed) {
               std::make_shared<FixedClock>(), std::make_shared<Random>(seed),
               std::make_shared<ScriptedKeyboard>(), std::make_shared<RecordingHaptics>(),
               std::make_shared<FixedReachability>(), std::make_shared<RecordingAudio>()};
-    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability, t.audio});
+    Install(Services{t.preferences, t.log, t.clock, t.random, t.keyboard, t.haptics, t.reachability, t.audio,
+                     nullptr});
+    SetLogThreshold(LogLevel::Info);
     return t;
 }
 
-void Log(std::string_view text) { Installed().log->Line(text); }
+void Log(LogLevel level, std::string_view text) {
+    if (level < threshold) return;
+    Installed().log->Write(level, text);
+}
+
+void Log(std::string_view text) { Log(LogLevel::Info, text); }
+
+std::string Printf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+void SetLogThreshold(LogLevel level) { threshold = level; }
+
+LogLevel LogThreshold() { return threshold; }
 
 }  // namespace Platform

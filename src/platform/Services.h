@@ -52,15 +52,26 @@ private:
 };
 
 /// A plain sequence of text lines.
+/// How much a log line matters. Lines below the threshold (SetLogThreshold) are dropped before
+/// they reach the log; the level never changes a line's words.
+enum class LogLevel { Debug, Info, Warning, Error };
+
+/// "debug", "info", "warning" or "error".
+std::string_view LogLevelName(LogLevel level);
+
 class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Line(std::string_view text) = 0;
+    /// A line of `level`; a log that does not tell levels apart writes it as any other line.
+    virtual void Write(LogLevel level, std::string_view text) { Line(text); }
 };
 
+/// Standard output, errors to standard error.
 class StdoutLog : public LogSink {
 public:
     void Line(std::string_view text) override;
+    void Write(LogLevel level, std::string_view text) override;
 };
 
 class MemoryLog : public LogSink {
@@ -206,7 +217,14 @@ struct Services {
     static TestSet InstallForTests(std::uint32_t seed = 12345u);
 };
 
-/// Writes one line to the installed log.
+/// Writes one line of `level` to the installed log, unless it is below the threshold.
+void Log(LogLevel level, std::string_view text);
+/// Writes one line of level Info.
 void Log(std::string_view text);
+/// printf's text, for log lines with numbers in them.
+[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...);
+/// The least level a line needs to be written: Info unless the command line said otherwise.
+void SetLogThreshold(LogLevel level);
+LogLevel LogThreshold();
 
 }  // namespace Platform

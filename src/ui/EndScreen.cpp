@@ -32,9 +32,10 @@ Platform::Routine EndScreen::ShowWithDuration() {
     CanvasGroupBased::Enable(true, FADE_SECONDS);
     Platform::SceneObject* content = container.Get();
     if (!content) co_return;
-    Platform::Tweens::NewSequence(GetScene())
-        .Append(Platform::Tweens::Scale(*content, Platform::Vec3(POP_SCALE), POP_GROW_SECONDS))
+    Platform::Sequence show = Platform::Tweens::NewSequence(GetScene());
+    show.Append(Platform::Tweens::Scale(*content, Platform::Vec3(POP_SCALE), POP_GROW_SECONDS))
         .Append(Platform::Tweens::Scale(*content, Platform::Vec3(1.0f), POP_SETTLE_SECONDS));
+    AppendReveal(show);
 }
 
 void EndScreen::SetKilledEnemiesCount(int count) {

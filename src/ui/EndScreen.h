@@ -1,8 +1,10 @@
 #pragma once
 // What the two end screens share: after a level ends the screen waits a set time, then fades in and
 // pops its content into view, and it shows the level's kill count. The complete and the losing
-// screen differ only in their button.
+// screen differ in their button and in what they add under the kills: the complete screen counts
+// up the coins earned and the time of the level, the losing screen says how far the soldier got.
 #include "platform/Routine.h"
+#include "platform/Tween.h"
 #include "platform/Text.h"
 #include "ui/CanvasGroupBased.h"
 
@@ -53,6 +55,8 @@ public:
 protected:
     // Fixes the wait and hides the content.
     void Start() override;
+    /// Adds what plays once the content has popped into view to `afterPop` (nothing here).
+    virtual void AppendReveal(Platform::Sequence& afterPop) { (void)afterPop; }
 
 private:
     void SetContainerScale(float scale) const;

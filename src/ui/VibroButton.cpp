@@ -1,7 +1,9 @@
 #include "ui/VibroButton.h"
 
-#include "progress/Settings.h"
+#include "events/GlobalEventRecords.h"
+#include "events/GlobalEvents.h"
 #include "platform/Services.h"
+#include "progress/Settings.h"
 
 namespace Gameplay {
 
@@ -15,6 +17,8 @@ void VibroButton::Click() {
     ChangeImage();
     if (Settings::VibrationEnabled()) Platform::Services::Get().haptics->Play(Platform::HapticType::LightImpact);
     OnChanged.Raise(Settings::VibrationEnabled());
+    // It is no ZeButton but taps the same.
+    GlobalEvents<OnButtonTap>::Call({});
 }
 
 void VibroButton::Describe(Platform::TypeBuilder<VibroButton>& t) {

@@ -1,5 +1,7 @@
 #include "ui/ZeButton.h"
 
+#include "events/GlobalEventRecords.h"
+#include "events/GlobalEvents.h"
 #include "platform/SceneObject.h"
 
 namespace Gameplay {
@@ -20,8 +22,11 @@ void ZeButton::SetInteractable(bool value) {
     if (Platform::Image* picture = image.Get()) picture->SetTint(value ? ENABLED_TINT : DISABLED_TINT);
 }
 
+// Whoever wants to hear every tap (the sound cues) hears it on the bus, after the button's own listeners.
 void ZeButton::Click() {
-    if (interactable) OnClick.Raise();
+    if (!interactable) return;
+    OnClick.Raise();
+    GlobalEvents<OnButtonTap>::Call({});
 }
 
 void ZeButton::Describe(Platform::TypeBuilder<ZeButton>& t) { t.Field("image", &ZeButton::image); }

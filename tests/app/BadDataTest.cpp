@@ -242,6 +242,52 @@ INSTANTIATE_TEST_SUITE_P(Broken, BadDataTest, ::testing::ValuesIn(CASES),
                              return name;
                          });
 
+// Well-formed files of a level that could never be finished: only the built level shows it, so
+// check-data starts each level of the list and names the level's file.
+const std::vector<BrokenData> UNPLAYABLE = {
+    {"a soldier placed off the navigation mesh", "levels/level_01.json", "/children/@Soldier/position", "[0, 0, 900]",
+     "levels/level_01.json", "/", "the soldier Levels/Outpost/Soldier stands"},
+    {"a spawner off the navigation mesh", "levels/level_01.json", "/children/@Zone 1/children/@Spawner 1/position",
+     "[0, 0, -300]", "levels/level_01.json", "/", "the spawner Levels/Outpost/Zone 1/Spawner 1 of zone 1"},
+    {"a barrier list naming the level itself", "levels/level_01.json", "/children/@Zone 1/components/@Zone/BarriesOfZone",
+     R"(["Outpost"])", "levels/level_01.json", "/", "names the level itself (Levels/Outpost) as a barrier"},
+    {"a barrier list naming the soldier", "levels/level_01.json", "/children/@Zone 1/components/@Zone/BarriesOfZone",
+     R"(["Outpost/Soldier"])", "levels/level_01.json", "/", "names the soldier (Levels/Outpost/Soldier) as a barrier"},
+    {"a navigation mesh that cannot be built", "levels/level_01.json", "/children/@Ground/components/@BoxCollider/size",
+     "[900, 1, 900]", "levels/level_01.json", "/", "no navigation mesh could be built"},
+};
+
+class UnplayableDataTest : public BadDataTest {};
+
+TEST_P(UnplayableDataTest, IsFoundByTheCheckerInTheLevelsFile) {
+    const BrokenData& c = GetParam();
+    Break(c);
+    const ToolRun run = RunIn(base, "timeout 60 " + std::string(BIN_DIR) + "/check-data");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string fault = std::string("data/") + c.faultFile + ": " + c.faultPath + ": ";
+    bool named = false;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        named = named || (line.rfind(fault, 0) == 0 && line.find(c.expected) != std::string::npos);
+    EXPECT_TRUE(named) << "expected a line " << fault << "..." << c.expected << "...\ngot:\n" << run.output;
+    EXPECT_EQ(run.output.find("no faults"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unplayable, UnplayableDataTest, ::testing::ValuesIn(UNPLAYABLE),
+                         [](const ::testing::TestParamInfo<BrokenData>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) {
+                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+                                     upper = false;
+                                 } else {
+                                     upper = true;
+                                 }
+                             }
+                             return name;
+                         });
+
 // The shipped folder named the same way plays, and the headless run writes nowhere: not in the
 // working folder, not in the player's folder (its progress stays in memory).
 TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {

@@ -37,9 +37,11 @@ TEST(KeyJoystick, DevelopmentKeysMapAndOthersDoNot) {
 
 
 TEST(KeyJoystick, EveryMappedKeyHasItsScancodeBack) {
-    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
-        if (const auto key = KeyFromScancode(static_cast<SDL_Scancode>(code)))
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (const auto key = KeyFromScancode(static_cast<SDL_Scancode>(code))) {
             EXPECT_EQ(ScancodeOf(*key), code);
+        }
+    }
 }
 
 // Space completes and Backspace loses the level only in a game started with --dev.

@@ -182,12 +182,16 @@ TEST_F(StoreDurabilityTest, AFaultOrAPowerCutAtAnyStepLeavesTheOldOrTheNewValues
                 const Values now = Read(disk);
                 EXPECT_TRUE(now == OLD || now == NEW) << Show(now);
                 // A save not known to last (the folder sync failed) says so, even if it is in place.
-                if (saved) EXPECT_EQ(now, NEW) << "a save said it succeeded but is not there";
+                if (saved) {
+                    EXPECT_EQ(now, NEW) << "a save said it succeeded but is not there";
+                }
             }
             disk->PowerCut();
             const Values after = Read(disk);
             EXPECT_TRUE(after == OLD || after == NEW) << Show(after);
-            if (saved) EXPECT_EQ(after, NEW) << "a save that said it succeeded was lost";
+            if (saved) {
+                EXPECT_EQ(after, NEW) << "a save that said it succeeded was lost";
+            }
             // And the store works again on the next try.
             disk->failAt = disk->powerCutAt = 0;
             ASSERT_TRUE(Save(disk, NEW));

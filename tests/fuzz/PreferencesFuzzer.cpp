@@ -19,8 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In memory where the machine has it: every save syncs twice, which a disk makes slow.
 fs::path& Folder() {
-    static fs::path folder = fs::temp_directory_path() / ("soldier-zones-fuzz-preferences-" + std::to_string(::getpid()));
+    static fs::path folder = [] {
+        std::error_code ec;
+        const fs::path shm = "/dev/shm";
+        const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+        return base / ("soldier-zones-fuzz-preferences-" + std::to_string(::getpid()));
+    }();
     return folder;
 }
 

@@ -148,4 +148,62 @@ TEST_F(EventTest, HandlersOfDestroyedObjectsAreSkipped) {
     EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
 }
 
+// A listener that destroys another one, or raises the event again from inside the raise.
+struct Destroyer : Component {
+    Source* source = nullptr;
+    SceneObject* victim = nullptr;
+    bool raiseAgain = false;
+    void OnPing() {
+        g_calls->push_back(Object().Name());
+        if (victim) GetScene().Destroy(victim);
+        victim = nullptr;
+        if (raiseAgain) {
+            raiseAgain = false;
+            source->Ping();
+        }
+    }
+};
+
+TEST_F(EventTest, EntriesOfListenersThatAreGoneAreDroppedOnceARaiseIsOver) {
+    struct Case {
+        const char* name;
+        bool destroyBefore;  // "first" is due for destruction before the raise
+        bool destroyDuring;  // the destroyer, called first, destroys "second" during the raise
+        bool raiseAgain;     // the destroyer raises the event again from inside
+        std::vector<std::string> heard;
+        std::size_t left;  // entries after the raise
+    };
+    const std::vector<Case> cases = {
+        {"nobody gone keeps every entry", false, false, false, {"destroyer", "first", "second", "a"}, 4},
+        {"one gone before the raise", true, false, false, {"destroyer", "second", "a"}, 3},
+        {"one going during the raise is skipped by it", false, true, false, {"destroyer", "first", "a"}, 3},
+        {"a raise from inside drops, the outer one goes on with its own list", true, true, true,
+         {"destroyer", "destroyer", "a", "a"}, 2},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Source s;
+        calls.clear();
+        auto* destroyer = scene.CreateObject("destroyer")->AddComponent<Destroyer>();
+        auto* first = scene.CreateObject("first")->AddComponent<Listener>();
+        auto* second = scene.CreateObject("second")->AddComponent<Listener>();
+        destroyer->source = &s;
+        destroyer->raiseAgain = c.raiseAgain;
+        if (c.destroyDuring) destroyer->victim = &second->Object();
+        s.OnPing.Subscribe(destroyer, &Destroyer::OnPing);
+        s.OnPing.Subscribe(first, &Listener::OnPing);
+        s.OnPing.Subscribe(second, &Listener::OnPing);
+        s.OnPing.Subscribe(&a, &Handler::OnPing);
+        if (c.destroyBefore) scene.Destroy(&first->Object());
+        s.Ping();
+        EXPECT_EQ(calls, c.heard) << c.name;
+        EXPECT_EQ(s.OnPing.Count(), c.left) << c.name;
+        // Gone for good: the next frame frees them, and the event no longer holds them.
+        scene.Tick(0.02f);
+        calls.clear();
+        s.Ping();
+        EXPECT_EQ(s.OnPing.Count(), c.left) << c.name;
+    }
+}
+
 }  // namespace

@@ -163,6 +163,8 @@ TEST_F(NavigationTest, AbsurdAuthoredSizesNeverOverflowTheCellCounts) {
         {"a wide agent", 2.0f, huge, 0.4f, 40.0f, -1},
         {"a climber of anything", 2.0f, 0.5f, huge, 40.0f, -1},
         {"a ground too wide for the grid", 2.0f, 0.5f, 0.4f, huge, 0},
+        // 2100 x 2100 cells of 0.25 m: past the stated 2048 x 2048, refused before Recast runs.
+        {"a ground past the stated cell count", 2.0f, 0.5f, 0.4f, 2100 * 0.25f, 0},
     };
     for (const Case& c : cases) {
         ResetLevel();

@@ -128,6 +128,7 @@ TEST_P(EndScreensTest, ShowingTwiceShowsTwice) {
     EXPECT_EQ(heard, (std::vector<bool>{true, true}));
     Run(0.4f);
     EXPECT_NEAR(Scale(), 1.0f, 1e-4f);
+    Run(CompleteScreen::COUNT_SECONDS);  // the complete screen's count-up comes after its pop
     EXPECT_EQ(scene.Tweens().Count(), 0u);
 }
 
@@ -159,5 +160,58 @@ TEST_P(EndScreensTest, DestroyedDuringTheWaitShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Both, EndScreensTest, ::testing::Values("Complete", "Losing"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The complete screen's lines wait at zero while the screen comes up, count up together once its
+// content has popped, and stand at the level's figures after the count.
+TEST(CompleteScreenTest, CountsUpTheCoinsAndTheTimeOnceItIsUp) {
+    Platform::Services::InstallForTests();
+    Platform::RunStatics::ResetAll();
+    Platform::Scene scene;
+    EndScreen e = Make<CompleteScreen>(scene, "Complete Screen");
+    auto* complete = static_cast<CompleteScreen*>(e.screen);
+    auto* coins = scene.CreateObject("Coins", e.container)->AddComponent<Platform::Text>();
+    auto* time = scene.CreateObject("Time", e.container)->AddComponent<Platform::Text>();
+    complete->SetSummaryTexts(coins, time);
+    scene.Tick(FRAME);
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) scene.Tick(FRAME);
+    };
+
+    complete->SetLevelSummary(36, 92.4f);
+    complete->Enable(true);
+    EXPECT_EQ(coins->String(), "COINS EARNED: 0");
+    EXPECT_EQ(time->String(), "TIME: 0:00");
+    const float popped = DELAY + Gameplay::EndScreen::POP_GROW_SECONDS + Gameplay::EndScreen::POP_SETTLE_SECONDS;
+    run(popped);
+    EXPECT_EQ(coins->String(), "COINS EARNED: 0");  // still popping
+    run(CompleteScreen::COUNT_SECONDS / 2.0f + 2 * FRAME);
+    EXPECT_NE(coins->String(), "COINS EARNED: 0");
+    EXPECT_NE(coins->String(), "COINS EARNED: 36");
+    run(CompleteScreen::COUNT_SECONDS);
+    EXPECT_EQ(coins->String(), "COINS EARNED: 36");
+    EXPECT_EQ(time->String(), "TIME: 1:32");
+    Platform::RunStatics::ResetAll();
+}
+
+TEST(CompleteScreenTest, TimeLinesInMinutesAndSeconds) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "TIME: 0:00"}, {9.4f, "TIME: 0:09"}, {59.6f, "TIME: 1:00"}, {125.0f, "TIME: 2:05"}, {-3.0f, "TIME: 0:00"}};
+    for (const auto& [seconds, line] : cases) EXPECT_EQ(CompleteScreen::TimeLine(seconds), line) << seconds;
+}
+
+TEST(LosingScreenTest, SaysHowFarTheSoldierGot) {
+    Platform::Services::InstallForTests();
+    Platform::Scene scene;
+    EndScreen e = Make<LosingScreen>(scene, "Losing Screen");
+    auto* losing = static_cast<LosingScreen*>(e.screen);
+    auto* zone = scene.CreateObject("Zone", e.container)->AddComponent<Platform::Text>();
+    losing->SetZoneReachedText(zone);
+    losing->SetZoneReached(2, 3);
+    EXPECT_EQ(zone->String(), "ZONE 2 OF 3");
+}
 
 }  // namespace

@@ -14,9 +14,12 @@ TEST_F(ManagerTest, PicksTheActivationItemByTheSitesMarker) {
     manager->SetNonActivatedConstructions(sites);
     const auto& items = manager->ActivationItems();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(typeid(*items[0].Get()), typeid(ActivationInteractableItem));
-    EXPECT_EQ(typeid(*items[1].Get()), typeid(SecondLearningActivateInteractableItem));
-    EXPECT_EQ(typeid(*items[2].Get()), typeid(FirstLearningActivateInteractableItem));
+    const auto& first = *items[0].Get();
+    const auto& second = *items[1].Get();
+    const auto& third = *items[2].Get();
+    EXPECT_EQ(typeid(first), typeid(ActivationInteractableItem));
+    EXPECT_EQ(typeid(second), typeid(SecondLearningActivateInteractableItem));
+    EXPECT_EQ(typeid(third), typeid(FirstLearningActivateInteractableItem));
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->Construction(), sites[i].Get());
         EXPECT_EQ(items[i]->Object().Parent(), container);

@@ -14,6 +14,7 @@
 #include "platform/UiRect.h"
 #include "platform/Tween.h"
 #include "ui/PauseMenu.h"
+#include "events/GlobalEvents.h"
 #include "flow/SoundCues.h"
 #include "ui/SoundSettings.h"
 #include "ui/VibroButton.h"
@@ -40,7 +41,7 @@ protected:
                                                                                      MakeLevel(Plan("Level 1"))});
         SceneObject* ui = scene.Find("UI");
         cues = scene.CreateObject("Sound Cues")->AddComponent<SoundCues>();
-        cues->Link(main->manager, ui);
+        cues->Link(main->manager);
         SceneObject* pauseObject = scene.CreateObject("Pause Button", ui);
         pauseGroup = pauseObject->AddComponent<Platform::PanelGroup>();
         pauseButton = pauseObject->AddComponent<ZeButton>();
@@ -124,6 +125,25 @@ TEST_F(SoundAndPauseTest, ALossAndEveryButtonTapAreHeardAndANewLevelIsHeardOnlyO
     EXPECT_EQ(Heard("build"), 2) << "the restarted level is heard, and the cues listen to it once";
     main->gameRestart->Click();
     EXPECT_EQ(Heard("tap"), 1);
+}
+
+// Buttons heard through the bus: one made at any moment taps at its first click, whatever
+// happened since, and the cues listen once however long the game goes on.
+TEST_F(SoundAndPauseTest, AButtonMadeAfterTheLevelLoadedIsHeardAtItsFirstTapAndTheCuesListenOnce) {
+    StartGame();
+    services.audio->Clear();
+    SceneObject* late = scene.CreateObject("Late Button", scene.Find("UI"));
+    ZeButton* button = late->AddComponent<ZeButton>();
+    Tick();
+    button->Click();
+    EXPECT_EQ(Heard("tap"), 1);
+    button->SetInteractable(false);
+    button->Click();
+    EXPECT_EQ(Heard("tap"), 1) << "a disabled button taps nothing";
+    BuildTurrets(level(), 0);
+    for (int i = 0; i < 600 && level().EnemiesHandler()->Enemies().size() < 2; ++i) Tick();
+    KillEnemies(level());
+    EXPECT_EQ(GlobalEvents<OnButtonTap>::EventSystemInstance().ListenerCount(), 1u);
 }
 
 struct MuteCase {

@@ -4,7 +4,6 @@
 // was completed. `autoplay --help` lists the options (declared in app/frontend/CommandLine.cpp).
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "app/frontend/CommandLine.h"
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/MainScene.h"
+#include "app/frontend/ProgressMeter.h"
 #include "app/frontend/ScriptedPlayer.h"
 
 namespace {
@@ -30,6 +30,19 @@ constexpr long MAX_FRAMES = 24L * 3600L * 60L;
 class NullLog : public Platform::LogSink {
 public:
     void Line(std::string_view) override {}
+};
+
+// The report's runs play with the game's own lines silenced; the tool's lines (progress, the
+// table) go to the log that was there before, between runs and after them.
+class SilentRuns {
+public:
+    SilentRuns() : before(Platform::Services::Get().log) {}
+    ~SilentRuns() { Platform::Services::Get().log = before; }
+    SilentRuns(const SilentRuns&) = delete;
+    SilentRuns& operator=(const SilentRuns&) = delete;
+
+private:
+    std::shared_ptr<Platform::LogSink> before;
 };
 
 struct Run {
@@ -58,9 +71,8 @@ Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogS
         if (options.rssEvery > 0 && player.Results().size() != finished) {
             finished = player.Results().size();
             if (finished % static_cast<std::size_t>(options.rssEvery) == 0) {
-                std::printf("autoplay: resident memory after %zu levels: %ld kB, heap in use %ld kB\n", finished,
-                            App::ResidentKilobytes(), App::HeapInUseKilobytes());
-                std::fflush(stdout);
+                Platform::Log(Platform::Printf("autoplay: resident memory after %zu levels: %ld kB, heap in use %ld kB",
+                                               finished, App::ResidentKilobytes(), App::HeapInUseKilobytes()));
             }
         }
     }
@@ -77,10 +89,11 @@ int Report(const App::AutoPlayOptions& options) {
     probe.attempts = 1;
     std::vector<int> levels;
     {
+        const SilentRuns silent;
         const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<NullLog>(), 1);
         App::AutoPlayer player(probe, *keyboard, App::ScreenSize{1280.0f, 720.0f});
         if (!player.Start()) {
-            std::fprintf(stderr, "autoplay: the game did not start\n");
+            Platform::Log(Platform::LogLevel::Error, "autoplay: the game did not start");
             return 1;
         }
         levels = player.RequestedLevels();
@@ -96,6 +109,7 @@ int Report(const App::AutoPlayOptions& options) {
             for (int seed = 1; seed <= REPORT_SEEDS; ++seed) jobs.push_back({level, skill, seed});
     const int total = static_cast<int>(jobs.size());
     const std::function<std::optional<App::LevelResult>(int)> play = [&](int i) -> std::optional<App::LevelResult> {
+        const SilentRuns silent;
         App::AutoPlayOptions one = probe;
         one.firstLevel = one.lastLevel = jobs[static_cast<std::size_t>(i)].level;
         one.skill = jobs[static_cast<std::size_t>(i)].skill;
@@ -104,16 +118,14 @@ int Report(const App::AutoPlayOptions& options) {
         if (run.results.empty()) return std::nullopt;
         return run.results.front();
     };
-    const std::function<void(int)> progress = [total](int done) {
-        const int filled = 40 * done / total;
-        std::fprintf(stderr, "\r[%s%s] %d/%d runs", std::string(filled, '#').c_str(),
-                     std::string(40 - filled, '.').c_str(), done, total);
-    };
+    App::ProgressMeter meter("autoplay: report", "runs", total, App::ProgressMeter::TerminalBar());
+    const std::function<void(int)> progress = [&meter](int done) { meter.Update(done); };
     App::WorkerOutcome outcome;
     const std::vector<std::optional<App::LevelResult>> results =
         App::RunInWorkers(total, App::WorkerCount(options.jobs, total), play, progress, outcome);
+    meter.Finish();
     if (!outcome.ok) {
-        std::fprintf(stderr, "\nautoplay: %s; no report written\n", outcome.error.c_str());
+        Platform::Log(Platform::LogLevel::Error, "autoplay: " + outcome.error + "; no report written");
         return 1;
     }
     std::vector<App::BalanceCell> cells;
@@ -122,15 +134,16 @@ int Report(const App::AutoPlayOptions& options) {
             cells.push_back({jobs[i].level, jobs[i].skill, {}});
         if (results[i]) cells.back().runs.push_back(*results[i]);
     }
-    std::fprintf(stderr, "\n");
     std::string error;
     if (!App::WriteBalanceReport(cells, "build/report", error)) {
-        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 1;
     }
-    std::printf("%s", App::BalanceTable(cells).c_str());
-    std::printf("autoplay: report written to build/report/balance.md, balance.csv and balance.json; `make report` "
-                "draws the chart\n");
+    std::string table = App::BalanceTable(cells);
+    if (!table.empty() && table.back() == '\n') table.pop_back();
+    Platform::Log(table);
+    Platform::Log("autoplay: report written to build/report/balance.md, balance.csv and balance.json; `make report` "
+                  "draws the chart");
     return 0;
 }
 
@@ -150,9 +163,9 @@ int ScriptedRun(const App::AutoPlayOptions& options, App::SoundRecorder* sound) 
         player.Frame(FRAME_TIME);
         if (sound) sound->Frame(FRAME_TIME);
     }
-    std::printf("autoplay: %ld frames, %.2f s of game time\n", frames, scene.GetTime().time);
-    if (sound) std::printf("%s\n", sound->Finish().c_str());
-    std::printf("%s\n", player.SummaryLine().c_str());
+    Platform::Log(Platform::Printf("autoplay: %ld frames, %.2f s of game time", frames, scene.GetTime().time));
+    if (sound) Platform::Log(sound->Finish());
+    Platform::Log(player.SummaryLine());
     return 0;
 }
 
@@ -163,6 +176,7 @@ int main(int argc, char** argv) {
     const App::CommandLineOutcome line =
         App::ParseAutoPlayCommandLine(std::vector<std::string>(argv + 1, argv + argc), options);
     if (!line.run) return line.Finish();
+    Platform::SetLogThreshold(options.logLevel);
     if (options.report) return Report(options);
     // Only a recording needs the whole tape; anything else would grow with the length of the run.
     options.keepTape = !options.recordFile.empty();
@@ -170,36 +184,37 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<App::InputEvent> replay;
     if (!options.replayFile.empty() && !App::ReadTape(options.replayFile, replay, error)) {
-        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 2;
     }
     App::SoundRecorder sound;
     if (!options.wavFile.empty() && !sound.Open(options.wavFile, error)) {
-        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 2;
     }
     if (options.seconds > 0.0) return ScriptedRun(options, options.wavFile.empty() ? nullptr : &sound);
     if (options.fightSoundSeconds > 0.0) {
         sound.PlayFight(options.fightSoundSeconds);
-        std::printf("%s\n", sound.Finish().c_str());
+        Platform::Log(sound.Finish());
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
     const Run run = PlayOnce(options, nullptr, std::move(replay), options.wavFile.empty() ? nullptr : &sound);
-    if (!options.wavFile.empty()) std::printf("%s\n", sound.Finish().c_str());
+    if (!options.wavFile.empty()) Platform::Log(sound.Finish());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!run.started) return 1;
     if (!options.recordFile.empty() && !App::WriteTape(options.recordFile, run.tape, error)) {
-        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 1;
     }
     int completed = 0, attempts = 0;
     for (const App::LevelResult& r : run.results) {
-        std::printf("%s\n", App::ResultLine(r).c_str());
+        Platform::Log(App::ResultLine(r));
         completed += r.completed ? 1 : 0;
         attempts += r.attempts;
     }
-    std::printf("completed %d/%d levels in %d attempts; simulated %.0f s in %.2f s (%.0f× real time)\n", completed,
-                run.requested, attempts, run.simulated, wall, wall > 0.0 ? run.simulated / wall : 0.0);
+    Platform::Log(Platform::Printf("completed %d/%d levels in %d attempts; simulated %.0f s in %.2f s (%.0f× real time)",
+                                   completed, run.requested, attempts, run.simulated, wall,
+                                   wall > 0.0 ? run.simulated / wall : 0.0));
     return completed == run.requested ? 0 : 1;
 }

@@ -179,7 +179,7 @@ void FilePreferenceStore::SetAside(const std::string& why) {
     if (error == 0) files->SyncFolder(folder);
     if (locked == 0) files->Unlock(lock);
     const std::string kept = error ? "could not be kept aside (" + ErrorWords(error) + ")" : "kept as " + bad.string();
-    Log("Preferences: " + file.string() + " " + why + "; " + kept + "; starting from defaults");
+    Log(LogLevel::Warning, "Preferences: " + file.string() + " " + why + "; " + kept + "; starting from defaults");
 }
 
 std::string FilePreferenceStore::Serialize() const {
@@ -201,7 +201,7 @@ void FilePreferenceStore::Save() {
     lastSaveOk = false;
     if (file.empty()) return;  // no file to keep them in
     const std::filesystem::path folder = file.parent_path();
-    const auto fail = [&](const std::string& why) { Log("Preferences: could not save " + file.string() + " (" + why + ")"); };
+    const auto fail = [&](const std::string& why) { Log(LogLevel::Warning, "Preferences: could not save " + file.string() + " (" + why + ")"); };
     if (!folder.empty())
         if (const int error = files->MakeFolders(folder)) return fail(ErrorWords(error));
     // One game at a time replaces the file.

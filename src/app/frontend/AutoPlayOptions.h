@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Services.h"
+
 namespace App {
 
 struct AutoPlayOptions {
@@ -42,6 +44,8 @@ struct AutoPlayOptions {
     /// Keeps every input of the run on the tape (to record it or compare runs); without it the
     /// tape holds only the last inputs, so a long run's memory stays flat.
     bool keepTape = true;
+    /// The least level of a log line the run writes.
+    Platform::LogLevel logLevel = Platform::LogLevel::Info;
 };
 
 }  // namespace App

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Services.h"
+
 namespace App {
 
 namespace {
@@ -26,12 +28,6 @@ Spread Field(const BalanceCell& c, F f) {
     std::vector<double> v;
     for (const LevelResult& r : c.runs) v.push_back(static_cast<double>(f(r)));
     return Of(v);
-}
-
-std::string Format(const char* format, auto... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
 }
 
 nlohmann::json ToJson(const Spread& s) { return {{"mean", s.mean}, {"deviation", s.deviation}}; }
@@ -71,9 +67,9 @@ std::string BalanceTable(const std::vector<BalanceCell>& cells) {
         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const BalanceCell& c : cells) {
         const BalanceRow r = Summarise(c);
-        out += Format("| %d | %d | %d | %.0f%% ", r.level, r.skill, r.runs, r.winRate * 100.0);
-        out += r.finished ? Format("| %.0f ± %.0f ", r.timeToFinish.mean, r.timeToFinish.deviation) : "| – ";
-        out += Format("| %.1f ± %.1f | %.0f ± %.0f | %.0f ± %.0f | %.0f ± %.0f |\n", r.kills.mean, r.kills.deviation,
+        out += Platform::Printf("| %d | %d | %d | %.0f%% ", r.level, r.skill, r.runs, r.winRate * 100.0);
+        out += r.finished ? Platform::Printf("| %.0f ± %.0f ", r.timeToFinish.mean, r.timeToFinish.deviation) : "| – ";
+        out += Platform::Printf("| %.1f ± %.1f | %.0f ± %.0f | %.0f ± %.0f | %.0f ± %.0f |\n", r.kills.mean, r.kills.deviation,
                       r.coinsEarned.mean, r.coinsEarned.deviation, r.coinsSpent.mean, r.coinsSpent.deviation,
                       r.damageTaken.mean, r.damageTaken.deviation);
     }
@@ -85,9 +81,9 @@ std::string BalanceCsv(const std::vector<BalanceCell>& cells) {
                       "coins_earned_sd,coins_spent_mean,coins_spent_sd,damage_taken_mean,damage_taken_sd\n";
     for (const BalanceCell& c : cells) {
         const BalanceRow r = Summarise(c);
-        out += Format("%d,%d,%d,%d,%.4f,", r.level, r.skill, r.runs, r.wins, r.winRate);
-        out += r.finished ? Format("%.2f,%.2f,", r.timeToFinish.mean, r.timeToFinish.deviation) : ",,";
-        out += Format("%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", r.kills.mean, r.kills.deviation, r.coinsEarned.mean,
+        out += Platform::Printf("%d,%d,%d,%d,%.4f,", r.level, r.skill, r.runs, r.wins, r.winRate);
+        out += r.finished ? Platform::Printf("%.2f,%.2f,", r.timeToFinish.mean, r.timeToFinish.deviation) : ",,";
+        out += Platform::Printf("%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", r.kills.mean, r.kills.deviation, r.coinsEarned.mean,
                       r.coinsEarned.deviation, r.coinsSpent.mean, r.coinsSpent.deviation, r.damageTaken.mean,
                       r.damageTaken.deviation);
     }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace App {
@@ -105,6 +106,18 @@ std::vector<CLI::Option*> AddPlayingOptions(CLI::App& app, AutoPlayOptions& o) {
     return {seed, levels, skill, attempts, loops};
 }
 
+// One declaration for both front ends.
+void AddLogLevel(CLI::App& app, Platform::LogLevel& level) {
+    std::map<std::string, Platform::LogLevel> names;
+    for (Platform::LogLevel l : {Platform::LogLevel::Debug, Platform::LogLevel::Info, Platform::LogLevel::Warning,
+                                 Platform::LogLevel::Error})
+        names.emplace(Platform::LogLevelName(l), l);
+    app.add_option("--log-level", level, "writes only log lines of this level or above (errors go to standard error)")
+        ->transform(CLI::CheckedTransformer(names, CLI::ignore_case).description(""))
+        ->type_name("debug|info|warning|error")
+        ->default_str("info");
+}
+
 void AddVersion(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + ToolVersion()); }
 
 // Runs CLI11 over `args` and turns its answer into an outcome.
@@ -135,6 +148,7 @@ struct GameLine {
             ->check(WINDOW_SIZE)
             ->type_name("WIDTHxHEIGHT");
         AddDataFolder(app, o.dataFolder);
+        AddLogLevel(app, o.logLevel);
         app.add_flag("--stats", o.stats, "logs the draw calls, triangles and frame time (mean and worst) every 10 s");
         app.add_flag("--dev", o.developmentKeys,
                      "development keys: Space completes the level, Backspace loses it (ignored without --dev)");
@@ -160,6 +174,7 @@ struct AutoPlayLine {
         AddVersion(app);
         AddPlayingOptions(app, o);
         AddDataFolder(app, o.dataFolder);
+        AddLogLevel(app, o.logLevel);
         CLI::Option* record =
             app.add_option("--record", o.recordFile, "keeps the run's inputs in FILE")->type_name("FILE");
         CLI::Option* replay =
@@ -213,7 +228,12 @@ struct CheckDataLine {
 }  // namespace
 
 int CommandLineOutcome::Finish() const {
-    std::fputs(message.c_str(), exitCode == 0 ? stdout : stderr);
+    if (exitCode == 0) {
+        std::fputs(message.c_str(), stdout);
+    } else {
+        const std::string text = !message.empty() && message.back() == '\n' ? message.substr(0, message.size() - 1) : message;
+        Platform::Log(Platform::LogLevel::Error, text);
+    }
     return exitCode;
 }
 

@@ -29,6 +29,8 @@ struct GameOptions {
     /// The automatic player plays in the window, with `play`'s playing options.
     bool autoplay = false;
     AutoPlayOptions play;
+    /// The least level of a log line the game writes.
+    Platform::LogLevel logLevel = Platform::LogLevel::Info;
 };
 
 /// What reading a command line came to: go on and run, or stop with `exitCode` once `message`

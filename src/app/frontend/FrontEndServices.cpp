@@ -17,7 +17,7 @@ void InstallLogFirst(const std::shared_ptr<Platform::LogSink>& log) {
 std::shared_ptr<Platform::PreferenceStore> WindowedPreferences() {
     const std::filesystem::path file = Platform::FilePreferenceStore::DefaultFile();
     if (!file.empty()) return std::make_shared<Platform::FilePreferenceStore>(file);
-    Platform::Log("Preferences: no user data folder (neither XDG_DATA_HOME nor HOME is an absolute path); "
+    Platform::Log(Platform::LogLevel::Warning, "Preferences: no user data folder (neither XDG_DATA_HOME nor HOME is an absolute path); "
                   "progress is kept only while the game runs");
     return std::make_shared<Platform::MemoryPreferenceStore>();
 }

@@ -13,7 +13,7 @@ namespace App {
 namespace {
 
 LevelReloadResult Refused(LevelReloadResult result, std::string why) {
-    Platform::Log("reload: " + why);
+    Platform::Log(Platform::LogLevel::Warning, "reload: " + why);
     result.faults.push_back(std::move(why));
     return result;
 }
@@ -47,7 +47,7 @@ LevelReloadResult LevelReload::Run(Platform::Scene& scene, const std::filesystem
     Platform::TemplateRef fresh = Platform::DataLoader::Reload(FileOf(*levels[index]), folder, SceneTypes(), faults);
     if (!faults.empty() || !fresh) {
         for (const Platform::DataFault& fault : faults) {
-            Platform::Log(fault.Line());
+            Platform::Log(Platform::LogLevel::Warning, fault.Line());
             result.faults.push_back(fault.Line());
         }
         const std::size_t count = faults.size();

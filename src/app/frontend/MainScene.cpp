@@ -12,12 +12,12 @@ namespace App {
 bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
     const std::filesystem::path folder = dataFolder.empty() ? FindDataFolder() : dataFolder;
     if (folder.empty()) {
-        Platform::Log("main scene: no data folder here or where the game was built from");
+        Platform::Log(Platform::LogLevel::Error, "main scene: no data folder here or where the game was built from");
         return false;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        Platform::Log("main scene: " + folder.string() + " is not a data folder");
+        Platform::Log(Platform::LogLevel::Error, "main scene: " + folder.string() + " is not a data folder");
         return false;
     }
     return LoadFile(scene, folder / SCENE_FILE);
@@ -25,9 +25,9 @@ bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
 
 bool MainScene::LoadFile(Platform::Scene& scene, const std::filesystem::path& file) {
     const std::vector<Platform::DataFault> faults = Platform::DataLoader::LoadScene(file, scene, SceneTypes());
-    for (const Platform::DataFault& fault : faults) Platform::Log(fault.Line());
+    for (const Platform::DataFault& fault : faults) Platform::Log(Platform::LogLevel::Error, fault.Line());
     if (!faults.empty()) {
-        Platform::Log("main scene: refused, " + std::to_string(faults.size()) +
+        Platform::Log(Platform::LogLevel::Error, "main scene: refused, " + std::to_string(faults.size()) +
                       (faults.size() == 1 ? " fault" : " faults") + " in the authored data");
         return false;
     }

@@ -45,7 +45,7 @@ bool AudioDevice::Open(std::shared_ptr<Mixer> output) {
     if (!output) return false;
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Platform::Log(std::string("game: no sound (") + SDL_GetError() + "); playing silent");
+        Platform::Log(Platform::LogLevel::Warning, std::string("game: no sound (") + SDL_GetError() + "); playing silent");
         return false;
     }
     subsystem = true;
@@ -61,7 +61,7 @@ bool AudioDevice::Open(std::shared_ptr<Mixer> output) {
     // No changes allowed: SDL converts to whatever the device wants.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        Platform::Log(std::string("game: no sound device (") + SDL_GetError() + "); playing silent");
+        Platform::Log(Platform::LogLevel::Warning, std::string("game: no sound device (") + SDL_GetError() + "); playing silent");
         Close();
         return false;
     }

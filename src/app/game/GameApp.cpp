@@ -62,7 +62,7 @@ bool GameApp::Open() {
     // The automatic player loads its own scene.
     if (autoplay) scene.reset();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Platform::Log(std::string("game: cannot start SDL: ") + SDL_GetError());
+        Platform::Log(Platform::LogLevel::Error, std::string("game: cannot start SDL: ") + SDL_GetError());
         return false;
     }
     // A touch is the pointer; SDL's mouse copies of touches would press twice.
@@ -71,10 +71,10 @@ bool GameApp::Open() {
     window = std::make_unique<Window>();
     renderer = std::make_unique<Renderer>();
     if (!window->Open(TITLE, windowWidth, windowHeight, error) || !renderer->Init(FontAtlas::FindFontFile(), error)) {
-        Platform::Log("game: " + error);
+        Platform::Log(Platform::LogLevel::Error, "game: " + error);
         return false;
     }
-    if (!renderer->Font().IsLoaded()) Platform::Log("game: no font found; text is not drawn");
+    if (!renderer->Font().IsLoaded()) Platform::Log(Platform::LogLevel::Warning, "game: no font found; text is not drawn");
     StartSound();
     if (autoplay) {
         if (!screensFolder.empty()) {
@@ -349,7 +349,7 @@ void GameApp::TakeScreenshot(int width, int height) {
     screenshotWanted = false;
     const std::filesystem::path folder = UserDataFolder();
     if (folder.empty()) {
-        Platform::Log("game: no user data folder for the screenshot (HOME is not set)");
+        Platform::Log(Platform::LogLevel::Warning, "game: no user data folder for the screenshot (HOME is not set)");
         return;
     }
     const long long now = Platform::Services::Get().clock->NowMilliseconds();
@@ -357,7 +357,7 @@ void GameApp::TakeScreenshot(int width, int height) {
     if (WritePng(file, renderer->ReadPixels(width, height), width, height))
         Platform::Log("game: screenshot saved to " + file.string());
     else
-        Platform::Log("game: cannot write the screenshot " + file.string());
+        Platform::Log(Platform::LogLevel::Warning, "game: cannot write the screenshot " + file.string());
 }
 
 void GameApp::Pace(std::uint64_t frameStart) {

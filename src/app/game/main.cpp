@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     App::GameOptions options;
     const App::CommandLineOutcome line = App::ParseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc), options);
     if (!line.run) return line.Finish();
+    Platform::SetLogThreshold(options.logLevel);
     App::GameApp app;
     app.SetWindowSize(options.windowWidth, options.windowHeight);
     if (!options.dataFolder.empty()) app.SetDataFolder(options.dataFolder);
