@@ -333,7 +333,9 @@ TEST_F(SceneTest, RepeatingCallsStartedTogetherSpreadOverTheirInterval) {
     int busiest = 0;
     for (int frame = 0; frame < 30; ++frame) {  // half a second
         scene.Tick(FRAME_TIME);
-        if (frame == 0) EXPECT_GE(waiters[0]->ticks, 1);
+        if (frame == 0) {
+            EXPECT_GE(waiters[0]->ticks, 1);
+        }
         busiest = std::max(busiest, total() - before);
         before = total();
     }
