@@ -24,7 +24,10 @@ public:
     /// No output sample is louder than this, fraction of full scale.
     static constexpr float CEILING = 0.95f;
 
-    explicit Mixer(int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+    explicit Mixer(const SoundSet& sounds = {}, int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+
+    /// Makes the clips anew from `sounds` (the sounds file read again); voices sounding stop.
+    void SetSounds(const SoundSet& sounds);
 
     /// Writes the next `frames` mono samples (-1..1) into `out`; nothing for a null buffer.
     void Render(float* out, int frames);
