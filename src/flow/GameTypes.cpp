@@ -5,10 +5,12 @@
 #include "events/EventsTypes.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/Helicopter.h"
+#include "flow/LevelMusic.h"
 #include "flow/LearningLevel.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "flow/MainController.h"
+#include "flow/SiteLook.h"
 #include "flow/SoundCues.h"
 #include "flow/Zone.h"
 #include "services/ServicesTypes.h"
@@ -24,9 +26,11 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<Level>("Level");
     registry.AddComponent<Zone>("Zone");
     registry.AddComponent<Helicopter>("Helicopter");
+    registry.AddComponent<LevelMusic>("LevelMusic");
     registry.AddComponent<DirectionArrowInWorld>("DirectionArrowInWorld");
     registry.AddComponent<LearningLevel>("LearningLevel");
     registry.AddComponent<SoundCues>("SoundCues");
+    registry.AddComponent<SiteLook>("SiteLook");
     // The folders below, each with its own list
     RegisterCombatTypes(registry);
     RegisterEnemiesTypes(registry);

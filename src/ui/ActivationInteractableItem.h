@@ -17,8 +17,10 @@ public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<ActivationInteractableItem>& t) { DescribeActivationItem(t); }
 
-    /// Metres along the world's forward axis the item sits beyond its site.
-    static constexpr float FORWARD_OFFSET = 2.0f;
+    /// Metres along the world's forward axis from its site to the item's anchor: on the near side
+    /// (negative), so that the item hangs below the soldier on the site and covers nothing ahead
+    /// of him (enemies, portals, barrels); the item's pivot is its top edge.
+    static constexpr float FORWARD_OFFSET = -3.0f;
     /// Seconds of the fades in and out as the soldier comes and goes.
     static constexpr float FADE_SECONDS = 0.2f;
     /// How many turret types the steps cycle over.

@@ -218,8 +218,8 @@ TEST_F(GameSceneTest, ThePlayerWalksTheSoldierWithKeysAndDrags) {
     EXPECT_NEAR(soldier->Position().z - start.z, 5.0f, 0.3f);  // five metres a second
     EXPECT_NEAR(soldier->Position().y, start.y, 0.05f);        // on the ground, not through it
 
-    // Drag to the right from the middle of the screen, away from every button.
-    const Vec2 centre = LANDSCAPE * 0.5f + Vec2(0, 150);
+    // Drag to the right from low on the left, away from every button and the items under the soldier.
+    const Vec2 centre(LANDSCAPE.x * 0.2f, LANDSCAPE.y * 0.75f);
     input.PointerDown(centre);
     input.PointerMove(centre + Vec2(200, 0));
     EXPECT_TRUE(scene.FindObjectOfType<Joystick>()->IsHeld());

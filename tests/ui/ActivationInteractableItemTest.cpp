@@ -115,12 +115,13 @@ TEST_F(ActivationItemTest, ChoosingWithVibrationOffGivesNoFeedback) {
     EXPECT_TRUE(services.haptics->Played().empty());
 }
 
-// Every frame the item jumps to where the camera sees its site, two metres further along the
-// world's forward axis and lifted by the camera's up.
+// Every frame the item jumps to where the camera sees its site, moved along the world's forward
+// axis by FORWARD_OFFSET (to the near side, below the soldier) and lifted by the camera's up.
 TEST_F(ActivationItemTest, FollowsItsSiteOnScreen) {
     ActivationInteractableItem& item = MakeItem();
     auto expected = [&] {
-        const Vec3 anchor = site->Position() + Vec3(0.0f, 0.0f, 2.0f) + camera->Object().Up();
+        const Vec3 anchor = site->Position() + Vec3(0.0f, 0.0f, ActivationInteractableItem::FORWARD_OFFSET) +
+                            camera->Object().Up();
         return camera->WorldToScreenPoint(anchor).position;
     };
     const Platform::UiRect* rect = item.Object().GetComponent<Platform::UiRect>();

@@ -1,0 +1,201 @@
+// The HUD against the play, by the camera and layout maths: on every shipped level, at 16:9, 4:3
+// and 19.5:9 and their portrait forms, with the soldier standing on each site of a zone and the
+// camera at rest behind him, no widget of the game screen (nor the item of the site he stands
+// on) covers the soldier or that zone's sites; no widget but the counters and buttons in the top
+// corners covers its barrels, barriers and portals either (far ones can still show under those).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/frontend/FrontEndServices.h"
+#include "app/frontend/MainScene.h"
+#include "combat/Barrel.h"
+#include "combat/Character.h"
+#include "enemies/EnemySpawner.h"
+#include "flow/Level.h"
+#include "flow/LevelManager.h"
+#include "flow/Zone.h"
+#include "platform/Camera.h"
+#include "platform/FollowCameraRig.h"
+#include "app/frontend/SceneInput.h"
+#include "platform/Image.h"
+#include "platform/Joystick.h"
+#include "platform/RunState.h"
+#include "platform/Text.h"
+#include "platform/UiLayout.h"
+#include "progress/Constants.h"
+#include "turrets/Construction.h"
+
+namespace {
+
+using Platform::Vec2;
+using Platform::Vec3;
+
+constexpr float FRAME = 1.0f / 60.0f;
+// Frames after the level loads (its sites shown, the game screen faded in), and after the
+// soldier is put on a site (its item faded in).
+constexpr int LOAD_FRAMES = 150;
+constexpr int STAND_FRAMES = 30;
+// How far up the soldier and the props reach, metres: their feet and their tops must both show.
+constexpr float TOP = 1.6f;
+
+struct Aspect {
+    const char* name;
+    float width, height;
+};
+constexpr Aspect ASPECTS[] = {
+    {"16:9", 1280, 720}, {"4:3", 1024, 768}, {"19.5:9", 1560, 720},
+    {"9:16", 720, 1280}, {"3:4", 768, 1024}, {"9:19.5", 720, 1560},
+};
+
+struct Thing {
+    std::string name;
+    Vec3 position;
+    bool far = false;  // a barrel, barrier or portal: judged against all but the corner widgets
+};
+
+struct Cover {
+    std::string name;
+    Platform::ScreenRect rect;
+    bool corner = false;
+};
+
+// The counters and buttons that sit in a top corner (reference pixels of the 1280 x 720 canvas).
+constexpr float CORNER_WIDTH = 280.0f, CORNER_HEIGHT = 240.0f;
+
+// What is drawn of each widget that shows: an image's whole rectangle, a label's lines only
+// (about half an em per letter, placed by its alignment).
+std::vector<Cover> Covers(Platform::Scene& scene, const Vec2& screen) {
+    std::vector<Cover> out;
+    for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
+        if (e.opacity < 0.05f) continue;
+        const float w = CORNER_WIDTH * e.scale, h = CORNER_HEIGHT * e.scale;
+        const bool corner = e.rect.y + e.rect.height <= h && (e.rect.x + e.rect.width <= w || e.rect.x >= screen.x - w);
+        if (e.image && e.image->DrawnColor().a * e.opacity >= 0.05f && e.rect.width < screen.x * 0.95f)
+            out.push_back({e.object->Name(), e.rect, corner});
+        if (e.text && !e.text->String().empty() && !e.image) {
+            Platform::ScreenRect r = e.rect;
+            const float size = e.text->FontSize() * e.scale;
+            const float width = std::min(r.width, 0.55f * size * static_cast<float>(e.text->String().size()));
+            r.x += (r.width - width) * 0.5f;
+            r.width = width;
+            r.y += (r.height - size) * 0.5f;
+            r.height = size;
+            out.push_back({e.object->Name() + " \"" + e.text->String() + "\"", r, corner});
+        }
+    }
+    return out;
+}
+
+bool Inside(const Platform::ScreenRect& r, const Vec2& p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+class HudLayoutTest : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
+    const Aspect aspect = GetParam();
+    const Vec2 screen(aspect.width, aspect.height);
+    int levels = 1;
+    std::vector<std::string> faults;
+    for (int entry = 0; entry < levels; ++entry) {
+        const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
+        Platform::RunStatics::ResetAll();
+        Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, entry);
+        Platform::Scene scene;
+        App::MainScene main;
+        ASSERT_TRUE(main.Load(scene, {aspect.width, aspect.height}));
+        for (int i = 0; i < LOAD_FRAMES; ++i) main.Frame(scene, FRAME);
+        const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+        ASSERT_TRUE(manager && manager->CurrentLevel());
+        levels = manager->LevelsCount();
+        Gameplay::Level& level = *manager->CurrentLevel();
+        Platform::SceneObject& soldier = level.Character()->Object();
+        auto* rig = scene.FindObjectOfType<Platform::FollowCameraRig>();
+        Platform::Camera* camera = Platform::Camera::Main(scene);
+        ASSERT_TRUE(rig && camera);
+        camera->SetViewportSize(screen);
+        int zoneIndex = 0;
+        for (const Gameplay::Zone* zone : scene.FindObjectsOfType<Gameplay::Zone>()) {
+            std::vector<Thing> things;
+            for (const auto& s : zone->Constructions)
+                if (s) things.push_back({s->Object().Name(), s->Object().Position()});
+            for (const auto& b : zone->BarrelsOfZone)
+                if (b) things.push_back({b->Object().Name(), b->Object().Position(), true});
+            for (const auto& b : zone->BarriesOfZone)
+                if (b) things.push_back({b->Name(), b->Position(), true});
+            for (const auto& p : zone->EnemySpawners)
+                if (p) things.push_back({p->Object().Name(), p->Object().Position(), true});
+            for (const auto& standOn : zone->Constructions) {
+                if (!standOn) continue;
+                soldier.SetPosition(standOn->Object().Position());
+                // Only the first zone's items exist before it is played: the others are judged
+                // on the fixed widgets.
+                for (int i = 0; i < STAND_FRAMES; ++i) {
+                    main.Frame(scene, FRAME);
+                    soldier.SetPosition(standOn->Object().Position());
+                    rig->SnapToTargets();
+                }
+                const std::vector<Cover> covers = Covers(scene, screen);
+                std::vector<Thing> seen = things;
+                seen.push_back({"the soldier", soldier.Position()});
+                for (const Thing& thing : seen)
+                    for (const Vec3& point : {thing.position, thing.position + Vec3(0, TOP, 0)}) {
+                        const Platform::ScreenPoint p = camera->WorldToScreenPoint(point);
+                        if (p.behindCamera || p.position.x < 0 || p.position.y < 0 || p.position.x > screen.x ||
+                            p.position.y > screen.y)
+                            continue;
+                        for (const Cover& c : covers)
+                            if (!(c.corner && thing.far) && Inside(c.rect, p.position))
+                                faults.push_back(level.Object().Name() + ", zone " + std::to_string(zoneIndex) +
+                                                 ", on " + standOn->Object().Name() + ": " + c.name + " covers " +
+                                                 thing.name);
+                    }
+            }
+            ++zoneIndex;
+        }
+    }
+    std::string all;
+    for (std::size_t i = 0; i < faults.size() && i < 30; ++i) all += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << aspect.name << ":\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, ::testing::ValuesIn(ASPECTS), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ':' || c == '.') c = '_';
+    return name;
+});
+
+}  // namespace
+
+namespace {
+
+// A press on a panel's background is the panel's: it never starts the joystick.
+TEST(HudPresses, APressOnAPanelNeverStartsTheJoystick) {
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
+    Platform::RunStatics::ResetAll();
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, 1);
+    Platform::Scene scene;
+    App::MainScene main;
+    ASSERT_TRUE(main.Load(scene, {1280, 720}));
+    for (int i = 0; i < LOAD_FRAMES; ++i) main.Frame(scene, FRAME);
+    App::SceneInput input(scene);
+    input.SetScreenSize({1280, 720});
+    const auto* stick = scene.FindObjectOfType<Platform::Joystick>();
+    ASSERT_NE(stick, nullptr);
+    for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, {1280, 720})) {
+        const std::string name = e.object->Name();
+        if (name != "Progress" && name != "Coins" && name != "Constructions Count") continue;
+        const Vec2 middle(e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f);
+        input.PointerDown(middle);
+        input.PointerMove(middle + Vec2(0, -60));
+        EXPECT_FALSE(stick->IsHeld()) << name;
+        input.PointerUp(middle + Vec2(0, -60));
+    }
+    input.PointerDown({640, 600});  // the open ground: the stick
+    EXPECT_TRUE(stick->IsHeld());
+}
+
+}  // namespace
