@@ -353,9 +353,10 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
     unsigned char listed = 0;
     std::vector<bool> indexed(typeIndexes.size(), false);
     for (SceneObject* o : doomed)
-        for (const auto& c : o->components) {
-            listed |= c->listedHooks;
-            const auto belongs = classIndexes.find(&typeid(*c));
+        for (const auto& owned : o->components) {
+            const Component& c = *owned;
+            listed |= c.listedHooks;
+            const auto belongs = classIndexes.find(&typeid(c));
             for (std::size_t slot = 0; slot < indexed.size(); ++slot)
                 if (belongs == classIndexes.end() || slot >= belongs->second.size() || belongs->second[slot] != 0)
                     indexed[slot] = true;
