@@ -9,7 +9,8 @@
 namespace Platform {
 
 namespace {
-// One entry per sound the game makes; the front end's synthesizer makes exactly these.
+// One entry per sound the game makes: the one list of their names. data/sounds.json describes
+// exactly these (check-data says which is missing or unknown) and the synthesizer makes them.
 constexpr std::array<std::string_view, 16> CLIP_NAMES = {
     "shot_rifle",  "shot_turret", "shot_cannon", "hit",     "enemy_death", "explosion", "barrel",     "portal",
     "build",       "upgrade",     "coin",        "tap",     "wave",        "helicopter", "win",       "loss",
@@ -32,6 +33,11 @@ void Audio::Play(std::string_view clip, float volume) {
 void Audio::SetMasterVolume(float value) {
     if (std::isnan(value)) return;
     masterVolume.store(std::clamp(value, 0.0f, 1.0f));
+}
+
+void Audio::SetMusicVolume(float value) {
+    if (std::isnan(value)) return;
+    musicVolume.store(std::clamp(value, 0.0f, 1.0f));
 }
 
 int RecordingAudio::Count(std::string_view clip) const {

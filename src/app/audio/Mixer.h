@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/audio/MusicLoops.h"
 #include "app/audio/SoundBank.h"
 #include "platform/Audio.h"
 
@@ -23,8 +24,15 @@ public:
     static constexpr float LIMIT_THRESHOLD = 0.7f;
     /// No output sample is louder than this, fraction of full scale.
     static constexpr float CEILING = 0.95f;
+    /// Gain of the music in the sum at full music volume, under the effects; and the share of it
+    /// left while ducked.
+    static constexpr float MUSIC_GAIN = 0.32f;
+    static constexpr float DUCKED_SHARE = 0.3f;
 
-    explicit Mixer(int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+    explicit Mixer(const SoundSet& sounds = {}, int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+
+    /// Makes the clips anew from `sounds` (the sounds file read again); voices sounding stop.
+    void SetSounds(const SoundSet& sounds);
 
     /// Writes the next `frames` mono samples (-1..1) into `out`; nothing for a null buffer.
     void Render(float* out, int frames);
@@ -36,6 +44,11 @@ public:
     /// Voices cut short so far because a newer sound needed the voice.
     std::int64_t DroppedVoices() const;
     const SoundBank& Bank() const { return bank; }
+
+    /// Starts `theme`'s loop (made the first time it is asked for), or stops the music.
+    void SetMusic(std::string_view theme) override;
+    /// The theme playing now, "" for none.
+    std::string_view MusicTheme() const;
 
 protected:
     void StartVoice(std::string_view clip, float volume) override;
@@ -50,6 +63,11 @@ private:
     float Limit(float sample);
 
     SoundBank bank;
+    // Made on first use, one theme at a time, on the game's thread.
+    std::vector<std::vector<float>> musicLoops;
+    int music = -1;
+    std::size_t musicPosition = 0;
+    float musicGain = 0.0f;
     mutable std::mutex lock;
     std::vector<Voice> voices;  // oldest first
     std::int64_t dropped = 0;

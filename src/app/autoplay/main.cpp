@@ -188,7 +188,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     App::SoundRecorder sound;
-    if (!options.wavFile.empty() && !sound.Open(options.wavFile, error)) {
+    App::SoundSet sounds;
+    if (!options.wavFile.empty()) {
+        App::MainScene main;
+        main.SetDataFolder(options.dataFolder);
+        main.LoadSounds(sounds);
+    }
+    if (!options.wavFile.empty() && !sound.Open(options.wavFile, sounds, error)) {
         Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 2;
     }
