@@ -1,5 +1,7 @@
 #include "combat/Barrel.h"
 
+#include "platform/DataLimits.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -110,6 +112,8 @@ void Barrel::Describe(Platform::TypeBuilder<Barrel>& t) {
     t.Field("barrelTag", &Barrel::barrelTag);
     t.Limit([](const Barrel& b, Platform::DataIssues& issues) {
         if (b.health <= 0) issues.Fail("/health", "a positive number of hit points is expected");
+        if (!Platform::DataLimits::Within(b.rangeDefeat, 0.0f, Platform::DataLimits::MAX_EXTENT))
+            issues.Fail("/rangeDefeat", "a blast radius from 0 to 1000 metres is expected");
     });
 }
 

@@ -235,8 +235,8 @@ void Character::Describe(Platform::TypeBuilder<Character>& t) {
             issues.Fail("/fireRate", "a fire rate above zero shots per second, up to 100, is expected");
         if (!Platform::DataLimits::Within(c.attackRange, 0.0f, Platform::DataLimits::MAX_EXTENT))
             issues.Fail("/attackRange", "from 0 to 1000 metres is expected");
-        if (!(c.regenerationDelay > 0.0f))
-            issues.Fail("/regenerationDelay", "a regeneration delay above zero seconds is expected");
+        if (!(c.regenerationDelay > 0.0f && c.regenerationDelay <= Platform::DataLimits::MAX_DURATION))
+            issues.Fail("/regenerationDelay", "a regeneration delay above zero seconds, up to 3600, is expected");
     });
 }
 

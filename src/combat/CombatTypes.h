@@ -1,6 +1,6 @@
 #pragma once
-// The registration list of src/combat/: the player character, shots, barrels and the finish that data files may name.
-// Add a line to CombatTypes.cpp with each new one.
+// The registration list of src/combat/: every type data files may name (the player character,
+// shots, barrels and the finish). Add a line to CombatTypes.cpp with each new one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

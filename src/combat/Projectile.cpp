@@ -1,5 +1,7 @@
 #include "combat/Projectile.h"
 
+#include "platform/DataLimits.h"
+
 #include "combat/Hittable.h"
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
@@ -50,7 +52,8 @@ void Projectile::Describe(Platform::TypeBuilder<Projectile>& t) {
     t.Limit([](const Projectile& p, Platform::DataIssues& issues) {
         if (!(p.speed > 0.0f)) issues.Fail("/speed", "a positive speed in metres per second is expected");
         if (p.damage < 0) issues.Fail("/damage", "zero or more hit points are expected");
-        if (!(p.rangeDefeat > 0.0f)) issues.Fail("/rangeDefeat", "a positive blast radius in metres is expected");
+        if (!(p.rangeDefeat > 0.0f && p.rangeDefeat <= Platform::DataLimits::MAX_EXTENT))
+            issues.Fail("/rangeDefeat", "a positive blast radius in metres, up to 1000, is expected");
     });
 }
 

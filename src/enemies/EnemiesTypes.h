@@ -1,6 +1,7 @@
 #pragma once
-// The registration list of src/enemies/: the enemies, their spawners and wave handler, the decorative enemies that data files may name.
-// Add a line to EnemiesTypes.cpp with each new one.
+// The registration list of src/enemies/: every type data files may name (the enemies, their
+// spawners and wave handler, the decorative enemies). Add a line to EnemiesTypes.cpp with each new
+// one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

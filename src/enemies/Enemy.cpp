@@ -1,5 +1,7 @@
 #include "enemies/Enemy.h"
 
+#include "platform/DataLimits.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -201,7 +203,8 @@ void Enemy::Describe(Platform::TypeBuilder<Enemy>& t) {
         if (!e.agent) issues.Fail("/agent", "the navigation agent that moves the enemy is required");
         if (e.health <= 0) issues.Fail("/health", "a positive number of hit points");
         if (e.damage < 0) issues.Fail("/damage", "zero or more hit points per attack");
-        if (!(e.timeBetweenAttack > 0.0f)) issues.Fail("/timeBetweenAttack", "a positive pause in seconds");
+        if (!(e.timeBetweenAttack > 0.0f && e.timeBetweenAttack <= Platform::DataLimits::MAX_DURATION))
+            issues.Fail("/timeBetweenAttack", "a positive pause in seconds, up to 3600");
         if (e.characterTag.empty()) issues.Fail("/characterTag", "the tag of the soldier's object");
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The registration list of src/events/: the input catcher of the global event bus that data files may name.
-// Add a line to EventsTypes.cpp with each new one.
+// The registration list of src/events/: every type data files may name (the input catcher of the
+// global event bus). Add a line to EventsTypes.cpp with each new one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

@@ -5,6 +5,7 @@
 #include "events/EventsTypes.h"
 #include "flow/DirectionArrowInWorld.h"
 #include "flow/Helicopter.h"
+#include "flow/LevelMusic.h"
 #include "flow/LearningLevel.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.AddComponent<Level>("Level");
     registry.AddComponent<Zone>("Zone");
     registry.AddComponent<Helicopter>("Helicopter");
+    registry.AddComponent<LevelMusic>("LevelMusic");
     registry.AddComponent<DirectionArrowInWorld>("DirectionArrowInWorld");
     registry.AddComponent<LearningLevel>("LearningLevel");
     registry.AddComponent<SoundCues>("SoundCues");

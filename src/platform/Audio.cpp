@@ -34,6 +34,11 @@ void Audio::SetMasterVolume(float value) {
     masterVolume.store(std::clamp(value, 0.0f, 1.0f));
 }
 
+void Audio::SetMusicVolume(float value) {
+    if (std::isnan(value)) return;
+    musicVolume.store(std::clamp(value, 0.0f, 1.0f));
+}
+
 int RecordingAudio::Count(std::string_view clip) const {
     return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const Played& p) { return p.clip == clip; }));
 }

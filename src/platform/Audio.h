@@ -32,6 +32,16 @@ public:
     /// The gain the output applies now: 0 while muted, else the master volume.
     float OutputGain() const { return Muted() ? 0.0f : MasterVolume(); }
 
+    /// The music: `theme`'s loop plays on repeat under the effects ("" or a theme without a loop
+    /// stops it; the same theme again goes on where it is). Outputs without music ignore it.
+    virtual void SetMusic(std::string_view theme) { (void)theme; }
+    /// Gain of the music alone, 0..1 (clamped; NaN ignored), under the master volume.
+    void SetMusicVolume(float value);
+    float MusicVolume() const { return musicVolume.load(); }
+    /// While ducked (the game paused) the music plays softly.
+    void SetMusicDucked(bool value) { musicDucked.store(value); }
+    bool MusicDucked() const { return musicDucked.load(); }
+
 protected:
     /// Starts one voice of a known clip at `volume` (0..1, before the master volume).
     virtual void StartVoice(std::string_view clip, float volume) = 0;
@@ -39,6 +49,8 @@ protected:
 private:
     std::atomic<bool> muted{false};
     std::atomic<float> masterVolume{1.0f};
+    std::atomic<float> musicVolume{1.0f};
+    std::atomic<bool> musicDucked{false};
 };
 
 /// Plays nothing: machines without an audio device, and runs that do not listen.

@@ -30,6 +30,16 @@ Mat4 Camera::ViewMatrix() const {
     return glm::inverse(cameraToWorld);
 }
 
+Mat4 Camera::ViewProjectionMatrix() const {
+    ViewProjectionCache& c = cached;
+    const std::uint64_t stamp = Object().TransformStamp();
+    if (!c.valid || c.transformStamp != stamp || c.fieldOfView != fieldOfView || c.nearClip != nearClip ||
+        c.farClip != farClip || c.viewportSize != viewportSize) {
+        c = {true, stamp, fieldOfView, nearClip, farClip, viewportSize, ProjectionMatrix() * ViewMatrix()};
+    }
+    return c.matrix;
+}
+
 Mat4 Camera::ProjectionMatrix() const {
     // Camera space is left-handed with +z ahead, so the left-handed GL projection keeps +x
     // on the right of the screen without a mirror.

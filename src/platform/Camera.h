@@ -3,6 +3,8 @@
 // and projection matrices are ready for GL (clip space with z in -1..1); the world's
 // left-handedness is taken care of here, once. Screen points are pixels, origin at the
 // top-left corner, y down, in a viewport whose size the front end sets.
+#include <cstdint>
+
 #include "platform/Component.h"
 
 namespace Platform {
@@ -47,7 +49,9 @@ public:
     /// Camera space to GL clip space.
     Mat4 ProjectionMatrix() const;
     /// Projection times view.
-    Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    /// Projection times view; kept until the camera moves or its settings change, since every
+    /// world-anchored item asks for it every frame.
+    Mat4 ViewProjectionMatrix() const;
 
     /// Where a world point (metres) lands on the screen.
     ScreenPoint WorldToScreenPoint(const Vec3& world) const;
@@ -65,6 +69,15 @@ private:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Vec2 viewportSize{1280.0f, 720.0f};
+    // The last ViewProjectionMatrix and what it was made from.
+    struct ViewProjectionCache {
+        bool valid = false;
+        std::uint64_t transformStamp = 0;
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+        Vec2 viewportSize{0.0f};
+        Mat4 matrix{1.0f};
+    };
+    mutable ViewProjectionCache cached;
 };
 
 }  // namespace Platform

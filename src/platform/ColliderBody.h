@@ -22,7 +22,8 @@ constexpr int SOLID_GROUP = 1 << 7;
 
 struct ColliderBody {
     /// The pair lists come from `pool`, the pool of the scene the collider first joins.
-    explicit ColliderBody(const ScenePool& pool) : touching(PoolAllocator<Touch>(pool)), touchedBy(PoolAllocator<Collider*>(pool)) {}
+    explicit ColliderBody(const ScenePool& pool)
+        : touching(PoolAllocator<Touch>(pool)), touchedBy(PoolAllocator<Collider*>(pool)) {}
 
     btCollisionObject object;
     std::unique_ptr<btConvexInternalShape> shape;

@@ -51,10 +51,14 @@ int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& regi
     for (const std::string& target : targets) {
         std::error_code ec;
         std::vector<fs::path> files;
-        if (fs::is_directory(target, ec)) files = FolderFiles(target, faults);
+        const bool folder = fs::is_directory(target, ec);
+        if (folder) files = FolderFiles(target, faults);
         else files.push_back(target);
+        // A folder given with a main scene in it is the data folder of its files, whatever its
+        // name and wherever it lies; inside others each file finds its own.
+        const fs::path root = folder && fs::is_regular_file(fs::path(target) / "scene.json", ec) ? fs::path(target) : fs::path();
         for (const fs::path& file : files) {
-            std::vector<DataFault> found = loader.Check(file);
+            std::vector<DataFault> found = loader.Check(file, root);
             faults.insert(faults.end(), found.begin(), found.end());
         }
     }

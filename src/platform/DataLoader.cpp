@@ -26,6 +26,8 @@ void DataLoading::FileContext::Fail(const std::string& jsonPath, std::string mes
     Add(DataFault{display, jsonPath, std::move(message)});
 }
 
+bool DataLoading::FileContext::Muted() const { return failed >= DataLimits::MAX_FAULTS_SHOWN; }
+
 void DataLoading::FileContext::Finish() const {
     if (failed <= DataLimits::MAX_FAULTS_SHOWN) return;
     Add(DataFault{display, "", "and " + std::to_string(failed - DataLimits::MAX_FAULTS_SHOWN) +
@@ -168,8 +170,9 @@ DataLoader::~DataLoader() = default;
 
 std::vector<DataFault> DataLoader::LoadScene(const fs::path& file, Scene& scene) {
     std::vector<DataFault> faults;
-    const auto top = impl->Open(file, faults);
+    auto top = impl->Open(file, faults);
     if (!top) return faults;
+    top->root = top->canonical.parent_path();  // the main scene's folder is the data folder, of any name
     std::vector<DataFault> own;
     std::vector<const DataTemplate*> reaches;
     const FileContext ctx = impl->Context(Display(top->canonical), top->root, &own, &reaches);
@@ -221,10 +224,15 @@ TemplateRef DataLoader::Reload(const fs::path& file, const fs::path& dataFolder,
     return loader.LoadTemplate(file, dataFolder, faults);
 }
 
-std::vector<DataFault> DataLoader::Check(const fs::path& file) {
+std::vector<DataFault> DataLoader::Check(const fs::path& file, const fs::path& dataFolder) {
     std::vector<DataFault> faults;
-    const auto top = impl->Open(file, faults);
+    auto top = impl->Open(file, faults);
     if (!top) return faults;
+    if (!dataFolder.empty()) {
+        std::error_code ec;
+        const fs::path root = fs::canonical(dataFolder, ec);
+        if (!ec && Inside(top->canonical, root)) top->root = root;
+    }
     const std::string key = top->canonical.string();
     if (impl->templates.count(key) || impl->scenes.count(key)) return faults;
 

@@ -31,7 +31,8 @@ public:
     DataLoader(const DataLoader&) = delete;
     DataLoader& operator=(const DataLoader&) = delete;
 
-    /// Checks the scene file and every template it reaches; when there is no fault, builds its
+    /// Checks the scene file and every template it reaches (template paths relative to the scene's
+    /// own folder, the data folder whatever its name); when there is no fault, builds its
     /// root objects into `scene` (Awake after the whole tree is set). On any fault the scene is
     /// left as it was. Returns the faults.
     std::vector<DataFault> LoadScene(const std::filesystem::path& file, Scene& scene);
@@ -52,8 +53,10 @@ public:
                               const TypeRegistry& registry, std::vector<DataFault>& faults);
 
     /// Checks a scene or template file and everything it reaches, building nothing. Files this
-    /// loader has checked before are not checked (nor reported) again.
-    std::vector<DataFault> Check(const std::filesystem::path& file);
+    /// loader has checked before are not checked (nor reported) again. Template paths are relative
+    /// to `dataFolder` when the file lies in it; else to the nearest folder above the file that
+    /// holds a main scene (scene.json), or is named data/.
+    std::vector<DataFault> Check(const std::filesystem::path& file, const std::filesystem::path& dataFolder = {});
 
     /// Distinct files read so far.
     std::size_t FilesChecked() const;

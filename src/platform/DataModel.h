@@ -36,6 +36,9 @@ struct FileContext {
     void Fail(const std::string& jsonPath, std::string message) const;
     /// Once the file is done: the line that counts the faults not shown, if any.
     void Finish() const;
+    /// True once no more of this file's faults are shown: work that only words a message (a
+    /// suggestion among a file's objects) is skipped, so that many faults cost linear time.
+    bool Muted() const;
     void Add(DataFault fault) const;  // to the lists, uncounted
     mutable std::size_t failed = 0;   // faults of this file so far
 };

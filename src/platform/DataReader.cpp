@@ -218,6 +218,12 @@ std::optional<fs::path> ResolveTemplatePath(const std::string& text, const std::
 }
 
 fs::path FindDataRoot(const fs::path& canonicalFile) {
+    // The main scene marks the data folder, whatever it is named; without one, a folder named data.
+    std::error_code ec;
+    for (fs::path p = canonicalFile.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (fs::is_regular_file(p / "scene.json", ec)) return p;
+        if (p == p.parent_path()) break;
+    }
     for (fs::path p = canonicalFile.parent_path(); !p.empty(); p = p.parent_path()) {
         if (p.filename() == "data") return p;
         if (p == p.parent_path()) break;

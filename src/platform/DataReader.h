@@ -19,7 +19,8 @@ std::optional<Json> ReadJson(const std::filesystem::path& file, const FileContex
 std::optional<std::filesystem::path> ResolveTemplatePath(const std::string& text, const std::string& at,
                                                          const FileContext& ctx);
 
-/// The nearest folder named "data" holding the file; else the file's own folder.
+/// The data folder of a file: the nearest folder above it holding a main scene (scene.json),
+/// whatever its name; else the nearest named "data"; else the file's own folder.
 std::filesystem::path FindDataRoot(const std::filesystem::path& canonicalFile);
 
 }  // namespace Platform::DataLoading

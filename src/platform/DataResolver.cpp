@@ -79,6 +79,10 @@ private:
             for (auto it = range.first; it != range.second && matches.size() < 2; ++it)
                 if (*it < limit) matches.push_back(*it);
             const std::string here = walked.empty() ? name : walked + "/" + name;
+            if (matches.empty() && ctx.Muted()) {
+                ctx.Fail(at, "");  // counted only
+                return -1;
+            }
             if (matches.empty()) {
                 std::vector<std::string> present;
                 for (const int c : node < 0 ? table.roots : table.children[node])
@@ -144,6 +148,7 @@ private:
                 v.refComponent = static_cast<int>(k);
                 return;
             }
+        if (ctx.Muted()) return ctx.Fail(v.jsonPath, "");  // counted only
         std::vector<std::string> present;
         for (const TypeInfo* t : types) present.push_back(t->name);
         ctx.Fail(v.jsonPath, Quote(v.refPath) + " has no " + wanted + " component" +

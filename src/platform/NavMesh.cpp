@@ -161,7 +161,7 @@ public:
             Mix(word);
         }
         std::uint64_t tail = 0;
-        std::memcpy(&tail, bytes, size);
+        if (size > 0) std::memcpy(&tail, bytes, size);  // an empty vector may hand over no pointer
         Mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
     }
     template <class T>

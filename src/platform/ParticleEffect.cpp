@@ -1,4 +1,6 @@
 #include "platform/ParticleEffect.h"
+
+#include "platform/DataLimits.h"
 #include "platform/Scene.h"
 #include "platform/TypeBuilder.h"
 
@@ -84,9 +86,13 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
     t.Field("look", &ParticleEffect::look);
     t.Limit([](const ParticleEffect& e, DataIssues& issues) {
         // The setters would clamp these; in a file they are a mistake worth hearing about.
-        if (!(e.startLifetime >= 0.0f)) issues.Fail("/startLifetime", "zero or more seconds are expected");
-        if (!(e.startDelay >= 0.0f)) issues.Fail("/startDelay", "zero or more seconds are expected");
-        if (!(e.duration >= 0.0f)) issues.Fail("/duration", "zero or more seconds are expected");
+        using DataLimits::MAX_DURATION;
+        if (!DataLimits::Within(e.startLifetime, 0.0f, MAX_DURATION))
+            issues.Fail("/startLifetime", "zero or more seconds, up to 3600, are expected");
+        if (!DataLimits::Within(e.startDelay, 0.0f, MAX_DURATION))
+            issues.Fail("/startDelay", "zero or more seconds, up to 3600, are expected");
+        if (!DataLimits::Within(e.duration, 0.0f, MAX_DURATION))
+            issues.Fail("/duration", "zero or more seconds, up to 3600, are expected");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Atmosphere.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CharacterController.h"
@@ -78,6 +79,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.AddComponent<ParticleEffect>("ParticleEffect");
     registry.AddComponent<Animator>("Animator");
     registry.AddComponent<Camera>("Camera");
+    registry.AddComponent<Atmosphere>("Atmosphere");
     registry.AddComponent<FollowCameraRig>("FollowCameraRig");
     // What is heard
     registry.AddComponent<AudioSource>("AudioSource");

@@ -1,6 +1,7 @@
 #pragma once
-// The registration list of src/services/: the analytics and advertising facades and the service configuration components that data files may name.
-// Add a line to ServicesTypes.cpp with each new one.
+// The registration list of src/services/: every type data files may name (the analytics and
+// advertising facades and the service configuration components). Add a line to ServicesTypes.cpp
+// with each new one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

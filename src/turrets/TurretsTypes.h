@@ -1,6 +1,7 @@
 #pragma once
-// The registration list of src/turrets/: the turret sites, their data records and set handler, the tutorial's site marker that data files may name.
-// Add a line to TurretsTypes.cpp with each new one.
+// The registration list of src/turrets/: every type data files may name (the turret sites, their
+// data records and set handler, the tutorial's site marker). Add a line to TurretsTypes.cpp with
+// each new one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "progress/Settings.h"
+#include "platform/Audio.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "ui/GameScreen.h"
+#include "ui/ShakeSetting.h"
 #include "ui/SoundSettings.h"
 #include "ui/VibroButton.h"
 #include "ui/VolumeSlider.h"
@@ -36,6 +38,9 @@ void PauseMenu::Link(const Links& l) {
     vibrationButton = Platform::Ref<VibroButton>(l.vibrationButton);
     vibrationLabel = Platform::Ref<Platform::Text>(l.vibrationLabel);
     volumeSlider = Platform::Ref<VolumeSlider>(l.volumeSlider);
+    musicSlider = Platform::Ref<VolumeSlider>(l.musicSlider);
+    shakeButton = Platform::Ref<ZeButton>(l.shakeButton);
+    shakeLabel = Platform::Ref<Platform::Text>(l.shakeLabel);
 }
 
 void PauseMenu::Start() {
@@ -45,6 +50,8 @@ void PauseMenu::Start() {
     if (soundButton) soundButton->OnClick.Subscribe(this, &PauseMenu::ToggleSound);
     if (vibrationButton) vibrationButton->OnChanged.Subscribe(this, &PauseMenu::VibrationButton_OnChanged);
     if (volumeSlider) volumeSlider->OnValueChanged.Subscribe(this, &PauseMenu::VolumeSlider_OnValueChanged);
+    if (musicSlider) musicSlider->OnValueChanged.Subscribe(this, &PauseMenu::MusicSlider_OnValueChanged);
+    if (shakeButton) shakeButton->OnClick.Subscribe(this, &PauseMenu::ToggleShake);
     if (gameScreen) gameScreen->OnEnableAll.Subscribe(this, &PauseMenu::GameScreen_OnEnableAll);
     ShowOverlay(false);
     ShowPauseButton(GameScreenShown());
@@ -59,7 +66,10 @@ void PauseMenu::Update() {
 
 // A menu that goes away must not leave the game frozen behind it.
 void PauseMenu::OnDestroy() {
-    if (paused) GetScene().SetTimeScale(1.0f);
+    if (paused) {
+        GetScene().SetTimeScale(1.0f);
+        Platform::CurrentAudio().SetMusicDucked(false);
+    }
     paused = false;
 }
 
@@ -69,6 +79,7 @@ void PauseMenu::Pause() {
     if (paused || !GameScreenShown()) return;
     paused = true;
     GetScene().SetTimeScale(0.0f);
+    Platform::CurrentAudio().SetMusicDucked(true);
     ShowSettings();
     ShowPauseButton(false);
     ShowOverlay(true);
@@ -78,6 +89,7 @@ void PauseMenu::Resume() {
     if (!paused) return;
     paused = false;
     GetScene().SetTimeScale(1.0f);
+    Platform::CurrentAudio().SetMusicDucked(false);
     ShowOverlay(false);
     ShowPauseButton(GameScreenShown());
     SoundSettings::Save();
@@ -117,6 +129,16 @@ void PauseMenu::VolumeSlider_OnValueChanged(float value) {
     ShowSettings();
 }
 
+void PauseMenu::MusicSlider_OnValueChanged(float value) {
+    SoundSettings::SetMusicVolume(static_cast<int>(std::lround(value * PERCENT)));
+    ShowSettings();
+}
+
+void PauseMenu::ToggleShake() {
+    ShakeSetting::Set(!ShakeSetting::On());
+    ShowSettings();
+}
+
 // The game screen went away (the level ended, even by a development key while paused): so does the pause.
 void PauseMenu::GameScreen_OnEnableAll(bool shown) {
     if (!shown) Resume();
@@ -135,6 +157,8 @@ void PauseMenu::ShowSettings() {
     if (vibrationLabel) vibrationLabel->SetString(Settings::VibrationEnabled() ? "VIBRATION: ON" : "VIBRATION: OFF");
     if (vibrationButton) vibrationButton->Refresh();
     if (volumeSlider) volumeSlider->SetValue(static_cast<float>(SoundSettings::Volume()) / PERCENT);
+    if (musicSlider) musicSlider->SetValue(static_cast<float>(SoundSettings::MusicVolume()) / PERCENT);
+    if (shakeLabel) shakeLabel->SetString(ShakeSetting::On() ? "SCREEN SHAKE: ON" : "SCREEN SHAKE: OFF");
 }
 
 void PauseMenu::Describe(Platform::TypeBuilder<PauseMenu>& t) {
@@ -149,6 +173,9 @@ void PauseMenu::Describe(Platform::TypeBuilder<PauseMenu>& t) {
     t.Field("vibrationButton", &PauseMenu::vibrationButton);
     t.Field("vibrationLabel", &PauseMenu::vibrationLabel);
     t.Field("volumeSlider", &PauseMenu::volumeSlider);
+    t.Field("musicSlider", &PauseMenu::musicSlider);
+    t.Field("shakeButton", &PauseMenu::shakeButton);
+    t.Field("shakeLabel", &PauseMenu::shakeLabel);
     t.Limit([](const PauseMenu& m, Platform::DataIssues& issues) {
         if (!m.gameScreen) issues.Fail("/gameScreen", "the game screen is required: the pause lives on it");
         if (!m.overlay) issues.Fail("/overlay", "the overlay's panel group is required");

@@ -2,7 +2,8 @@
 // The pause: a button on the game screen's corner, the Esc key or the window losing focus stop
 // game time (the scene's time scale goes to 0) and show the overlay, which still takes taps:
 // resume, restart (the game screen's own restart button, so the game controller restarts as it
-// always does), the vibration toggle (a VibroButton with its on and off pictures), the sound switch and the volume slider. The pause button
+// always does), the vibration toggle (a VibroButton with its on and off pictures), the sound switch, the volume slider,
+// the music's own volume slider and the camera shake switch. The music plays softly while paused. The pause button
 // shows only while the game screen does; when the game screen goes, the pause ends.
 #include "platform/Component.h"
 #include "platform/PanelGroup.h"
@@ -49,6 +50,9 @@ public:
         VibroButton* vibrationButton = nullptr;
         Platform::Text* vibrationLabel = nullptr;
         VolumeSlider* volumeSlider = nullptr;
+        VolumeSlider* musicSlider = nullptr;
+        ZeButton* shakeButton = nullptr;
+        Platform::Text* shakeLabel = nullptr;
     };
     /// Wires a menu built in code; call before its first frame.
     void Link(const Links& links);
@@ -61,6 +65,8 @@ protected:
 private:
     void GameScreen_OnEnableAll(bool shown);
     void VolumeSlider_OnValueChanged(float value);
+    void MusicSlider_OnValueChanged(float value);
+    void ToggleShake();
     void VibrationButton_OnChanged(bool enabled);
     void ShowOverlay(bool shown);
     void ShowPauseButton(bool shown);
@@ -78,6 +84,9 @@ private:
     Platform::Ref<VibroButton> vibrationButton;
     Platform::Ref<Platform::Text> vibrationLabel;
     Platform::Ref<VolumeSlider> volumeSlider;
+    Platform::Ref<VolumeSlider> musicSlider;
+    Platform::Ref<ZeButton> shakeButton;
+    Platform::Ref<Platform::Text> shakeLabel;
     bool paused = false;
 };
 

@@ -28,10 +28,20 @@ void SoundSettings::SetVolume(int percent) {
     Apply();
 }
 
+int SoundSettings::MusicVolume() {
+    return std::clamp(Platform::Services::Get().preferences->GetInt(MUSIC_VOLUME, DEFAULT_MUSIC_VOLUME), 0, FULL_VOLUME);
+}
+
+void SoundSettings::SetMusicVolume(int percent) {
+    Platform::Services::Get().preferences->SetInt(MUSIC_VOLUME, std::clamp(percent, 0, FULL_VOLUME));
+    Apply();
+}
+
 void SoundSettings::Apply() {
     Platform::Audio& audio = Platform::CurrentAudio();
     audio.SetMuted(!SoundOn());
     audio.SetMasterVolume(static_cast<float>(Volume()) / static_cast<float>(FULL_VOLUME));
+    audio.SetMusicVolume(static_cast<float>(MusicVolume()) / static_cast<float>(FULL_VOLUME));
 }
 
 void SoundSettings::Save() { Platform::Services::Get().preferences->Save(); }

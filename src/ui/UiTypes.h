@@ -1,6 +1,7 @@
 #pragma once
-// The registration list of src/ui/: the panels and buttons, screens, world-anchored items, tutorial guidance, colour sets and the pause that data files may name.
-// Add a line to UiTypes.cpp with each new one.
+// The registration list of src/ui/: every type data files may name (the panels and buttons,
+// screens, world-anchored items, tutorial guidance, colour sets and the pause). Add a line to
+// UiTypes.cpp with each new one.
 #include "platform/TypeRegistry.h"
 
 namespace Gameplay {

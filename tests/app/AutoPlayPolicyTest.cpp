@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ public:
 };
 
 const OpenGround OPEN;
+
+// Open ground east of a wall half a metre west of the origin.
+class WalledToTheWest : public OpenGround {
+public:
+    bool SamplePosition(const Vec3& point, Vec3& onMesh) const override {
+        onMesh = Vec3(std::max(point.x, -0.5f), point.y, point.z);
+        return true;
+    }
+};
+const WalledToTheWest WALLED;
 constexpr int CHOOSE = 0, NEXT = 1, UPGRADE = 2;
 
 // The soldier at the origin in a fight: every site of the zone built, no one near.
@@ -139,17 +150,41 @@ const Case CASES[] = {
      Stick::Release, {}, {CHOOSE}},
     {"a site that opens its choose button only on the other type is stepped on", 1,
      [] { return AtSite(false, true); }, Stick::Release, {}, {NEXT}},
-    {"an enemy within reach is stepped away from", 2,
+    {"two enemies pressing him are stepped away from", 2,
      [] {
          FieldView v = Fight();
+         v.enemies = {{{1, 0, 0.3f}, true}, {{1, 0, -0.3f}, true}};
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"a lone enemy is shot down standing while the soldier is fit", 3,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0}, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"hurt, the soldier steps away from a lone enemy too", 3,
+     [] {
+         FieldView v = Fight();
+         v.health = 50;
          v.enemies = {{{1, 0, 0}, true}};
          return v;
      },
      Stick::Steer, {-1, 0, 0}, {}},
-    {"standing still, skill 0 lets an enemy come", 0,
+    {"a step away never runs into a wall: with the wall behind him he steps aside", 2,
      [] {
          FieldView v = Fight();
-         v.enemies = {{{1, 0, 0}, true}};
+         v.map = &WALLED;
+         v.enemies = {{{1, 0, 0.3f}, true}, {{1, 0, -0.3f}, true}};
+         return v;
+     },
+     Stick::Steer, {0, 0, 0}, {}},
+    {"standing still, skill 0 lets enemies come", 0,
+     [] {
+         FieldView v = Fight();
+         v.enemies = {{{1, 0, 0.3f}, true}, {{1, 0, -0.3f}, true}};
          return v;
      },
      Stick::Release, {}, {}},
@@ -206,7 +241,9 @@ TEST(AutoPlayPolicyTest, EachSituationGetsItsIntents) {
         const Intents out = policy.InLevel(c.view());
         EXPECT_EQ(out.stick, c.stick);
         if (c.stick == Stick::Steer && out.stick == Stick::Steer) {
-            EXPECT_GT(glm::dot(glm::normalize(out.direction), c.towards), 0.95f);
+            const Vec3 way = glm::normalize(out.direction);
+            if (glm::length(c.towards) > 0.0f) EXPECT_GT(glm::dot(way, c.towards), 0.95f);
+            else EXPECT_LT(std::abs(way.x), 0.5f);  // along the wall, not into it
         }
         std::vector<int> taps;
         for (const Intents::Tap& t : out.taps) {
@@ -215,6 +252,21 @@ TEST(AutoPlayPolicyTest, EachSituationGetsItsIntents) {
         }
         EXPECT_EQ(taps, c.taps);
     }
+}
+
+// Pressed into a place he cannot leave, the soldier stops walking (walking he never fires) and
+// stands to shoot a while before he tries to step away again.
+TEST(AutoPlayPolicyTest, PinnedItStandsAndShoots) {
+    App::AutoPlayPolicy policy(3, 1);
+    FieldView v = Fight();
+    v.enemies = {{{1, 0, 0.3f}, true}, {{1, 0, -0.3f}, true}};
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
+    v.now += 0.2;  // the next look: he has not moved
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
+    v.now += 1.0;
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
+    v.now += 1.0;  // the stand is over
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
 }
 
 TEST(AutoPlayPolicyTest, ItLooksAgainOnlyAfterItsReactionTime) {

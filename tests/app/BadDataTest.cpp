@@ -288,6 +288,26 @@ INSTANTIATE_TEST_SUITE_P(Unplayable, UnplayableDataTest, ::testing::ValuesIn(UNP
                              return name;
                          });
 
+// A data folder need not be called data/, and may lie inside another folder that is: its main
+// scene marks it. The checker and the game both take it as it is.
+TEST(DataFolderOption, AFolderOfAnyNameAndPathIsCheckedAndPlayed) {
+    const fs::path base = fs::temp_directory_path() / ("data_any_name_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path pack = base / "data" / "packs" / "my pack";
+    fs::create_directories(pack.parent_path());
+    fs::copy(DATA_DIR, pack, fs::copy_options::recursive);
+    fs::create_directories(base / "home");
+    const ToolRun check = RunIn(base, std::string(BIN_DIR) + "/check-data 'data/packs/my pack'");
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("no faults"), std::string::npos) << check.output;
+    const ToolRun level = RunIn(base, std::string(BIN_DIR) + "/check-data 'data/packs/my pack/levels/level_01.json'");
+    EXPECT_EQ(level.exitCode, 0) << level.output;
+    const std::string env = "XDG_DATA_HOME='" + (base / "home").string() + "' ";
+    const ToolRun play = RunIn(base, env + BIN_DIR + "/autoplay --data 'data/packs/my pack' --seconds 1");
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    fs::remove_all(base);
+}
+
 // The shipped folder named the same way plays, and the headless run writes nowhere: not in the
 // working folder, not in the player's folder (its progress stays in memory).
 TEST(DataFolderOption, TheShippedDataPlaysWhenNamedAndNothingIsWritten) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Scene.h"
@@ -121,6 +123,36 @@ TEST_F(CameraTest, MainPrefersTheTaggedActiveCamera) {
     EXPECT_EQ(Camera::Main(scene), camera);
     camera->SetEnabled(false);
     EXPECT_EQ(Camera::Main(scene), nullptr);
+}
+
+// The kept view-projection follows every change that makes it: it is always the one made afresh.
+TEST_F(CameraTest, TheKeptViewProjectionFollowsEveryChange) {
+    SceneObject* rig = scene.CreateObject("Rig");
+    camera->Object().SetParent(rig, false);
+    const auto expectFresh = [&](const char* after) {
+        const Mat4 fresh = camera->ProjectionMatrix() * camera->ViewMatrix();
+        const Mat4 kept = camera->ViewProjectionMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(kept[c][r], fresh[c][r]) << after << " [" << c << "][" << r << "]";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"moving the camera", [&] { camera->Object().SetPosition({1.0f, 5.0f, -3.0f}); }},
+        {"turning it", [&] { camera->Object().SetEulerAngles({30.0f, 10.0f, 0.0f}); }},
+        {"moving its parent", [&] { rig->SetPosition({0.0f, 2.0f, 0.0f}); }},
+        {"another angle of view", [&] { camera->SetFieldOfView(45.0f); }},
+        {"other clip planes", [&] { camera->SetClipPlanes(1.0f, 50.0f); }},
+        {"another viewport", [&] { camera->SetViewportSize({600.0f, 900.0f}); }},
+    };
+    for (const Case& c : cases) {
+        camera->ViewProjectionMatrix();  // kept before the change
+        c.change();
+        expectFresh(c.what);
+    }
 }
 
 TEST_F(CameraTest, InvalidSettingsAreIgnored) {

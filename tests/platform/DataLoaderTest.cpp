@@ -710,6 +710,16 @@ TEST_F(DataLoaderTest, HostileShapesEndInAFaultNotACrash) {
     const std::vector<Hostile> cases = {
         {"a megabyte of open lists", {{"scene.json", std::string(DataLimits::MAX_FILE_BYTES, '[')}}, "nested deeper than"},
         {"files that each place the next twice", doubling, "builds more than 50000 objects"},
+        // Past the faults shown nothing words a suggestion, so this stays linear.
+        {"twelve thousand failing references to twelve thousand siblings",
+         {{"scene.json", [] {
+               std::string text = R"({"objects": [)";
+               for (int i = 0; i < 12000; ++i)
+                   text += std::string(i ? ", " : "") + R"({"name": "N)" + std::to_string(i) +
+                           R"(", "components": [{"type": "Probe", "target": "M)" + std::to_string(i) + R"("}]})";
+               return text + "]}";
+           }()}},
+         "and 11900 more faults in this file"},
         {"a thousand failing references to a thousand siblings",
          {{"scene.json", [] {
                std::string text = R"({"objects": [)";

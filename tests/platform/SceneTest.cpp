@@ -252,14 +252,32 @@ TEST_F(SceneTest, ChildrenOfADestroyedParentKeepTheirWorldPlace) {
         SceneObject* orphan = nullptr;
         void OnDestroy() override { orphan->SetParent(&Object(), false); }
     };
+    // The orphan goes in the same frame's next round: it tells where it stood as it goes.
+    struct Witness {
+        bool heard = false;
+        const SceneObject* parent = nullptr;
+        Vec3 position{0.0f}, scale{0.0f};
+    };
     SceneObject* orphan = scene.CreateObject("orphan");
     orphan->SetLocalPosition({1, 0, 0});
+    Witness witness;
+    struct Reporter : Component {
+        Witness* to = nullptr;
+        void OnDestroy() override {
+            to->heard = true;
+            to->parent = Object().Parent();
+            to->position = Object().Position();
+            to->scale = Object().LossyScale();
+        }
+    };
+    orphan->AddComponent<Reporter>()->to = &witness;
     parent->AddComponent<Adopter>()->orphan = orphan;
     scene.Destroy(parent);
     scene.Tick(0.02f);
-    ASSERT_EQ(orphan->Parent(), nullptr);
-    EXPECT_NEAR(glm::length(orphan->Position() - Vec3(5, 0, 0)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(orphan->LossyScale() - Vec3(2.0f)), 0.0f, 1e-5f);
+    ASSERT_TRUE(witness.heard);
+    EXPECT_EQ(witness.parent, nullptr);
+    EXPECT_NEAR(glm::length(witness.position - Vec3(5, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(witness.scale - Vec3(2.0f)), 0.0f, 1e-5f);
 }
 
 struct Waiter : Component {

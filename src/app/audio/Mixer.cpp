@@ -32,6 +32,34 @@ Mixer::Mixer(int sampleRate) : bank(sampleRate) {
     gainStep = Coefficient(GAIN_GLIDE_SECONDS, bank.SampleRate());
 }
 
+void Mixer::SetMusic(std::string_view theme) {
+    int index = -1;
+    for (std::size_t i = 0; i < MusicLoops::Themes().size(); ++i)
+        if (MusicLoops::Themes()[i].name == theme) index = static_cast<int>(i);
+    std::vector<float> made;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (index == music) return;
+        if (index < 0 || (index < static_cast<int>(musicLoops.size()) && !musicLoops[index].empty())) {
+            music = index;
+            musicPosition = 0;
+            return;
+        }
+    }
+    // Synthesizing takes a moment: outside the lock, so the output thread plays on meanwhile.
+    made = MusicLoops::MakeLoop(MusicLoops::Themes()[static_cast<std::size_t>(index)], bank.SampleRate());
+    const std::lock_guard<std::mutex> guard(lock);
+    if (musicLoops.size() <= static_cast<std::size_t>(index)) musicLoops.resize(static_cast<std::size_t>(index) + 1);
+    musicLoops[static_cast<std::size_t>(index)] = std::move(made);
+    music = index;
+    musicPosition = 0;
+}
+
+std::string_view Mixer::MusicTheme() const {
+    const std::lock_guard<std::mutex> guard(lock);
+    return music >= 0 ? MusicLoops::Themes()[static_cast<std::size_t>(music)].name : std::string_view();
+}
+
 void Mixer::StartVoice(std::string_view clip, float volume) {
     const int index = bank.IndexOf(clip);
     if (index < 0 || bank.Samples(index).empty()) return;
@@ -53,9 +81,16 @@ float Mixer::Limit(float sample) {
 void Mixer::Render(float* out, int frames) {
     if (!out || frames <= 0) return;
     const float target = OutputGain();
+    const float musicTarget = MUSIC_GAIN * MusicVolume() * (MusicDucked() ? DUCKED_SHARE : 1.0f);
     const std::lock_guard<std::mutex> guard(lock);
+    const std::vector<float>* loop = music >= 0 ? &musicLoops[static_cast<std::size_t>(music)] : nullptr;
     for (int i = 0; i < frames; ++i) {
         float sum = 0.0f;
+        musicGain += ((loop ? musicTarget : 0.0f) - musicGain) * gainStep;
+        if (loop && !loop->empty()) {
+            sum += (*loop)[musicPosition] * musicGain;
+            musicPosition = (musicPosition + 1) % loop->size();
+        }
         for (Voice& v : voices) {
             const std::vector<float>& samples = bank.Samples(v.clip);
             if (v.position < samples.size()) sum += samples[v.position++] * v.volume * VOICE_GAIN;

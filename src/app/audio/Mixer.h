@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/audio/MusicLoops.h"
 #include "app/audio/SoundBank.h"
 #include "platform/Audio.h"
 
@@ -23,6 +24,10 @@ public:
     static constexpr float LIMIT_THRESHOLD = 0.7f;
     /// No output sample is louder than this, fraction of full scale.
     static constexpr float CEILING = 0.95f;
+    /// Gain of the music in the sum at full music volume, under the effects; and the share of it
+    /// left while ducked.
+    static constexpr float MUSIC_GAIN = 0.32f;
+    static constexpr float DUCKED_SHARE = 0.3f;
 
     explicit Mixer(int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
 
@@ -37,6 +42,11 @@ public:
     std::int64_t DroppedVoices() const;
     const SoundBank& Bank() const { return bank; }
 
+    /// Starts `theme`'s loop (made the first time it is asked for), or stops the music.
+    void SetMusic(std::string_view theme) override;
+    /// The theme playing now, "" for none.
+    std::string_view MusicTheme() const;
+
 protected:
     void StartVoice(std::string_view clip, float volume) override;
 
@@ -50,6 +60,11 @@ private:
     float Limit(float sample);
 
     SoundBank bank;
+    // Made on first use, one theme at a time, on the game's thread.
+    std::vector<std::vector<float>> musicLoops;
+    int music = -1;
+    std::size_t musicPosition = 0;
+    float musicGain = 0.0f;
     mutable std::mutex lock;
     std::vector<Voice> voices;  // oldest first
     std::int64_t dropped = 0;

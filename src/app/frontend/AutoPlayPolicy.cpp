@@ -1,6 +1,7 @@
 #include "app/frontend/AutoPlayPolicy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/frontend/AutoPlayOptions.h"
 #include "ui/ActivationInteractableItem.h"
@@ -37,6 +38,21 @@ constexpr double DETOUR_SECONDS = 0.8;
 constexpr float STEP_OUT_DISTANCE = 4.5f;
 // Metres within which a walk counts as arrived.
 constexpr float ARRIVED = 0.6f;
+// A step away: its length in metres, the directions tried round the soldier, how far its end may
+// lie from open ground (farther: it runs into a wall), and how much going straight away from the
+// enemies counts beside ending far from them.
+constexpr float EVADE_STEP = 3.0f;
+constexpr int EVADE_DIRECTIONS = 12;
+constexpr float OPEN_GROUND = 0.5f;
+constexpr float EVADE_AWAY_WEIGHT = 0.5f;
+// A step away that gains less than this between two looks means the soldier is pinned; he then
+// stands and shoots for PINNED_STAND_SECONDS before he tries to step away again.
+constexpr float PINNED_DISTANCE = 0.4f;
+constexpr double PINNED_STAND_SECONDS = 1.5;
+// Enemies within the evade radius that make the soldier step away, and the health below which
+// any one of them does (the soldier has 100).
+constexpr int PRESSING_ENEMIES = 2;
+constexpr int FIT_HEALTH = 80;
 // Looks at a site whose build item does not show before the soldier steps out and in again.
 constexpr int IDLE_LOOKS_AT_SITE = 3;
 
@@ -161,24 +177,67 @@ void AutoPlayPolicy::WalkTo(const FieldView& view, const Vec3& goal, float close
     Steer(heading, out);
 }
 
+// A person stands and shoots, and steps away when enemies press him (two or more too near, or any
+// while he is hurt), but not into a wall or a corner: of the steps round the soldier the one that
+// ends farthest from the enemies on open ground. A step that
+// gained nothing since the last look means he is pinned; then he stands and shoots a while, as
+// walking he never fires.
 bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
     const float radius = SkillOf(skill).evadeRadius;
     if (radius <= 0.0f) return false;
     const Vec3& from = view.soldier;
+    if (view.now < standUntil) {
+        evading = false;
+        return false;
+    }
     Vec3 push(0.0f);
+    int threats = 0;
     for (const EnemyView& enemy : view.enemies) {
         if (!enemy.alive) continue;
         const Vec3 away = from - enemy.position;
         const float d = GroundDistance(from, enemy.position);
         if (d > radius || d < 1e-3f) continue;
         push += Vec3(away.x, 0.0f, away.z) / (d * d);
+        ++threats;
     }
-    if (glm::length(push) < 1e-4f) return false;
-    // Step away, kept on the walkable ground so the soldier does not press into a wall.
-    const Vec3 want = from + glm::normalize(push) * 3.0f;
-    Vec3 onMesh = want;
-    if (view.map && view.map->SamplePosition(want, onMesh)) WalkTo(view, onMesh, 0.1f, out);
-    else Steer(push, out);
+    // A lone enemy is shot down standing while the soldier is fit.
+    const bool pressed = threats >= PRESSING_ENEMIES || view.health < FIT_HEALTH;
+    if (glm::length(push) < 1e-4f || !pressed) {
+        evading = false;
+        return false;
+    }
+    if (evading && GroundDistance(from, evadeFrom) < PINNED_DISTANCE) {
+        evading = false;
+        standUntil = view.now + PINNED_STAND_SECONDS;
+        return false;
+    }
+    const Vec3 pushDirection = glm::normalize(push);
+    bool found = false;
+    Vec3 bestEnd(0.0f);
+    float bestScore = 0.0f;
+    for (int k = 0; k < EVADE_DIRECTIONS; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(EVADE_DIRECTIONS);
+        const Vec3 direction(std::cos(angle), 0.0f, std::sin(angle));
+        const Vec3 end = from + direction * EVADE_STEP;
+        Vec3 onMesh = end;
+        if (view.map && (!view.map->SamplePosition(end, onMesh) || GroundDistance(onMesh, end) > OPEN_GROUND)) continue;
+        float nearest = EVADE_STEP * 4.0f;
+        for (const EnemyView& enemy : view.enemies)
+            if (enemy.alive) nearest = std::min(nearest, GroundDistance(onMesh, enemy.position));
+        const float score = nearest + EVADE_AWAY_WEIGHT * glm::dot(direction, pushDirection);
+        if (!found || score > bestScore) {
+            found = true;
+            bestScore = score;
+            bestEnd = onMesh;
+        }
+    }
+    if (!found) {
+        standUntil = view.now + PINNED_STAND_SECONDS;
+        return false;
+    }
+    evading = true;
+    evadeFrom = from;
+    WalkTo(view, bestEnd, 0.1f, out);
     return true;
 }
 

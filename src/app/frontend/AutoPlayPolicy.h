@@ -71,6 +71,7 @@ struct EnemyView {
 struct FieldView {
     double now = 0.0;
     Platform::Vec3 soldier{0.0f};
+    int health = 100;
     float attackRange = 0.0f;
     bool barrelAttackRequired = false;
     /// Every zone is done: the way to the finish is open.
@@ -155,6 +156,9 @@ private:
     double progressTime = 0.0;
     double detourUntil = -1.0;
     float detourSign = 1.0f;
+    bool evading = false;  // stepping away from enemies, from evadeFrom at the last look
+    Platform::Vec3 evadeFrom{0.0f};
+    double standUntil = -1.0;  // pinned: no step away before then
     bool stepOut = false;  // walking out of a site's reach to come in again
     int idleAtSite = 0;    // looks at a site whose item did not show
 };

@@ -379,6 +379,7 @@ FieldView AutoPlayer::LookAtLevel(const Gameplay::Level& level, const Gameplay::
     FieldView view;
     view.now = scene->GetTime().time;
     view.soldier = s.Object().Position();
+    view.health = s.Health();
     view.attackRange = s.AttackRange();
     view.barrelAttackRequired = s.IsBarrelAttackRequired();
     view.pastLastZone = level.CurrentZoneNumber() >= level.ZonesCount();

@@ -95,6 +95,10 @@ struct CameraView {
     Mat4 projection{1.0f};
     Vec3 position{0.0f};
     Color clearColor{0.55f, 0.72f, 0.86f, 1.0f};
+    /// The haze: its colour, the metres from the eye where it starts and where it is thickest,
+    /// and how much of a colour it takes there.
+    Color fogColor{0.55f, 0.72f, 0.86f, 1.0f};
+    float fogStart = 40.0f, fogEnd = 160.0f, fogDensity = 0.6f;
 };
 
 struct Lighting {

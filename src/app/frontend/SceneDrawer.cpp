@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/ParticleItems.h"
+#include "platform/Atmosphere.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -232,6 +233,13 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
         list.camera.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
     }
     list.camera.position = eye;
+    if (const auto* air = scene.FindObjectOfType<Platform::Atmosphere>()) {
+        list.camera.clearColor = air->SkyColor();
+        list.camera.fogColor = air->FogColor();
+        list.camera.fogStart = air->FogStart();
+        list.camera.fogEnd = air->FogEnd();
+        list.camera.fogDensity = air->FogDensity();
+    }
     // Shadows matter where the camera looks: where its axis meets the ground, or a bit ahead.
     const float ahead = forward.y < -0.05f ? std::min(-eye.y / forward.y, 60.0f) : 15.0f;
     list.lighting.shadowFocus = eye + forward * ahead;

@@ -33,9 +33,15 @@ struct ShapePass {
 struct ShapeBatches {
     ShapePass shadow, solid, outlinedSolid, outlines, seeThrough;
 
-    /// Fills every pass from `list` (the see-through shapes far to near, the rest by kind).
+    /// Fills every pass from `list` (the see-through shapes far to near, the rest by kind),
+    /// leaving out what the camera cannot see and, from the shadow pass, what lies outside the
+    /// shadow map's box.
     void Build(const DrawList& list);
 };
+
+/// The sun's view and projection for the shadow map: a box of the lighting's shadow radius
+/// around its focus, seen from the sun.
+Mat4 LightViewProjection(const Lighting& lighting);
 
 /// What a frame costs the GPU.
 struct FrameCost {

@@ -59,6 +59,7 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCamera;
 uniform vec3 uFog;
+uniform vec3 uFogRange;  // start, end (metres), density
 uniform sampler2DShadow uShadow;
 uniform float uShadowTexel;
 layout(location = 0) out vec4 outColor;
@@ -84,7 +85,7 @@ void main() {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 color = mix(vColor.rgb * (ambient + uSun * direct * light), vColor.rgb, vGlow);
     // A light haze far away keeps the horizon calm and separates near from far.
-    float fog = clamp((length(vWorld - uCamera) - 40.0) / 120.0, 0.0, 0.6);
+    float fog = clamp((length(vWorld - uCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) * uFogRange.z;
     outColor = vec4(mix(color, uFog, fog), vColor.a);
 }
 )";
@@ -396,14 +397,6 @@ bool Renderer::BuildShadowMap(std::string& error) {
     return complete;
 }
 
-Mat4 Renderer::LightViewProjection(const Lighting& lighting) const {
-    const float radius = std::max(lighting.shadowRadius, 1.0f);
-    Vec3 toward = glm::length(lighting.towardSun) > 1e-6f ? glm::normalize(lighting.towardSun) : Vec3(0, 1, 0);
-    const Vec3 up = std::abs(toward.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 view = glm::lookAtRH(lighting.shadowFocus + toward * radius * 3.0f, lighting.shadowFocus, up);
-    const Mat4 projection = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
-    return projection * view;
-}
 
 void Renderer::DrawPass(const DrawList& list, const ShapePass& pass) {
     if (pass.items.empty()) return;
@@ -467,7 +460,9 @@ void Renderer::DrawShapes(const DrawList& list, const Mat4& lightViewProj, int w
     SetRgb(lit.Uniform("uSky"), l.skyAmbient);
     SetRgb(lit.Uniform("uGround"), l.groundAmbient);
     SetVec3(lit.Uniform("uCamera"), list.camera.position);
-    SetRgb(lit.Uniform("uFog"), list.camera.clearColor);
+    SetRgb(lit.Uniform("uFog"), list.camera.fogColor);
+    glUniform3f(lit.Uniform("uFogRange"), list.camera.fogStart, std::max(list.camera.fogEnd, list.camera.fogStart + 1.0f),
+                list.camera.fogDensity);
     glUniform1f(lit.Uniform("uShadowTexel"), 1.0f / SHADOW_SIZE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -608,7 +603,7 @@ void Renderer::DrawUi(const DrawList& list, int width, int height) {
 
 void Renderer::Draw(const DrawList& list, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    const Mat4 lightViewProj = LightViewProjection(list.lighting);
+    const Mat4 lightViewProj = App::LightViewProjection(list.lighting);
     batches.Build(list);
     cost = ShapeCost(batches);
     DrawShadows(lightViewProj, list);

@@ -48,7 +48,6 @@ private:
     bool BuildPrograms(std::string& error);
     void BuildMeshes();
     bool BuildShadowMap(std::string& error);
-    Mat4 LightViewProjection(const Lighting& lighting) const;
     void DrawShadows(const Mat4& lightViewProj, const DrawList& list);
     void DrawShapes(const DrawList& list, const Mat4& lightViewProj, int width, int height);
     void DrawOutlines(const DrawList& list, int width, int height);
