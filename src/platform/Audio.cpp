@@ -9,7 +9,8 @@
 namespace Platform {
 
 namespace {
-// One entry per sound the game makes; the front end's synthesizer makes exactly these.
+// One entry per sound the game makes: the one list of their names. data/sounds.json describes
+// exactly these (check-data says which is missing or unknown) and the synthesizer makes them.
 constexpr std::array<std::string_view, 16> CLIP_NAMES = {
     "shot_rifle",  "shot_turret", "shot_cannon", "hit",     "enemy_death", "explosion", "barrel",     "portal",
     "build",       "upgrade",     "coin",        "tap",     "wave",        "helicopter", "win",       "loss",

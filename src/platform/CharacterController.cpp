@@ -271,7 +271,7 @@ bool CharacterController::Walkable(const Vec3& normal) const {
 
 void CharacterController::PlaceBody(const Vec3& centre) {
     body->object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-    GetScene().GetPhysics().BulletWorld().updateSingleAabb(&body->object);
+    GetScene().GetPhysics().UpdateBounds(*this);
 }
 
 void CharacterController::Describe(TypeBuilder<CharacterController>& t) {

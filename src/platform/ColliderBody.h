@@ -45,6 +45,9 @@ struct ColliderBody {
     /// The triggers whose `touching` lists this collider, so that leaving the world drops every
     /// pair it is part of without searching the others.
     std::vector<Collider*, PoolAllocator<Collider*>> touchedBy;
+    /// Its leaf in the physics world's pair trees, and the group (layer and kind) of that tree.
+    btDbvtNode* leaf = nullptr;
+    int group = -1;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

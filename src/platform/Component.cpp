@@ -24,6 +24,8 @@ void Component::RepeatDelegate(Delegate<> fn, float delay, float interval) {
     GetScene().Routines().Repeat(this, Life(), std::move(fn), delay, interval);
 }
 
+float Component::SpreadDelay(float interval) { return GetScene().Routines().SpreadDelay(interval); }
+
 void Component::CancelDelegate(const Delegate<>* fn) { GetScene().Routines().CancelRepeat(this, fn); }
 
 bool Component::IsInvokingDelegate(const Delegate<>* fn) const { return GetScene().Routines().IsRepeating(this, fn); }

@@ -45,6 +45,12 @@ public:
     void InvokeRepeating(void (C::*fn)(), float delay, float interval) {
         RepeatDelegate(Delegate<>::Bind(static_cast<C*>(this), fn), delay, interval);
     }
+    /// Like InvokeRepeating with no delay, but when several components start such calls in the
+    /// same frame, their first calls spread over `interval` (the first of them still at once).
+    template <class C>
+    void InvokeRepeatingSpread(void (C::*fn)(), float interval) {
+        RepeatDelegate(Delegate<>::Bind(static_cast<C*>(this), fn), SpreadDelay(interval), interval);
+    }
     /// Calls `fn` once after `delay` seconds of game time.
     template <class C>
     void Invoke(void (C::*fn)(), float delay) {
@@ -85,6 +91,7 @@ protected:
 
 private:
     void RepeatDelegate(Delegate<> fn, float delay, float interval);
+    float SpreadDelay(float interval);
     void CancelDelegate(const Delegate<>* fn);
     bool IsInvokingDelegate(const Delegate<>* fn) const;
 

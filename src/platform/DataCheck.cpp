@@ -43,11 +43,13 @@ std::vector<fs::path> FolderFiles(const fs::path& folder, std::vector<DataFault>
 
 }  // namespace
 
-int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& registry, std::ostream& out) {
+int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& registry, std::ostream& out,
+                 const std::vector<OwnFormat>& others) {
     const std::vector<std::string> targets = named.empty() ? std::vector<std::string>{"data"} : named;
 
     DataLoader loader(registry);
     std::vector<DataFault> faults;
+    std::size_t ownFiles = 0;
     for (const std::string& target : targets) {
         std::error_code ec;
         std::vector<fs::path> files;
@@ -58,13 +60,16 @@ int RunDataCheck(const std::vector<std::string>& named, const TypeRegistry& regi
         // name and wherever it lies; inside others each file finds its own.
         const fs::path root = folder && fs::is_regular_file(fs::path(target) / "scene.json", ec) ? fs::path(target) : fs::path();
         for (const fs::path& file : files) {
-            std::vector<DataFault> found = loader.Check(file, root);
+            const auto own = std::find_if(others.begin(), others.end(),
+                                          [&](const OwnFormat& o) { return file.filename() == o.fileName; });
+            std::vector<DataFault> found = own == others.end() ? loader.Check(file, root) : own->check(file);
+            if (own != others.end()) ++ownFiles;
             faults.insert(faults.end(), found.begin(), found.end());
         }
     }
     for (const DataFault& f : faults) out << f.Line() << "\n";
     if (!faults.empty()) return 1;
-    out << "check-data: " << loader.FilesChecked() << " files, " << loader.ObjectsChecked()
+    out << "check-data: " << loader.FilesChecked() + ownFiles << " files, " << loader.ObjectsChecked()
         << " objects checked, no faults\n";
     return 0;
 }

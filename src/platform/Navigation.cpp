@@ -24,6 +24,20 @@ constexpr float MIN_HEIGHT = 0.1f;
 // refresh their destination every physics step and a standing soldier should cost no re-plans.
 constexpr float SAME_TARGET_DISTANCE = 0.01f;
 constexpr unsigned char AVOIDANCE_QUALITY = 0;
+// How far an agent looks for neighbours to avoid, in its radii. The crowd keeps the nearest six
+// of at most 32 agents found in this range, in its grid's order: a short range keeps the six it
+// keeps the ones that touch it in a dense crowd.
+constexpr float NEIGHBOUR_RANGE_RADII = 4.0f;
+// Agents stand at least this many times the sum of their radii apart once a frame is done: a
+// little more than touching, so that a push never leaves two still overlapping by a rounding.
+constexpr float SPACING = 1.04f;
+// Passes of the push apart: each resolves most of what the one before left between neighbours
+// pushed into each other.
+constexpr int SEPARATION_PASSES = 8;
+// Agents whose feet are further apart in height than this stand on different floors.
+constexpr float SAME_FLOOR_HEIGHT = 1.0f;
+// The push-apart grid holds at most this many cells; a crowd spread wider shares cells.
+constexpr int MAX_GRID_CELLS = 1 << 16;
 
 Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -57,7 +71,7 @@ dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, floa
     p.height = std::max(height, MIN_HEIGHT);
     p.maxAcceleration = std::max(acceleration, 0.0f);
     p.maxSpeed = std::max(speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * NEIGHBOUR_RANGE_RADII;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -326,14 +340,121 @@ void NavigationWorld::Update(float dt) {
         if (NavAgent* agent = agents[i].Get()) PrepareAgent(*agent);
         else stale = true;
     }
-    // 2. The library moves them.
-    if (dt > 0.0f && crowd) crowd->update(dt, nullptr);
+    // 2. The library moves them. It resolves overlaps against at most six neighbours in four
+    // rounds, which a dense crowd pressing at one point outruns: our pass pushes apart the rest.
+    if (dt > 0.0f && crowd) {
+        crowd->update(dt, nullptr);
+        SeparateAgents();
+    }
     // 3. Their objects follow.
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavAgent* agent = agents[i].Get();
         if (agent && agent->crowdIndex >= 0) FollowCrowd(*agent, dt);
     }
     if (stale) DropStale();
+}
+
+void NavigationWorld::SeparateAgents() {
+    // 1. The walking agents and the box round them.
+    spaced.clear();
+    float maxRadius = 0.0f;
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    for (const Ref<NavAgent>& ref : agents) {
+        const NavAgent* agent = ref.Get();
+        if (!agent || agent->crowdIndex < 0) continue;
+        dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
+        if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const float x = ca->npos[0], z = ca->npos[2];
+        if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+        maxRadius = std::max(maxRadius, ca->params.radius);
+        spaced.push_back({ca, x, z, ca->params.radius, 0, false});
+    }
+    if (spaced.size() < 2) return;
+    // 2. A grid of cells as wide as the largest spacing, the agents sorted by cell.
+    float cellSize = 2.0f * maxRadius * SPACING;
+    int columns = 0, rows = 0;
+    for (;;) {
+        columns = static_cast<int>((maxX - minX) / cellSize) + 1;
+        rows = static_cast<int>((maxZ - minZ) / cellSize) + 1;
+        if (static_cast<long>(columns) * rows <= MAX_GRID_CELLS) break;
+        cellSize *= 2.0f;
+    }
+    const auto cellOf = [&](float x, float z) {
+        const int cx = std::clamp(static_cast<int>((x - minX) / cellSize), 0, columns - 1);
+        const int cz = std::clamp(static_cast<int>((z - minZ) / cellSize), 0, rows - 1);
+        return cz * columns + cx;
+    };
+    cellStart.assign(static_cast<std::size_t>(columns * rows + 1), 0);
+    for (Spaced& a : spaced) ++cellStart[static_cast<std::size_t>(a.cell = cellOf(a.x, a.z)) + 1];
+    for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    sorted.resize(spaced.size());
+    {
+        std::vector<int>& next = cellStart;  // filled from each cell's start, then restored below
+        for (const Spaced& a : spaced) sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(a.cell)]++)] = a;
+        for (std::size_t c = cellStart.size() - 1; c > 0; --c) cellStart[c] = cellStart[c - 1];
+        cellStart[0] = 0;
+    }
+    // 3. Push apart, then move along the mesh. An agent an edge stopped (a wall, a turret) stays
+    // where the mesh let it be, and pushes once more move only its neighbours.
+    if (!PushApart(columns, rows, SEPARATION_PASSES)) return;
+    if (PlacePushed() && PushApart(columns, rows, SEPARATION_PASSES)) PlacePushed();
+}
+
+bool NavigationWorld::PushApart(int columns, int rows, int passes) {
+    // Every pair closer than its spacing moves apart, half each, in place; the grid stays as
+    // sorted at the start (a push is far smaller than a cell).
+    bool any = false;
+    for (int pass = 0; pass < passes; ++pass) {
+        bool pushed = false;
+        for (Spaced& a : sorted) {
+            const int cx = a.cell % columns, cz = a.cell / columns;
+            for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, rows - 1); ++z)
+                for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x) {
+                    const std::size_t cell = static_cast<std::size_t>(z * columns + x);
+                    for (int j = cellStart[cell]; j < cellStart[cell + 1]; ++j) {
+                        Spaced& b = sorted[static_cast<std::size_t>(j)];
+                        if (&b <= &a || (a.pinned && b.pinned)) continue;  // each pair once
+                        const float want = (a.radius + b.radius) * SPACING;
+                        const float dx = b.x - a.x, dz = b.z - a.z;
+                        const float d2 = dx * dx + dz * dz;
+                        if (d2 >= want * want || std::fabs(a.agent->npos[1] - b.agent->npos[1]) > SAME_FLOOR_HEIGHT)
+                            continue;
+                        const float d = std::sqrt(d2);
+                        // Two on the same spot part along a fixed axis, the same every run.
+                        const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
+                        const float gap = want - d;
+                        const float moveA = a.pinned ? 0.0f : b.pinned ? gap : 0.5f * gap;
+                        const float moveB = gap - moveA;
+                        a.x -= ux * moveA, a.z -= uz * moveA;
+                        b.x += ux * moveB, b.z += uz * moveB;
+                        pushed = true;
+                    }
+                }
+        }
+        if (!pushed) break;
+        any = true;
+    }
+    return any;
+}
+
+bool NavigationWorld::PlacePushed() {
+    // Where the mesh ends short of the push, the agent stops at its edge and is pinned there.
+    constexpr float STOPPED_SHORT = 1e-3f;
+    bool stopped = false;
+    for (Spaced& a : sorted) {
+        dtCrowdAgent& ca = *a.agent;
+        if (a.x == ca.npos[0] && a.z == ca.npos[2]) continue;
+        const float target[3] = {a.x, ca.npos[1], a.z};
+        ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
+        std::copy_n(ca.corridor.getPos(), 3, ca.npos);
+        if (std::fabs(ca.npos[0] - a.x) + std::fabs(ca.npos[2] - a.z) > STOPPED_SHORT) {
+            a.pinned = stopped = true;
+            a.x = ca.npos[0];
+            a.z = ca.npos[2];
+        }
+    }
+    return stopped;
 }
 
 void NavigationWorld::PrepareAgent(NavAgent& agent) {

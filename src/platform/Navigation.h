@@ -84,6 +84,12 @@ private:
     void PrepareAgent(NavAgent& agent);
     void FollowCrowd(NavAgent& agent, float dt);
     float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
+    /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
+    void SeparateAgents();
+    /// Passes of the push apart over the sorted agents; false when none was needed.
+    bool PushApart(int columns, int rows, int passes);
+    /// Moves the agents the push moved along the mesh; true when an edge stopped any of them.
+    bool PlacePushed();
     void DropStale();
 
     Scene& scene;
@@ -100,6 +106,17 @@ private:
         unsigned int polygon = 0;
     };
     mutable NearestAnswer lastNearest;
+    // Scratch of SeparateAgents, kept to spare allocations: the walking agents and a grid of them.
+    struct Spaced {
+        dtCrowdAgent* agent;
+        float x, z;  // position, pushed as the pass goes
+        float radius;
+        int cell;
+        bool pinned;  // against an edge of the mesh: the other of a pair moves alone
+    };
+    std::vector<Spaced> spaced;
+    std::vector<int> cellStart;  // first index in `spaced` (sorted by cell) of each cell, and one past
+    std::vector<Spaced> sorted;
 };
 
 }  // namespace Platform

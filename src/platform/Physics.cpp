@@ -1,6 +1,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/CharacterController.h"
@@ -21,6 +22,20 @@ constexpr float MIN_EXTENT = 1e-3f;
 constexpr float BOX_MARGIN = 0.04f;
 // Pair lists the pools hold before the first frame, for each list length up to 32.
 constexpr std::size_t WARM_PAIR_LISTS = 1024;
+// One pair tree per layer and kind; the last two hold colliders on layers outside 0..31.
+constexpr int OUTSIDE_LAYERS = LayerMask::LAYER_COUNT;
+constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
+// Metres a leaf's box is padded by: an enemy walking at 3.4 m/s leaves it every few steps only.
+constexpr float LEAF_MARGIN = 0.25f;
+// Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
+constexpr int TREE_PASSES_PER_STEP = 1;
+
+int GroupOf(int layer, bool trigger) {
+    const int row = LayerMask::Of(layer) != 0 ? layer : OUTSIDE_LAYERS;
+    return row * 2 + (trigger ? 1 : 0);
+}
+int GroupLayer(int group) { return group / 2; }  // OUTSIDE_LAYERS meets every layer
+bool GroupIsTrigger(int group) { return group % 2 == 1; }
 
 float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
 
@@ -99,18 +114,18 @@ struct CandidateCollector : btBroadphaseAabbCallback {
 
 }  // namespace
 
-// Decides which pairs of boxes the broadphase keeps: our groups (solids pair only with triggers),
-// never two colliders of one object, and only layers that meet.
-struct Physics::PairFilter : btOverlapFilterCallback {
-    const Physics& physics;
-    explicit PairFilter(const Physics& p) : physics(p) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
-            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
-            return false;
-        const SceneObject& oa = ColliderOf(*static_cast<btCollisionObject*>(a->m_clientObject)).Object();
-        const SceneObject& ob = ColliderOf(*static_cast<btCollisionObject*>(b->m_clientObject)).Object();
-        return &oa != &ob && physics.layers.Meets(oa.Layer(), ob.Layer());
+// The pair trees: padded boxes of the colliders of one group each.
+struct Physics::PairTrees {
+    std::array<btDbvt, GROUP_COUNT> groups;
+    std::vector<int> live;  // scratch of each step: the groups with colliders
+};
+
+// Hands each pair of leaves whose padded boxes meet to the physics world.
+struct Physics::PairSearch : btDbvt::ICollide {
+    Physics& physics;
+    explicit PairSearch(Physics& p) : physics(p) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        physics.TestPair(*static_cast<Collider*>(a->data), *static_cast<Collider*>(b->data));
     }
 };
 
@@ -124,7 +139,7 @@ bool Physics::TriggerPair::operator==(const TriggerPair& b) const {
 
 Physics::Physics(Scene& owner)
     : scene(owner),
-      pairFilter(std::make_unique<PairFilter>(*this)),
+      trees(std::make_unique<PairTrees>()),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
@@ -134,7 +149,6 @@ Physics::Physics(Scene& owner)
     // We move each object's bounds ourselves when it moved.
     world->setForceUpdateAllAabbs(false);
     static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
-    world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     WarmPools();
     queryObject->setCollisionShape(queryShape.get());
 }
@@ -153,6 +167,7 @@ Physics::~Physics() {
     for (Collider* c : colliders) {
         world->removeCollisionObject(&c->body->object);
         c->body->world = nullptr;
+        c->body->leaf = nullptr;  // the trees go with the world
     }
 }
 
@@ -214,9 +229,46 @@ void Physics::File(Collider& collider) {
     const int group = body.trigger ? TRIGGER_GROUP : SOLID_GROUP;
     const int mask = body.trigger ? (TRIGGER_GROUP | SOLID_GROUP) : TRIGGER_GROUP;
     world->addCollisionObject(&body.object, group, mask);
+    InsertLeaf(collider);
 }
 
-void Physics::Unfile(Collider& collider) { world->removeCollisionObject(&collider.body->object); }
+void Physics::Unfile(Collider& collider) {
+    RemoveLeaf(collider);
+    world->removeCollisionObject(&collider.body->object);
+}
+
+void Physics::InsertLeaf(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
+    body.group = GroupOf(collider.Layer(), body.trigger);
+    const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
+    body.leaf = trees->groups[static_cast<std::size_t>(body.group)].insert(
+        btDbvtVolume::FromMM(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad), &collider);
+}
+
+void Physics::RemoveLeaf(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    if (!body.leaf) return;
+    trees->groups[static_cast<std::size_t>(body.group)].remove(body.leaf);
+    body.leaf = nullptr;
+}
+
+void Physics::FollowLeaf(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    if (!body.leaf || body.group != GroupOf(collider.Layer(), body.trigger)) {
+        RemoveLeaf(collider);
+        InsertLeaf(collider);
+        return;
+    }
+    const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
+    btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    trees->groups[static_cast<std::size_t>(body.group)].update(body.leaf, box, LEAF_MARGIN);
+}
+
+void Physics::UpdateBounds(Collider& collider) {
+    world->updateSingleAabb(&collider.body->object);
+    FollowLeaf(collider);
+}
 
 btTransform Physics::BodyTransform(const Collider& collider) {
     const SceneObject& object = collider.Object();
@@ -228,6 +280,8 @@ btTransform Physics::BodyTransform(const Collider& collider) {
 
 void Physics::Sync(Collider& collider) {
     ColliderBody& body = *collider.body;
+    // A new layer puts the collider in another group's tree.
+    if (body.group != GroupOf(collider.Layer(), body.trigger)) FollowLeaf(collider);
     // Neither moved nor reshaped since it was placed: nothing to do.
     const uint64_t stamp = collider.Object().TransformStamp();
     if (!collider.shapeChanged && stamp == body.placedStamp) return;
@@ -251,18 +305,10 @@ void Physics::Sync(Collider& collider) {
     const btTransform transform = BodyTransform(collider);
     if (transform == body.object.getWorldTransform()) return;
     body.object.setWorldTransform(transform);
-    world->updateSingleAabb(&body.object);
+    UpdateBounds(collider);
 }
 
-void Physics::SetLayerMatrix(const LayerMatrix& matrix) {
-    if (matrix == layers) return;
-    layers = matrix;
-    // Filed again, every collider has its pairs filtered anew by the next step.
-    for (Collider* c : colliders) {
-        Unfile(*c);
-        File(*c);
-    }
-}
+void Physics::SetLayerMatrix(const LayerMatrix& matrix) { layers = matrix; }
 
 void Physics::RefreshKinematic(const SceneObject& root) {
     for (Collider* c : colliders) {
@@ -280,10 +326,10 @@ void Physics::Step(float) {
     if (stepping) return;
     stepping = true;
     for (Collider* c : colliders) Sync(*c);
-    world->computeOverlappingPairs();
 
     ++stepCount;
     triggerPairCount = 0;
+    candidatePairCount = 0;
     begun.clear();
     ended.clear();
     FindTriggerPairs();
@@ -301,10 +347,6 @@ void Physics::DropTouchedBy(Collider& other, const Collider& trigger) {
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
-}
-
-std::size_t Physics::BroadphasePairCount() const {
-    return static_cast<std::size_t>(world->getPairCache()->getNumOverlappingPairs());
 }
 
 void Physics::NotePair(Collider& trigger, Collider& other) {
@@ -338,21 +380,35 @@ void Physics::CollectEnded() {
 }
 
 void Physics::FindTriggerPairs() {
-    btBroadphasePairArray& cached = world->getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < cached.size(); ++i) {
-        const btBroadphasePair& pair = cached[i];
-        // The cache may still hold pairs whose bounds parted; Bullet prunes them lazily.
-        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                  pair.m_pProxy1->m_aabbMax))
-            continue;
-        auto& a = *static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto& b = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        Collider& ca = ColliderOf(a);
-        Collider& cb = ColliderOf(b);
-        if (!Touching(a, b)) continue;
-        if (ca.body->trigger) NotePair(ca, cb);
-        if (cb.body->trigger) NotePair(cb, ca);
+    // Only groups that can pair are searched: a trigger group with any group of a layer its
+    // layer meets (itself included); two groups of solids never.
+    std::vector<int>& live = trees->live;
+    live.clear();
+    for (int g = 0; g < GROUP_COUNT; ++g)
+        if (trees->groups[static_cast<std::size_t>(g)].m_root) live.push_back(g);
+    PairSearch search(*this);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        btDbvt& a = trees->groups[static_cast<std::size_t>(live[i])];
+        a.optimizeIncremental(TREE_PASSES_PER_STEP);
+        for (std::size_t j = i; j < live.size(); ++j) {
+            if (!GroupIsTrigger(live[i]) && !GroupIsTrigger(live[j])) continue;
+            if (!layers.Meets(GroupLayer(live[i]), GroupLayer(live[j]))) continue;
+            const btDbvt& b = trees->groups[static_cast<std::size_t>(live[j])];
+            a.collideTTpersistentStack(a.m_root, b.m_root, search);
+        }
     }
+}
+
+void Physics::TestPair(Collider& a, Collider& b) {
+    ++candidatePairCount;
+    const btBroadphaseProxy& pa = *a.body->object.getBroadphaseHandle();
+    const btBroadphaseProxy& pb = *b.body->object.getBroadphaseHandle();
+    // The same boxes Bullet's own pair search would have kept; an object never triggers itself.
+    if (!TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax)) return;
+    if (&a.Object() == &b.Object()) return;
+    if (!Touching(a.body->object, b.body->object)) return;
+    if (a.body->trigger) NotePair(a, b);
+    if (b.body->trigger) NotePair(b, a);
 }
 
 void Physics::DeliverTriggerCalls() {

@@ -8,8 +8,13 @@
 // on the components of the trigger's object, ordered by the creation order of the trigger and
 // then of the other collider. Triggers see triggers too (both get the call), and an object never
 // triggers itself. A trigger pairs only with colliders on layers its layer meets (the layer
-// matrix, authored in PhysicsSettings); pairs the matrix rules out never reach the broadphase's
-// pair cache. Queries see the colliders where the last step (or their entry) put them.
+// matrix, authored in PhysicsSettings). Queries see the colliders where the last step (or their
+// entry) put them.
+//
+// Pairs are found on trees of our own, one per layer and kind (trigger or solid), so that a step
+// looks only at groups that can pair: a crowd on a layer that does not meet itself costs nothing
+// against itself however dense it stands. Bullet's world keeps every collider too, for the queries
+// and the character controllers' sweeps.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -68,8 +73,9 @@ public:
     std::size_t ColliderCount() const { return colliders.size(); }
     /// Trigger pairs that touched in the last step: each trigger with each collider inside it.
     std::size_t TriggerPairCount() const { return triggerPairCount; }
-    /// Pairs of overlapping boxes the broadphase held in the last step (a pair of triggers once).
-    std::size_t BroadphasePairCount() const;
+    /// Pairs of colliders whose padded boxes met in the last step's search, before their exact
+    /// boxes and shapes were tested (a pair of triggers once).
+    std::size_t BroadphasePairCount() const { return candidatePairCount; }
     /// Bullet's world underneath, for tools and benchmarks: read it, never add to it.
     btCollisionWorld& BulletWorld() const { return *world; }
 
@@ -97,6 +103,14 @@ private:
     static btTransform BodyTransform(const Collider& collider);
     void File(Collider& collider);
     void Unfile(Collider& collider);
+    /// Bullet's box of the collider from its placed transform, and its leaf in the pair trees.
+    void UpdateBounds(Collider& collider);
+    void InsertLeaf(Collider& collider);
+    void RemoveLeaf(Collider& collider);
+    /// Keeps the leaf round the collider's box, moved to its group's tree if its layer changed.
+    void FollowLeaf(Collider& collider);
+    /// Tests one pair the trees met: exact boxes, two objects, touching shapes; notes it.
+    void TestPair(Collider& a, Collider& b);
     void RefreshKinematic(const SceneObject& root);
     void FindTriggerPairs();
     void NotePair(Collider& trigger, Collider& other);
@@ -111,11 +125,12 @@ private:
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
 
-    struct PairFilter;
+    struct PairTrees;
+    struct PairSearch;
 
     Scene& scene;
     LayerMatrix layers;
-    std::unique_ptr<PairFilter> pairFilter;
+    std::unique_ptr<PairTrees> trees;
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
@@ -128,6 +143,7 @@ private:
     // pair stamps it with this count, and the pairs left unstamped have ended.
     uint64_t stepCount = 0;
     std::size_t triggerPairCount = 0;
+    std::size_t candidatePairCount = 0;
     // Scratch of each step, kept to spare allocations: the pairs that ended and began, sorted
     // for their callbacks, and the calls made of them.
     std::vector<TriggerPair> ended;

@@ -1,5 +1,7 @@
 #include "platform/Routine.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace Platform {
@@ -83,6 +85,18 @@ void RoutineScheduler::Repeat(const void* owner, std::shared_ptr<const Liveness>
                               float delay, float interval) {
     repeating.push_back(Repeating{owner, std::move(life), std::move(fn), time.time + std::max(0.0f, delay),
                                   interval});
+}
+
+float RoutineScheduler::SpreadDelay(float interval) {
+    // Steps of the golden ratio's fraction keep any number of delays evenly apart over the interval.
+    constexpr double SPREAD_STEP = 0.6180339887498949;
+    const long frame = static_cast<long>(time.frameCount);
+    if (frame != spreadFrame) {
+        spreadFrame = frame;
+        spreadCount = 0;
+    }
+    const double fraction = std::fmod(SPREAD_STEP * spreadCount++, 1.0);
+    return interval > 0.0f ? static_cast<float>(fraction * interval) : 0.0f;
 }
 
 void RoutineScheduler::CancelRepeat(const void* owner, const Delegate<>* fn) {

@@ -81,6 +81,10 @@ public:
     void CancelRepeat(const void* owner, const Delegate<>* fn);
     /// True when `owner` has a repeating call (bound to `fn`, or any when null).
     bool IsRepeating(const void* owner, const Delegate<>* fn) const;
+    /// A first delay for one of many like repeating calls of `interval` seconds: 0 for the first
+    /// asked for in a frame, and for each further one in the same frame a delay that spreads them
+    /// over the interval, so that calls started together do not all fall in one frame.
+    float SpreadDelay(float interval);
 
     /// Resumes every routine whose wait is over and fires due repeating calls.
     void Advance();
@@ -111,6 +115,9 @@ private:
     std::vector<Entry> entries;
     std::vector<Repeating> repeating;
     int advancing = 0;
+    // The frame of the last SpreadDelay and how many were asked for in it.
+    long spreadFrame = -1;
+    int spreadCount = 0;
 };
 
 }  // namespace Platform

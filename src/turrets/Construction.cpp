@@ -110,7 +110,8 @@ Platform::Routine Construction::StartActivation() {
     if (const ConstructionLevelOption* option = LevelOptionAt(level)) SetInteractionRadius(option->InteractionDistance);
     upgrading = false;
     OnActivated.Raise(this);
-    InvokeRepeating(&Construction::UpdateTarget, 0.0f, TARGET_SEARCH_INTERVAL);
+    // At once, unless other turrets started theirs in this frame: then spread over the interval.
+    InvokeRepeatingSpread(&Construction::UpdateTarget, TARGET_SEARCH_INTERVAL);
 }
 
 void Construction::Upgrade() {
@@ -146,7 +147,8 @@ Platform::Routine Construction::StartUpgrading() {
     if (const ConstructionLevelOption* option = LevelOptionAt(level)) SetInteractionRadius(option->InteractionDistance);
     upgrading = false;
     OnUpgradeCompleted.Raise();
-    InvokeRepeating(&Construction::UpdateTarget, 0.0f, TARGET_SEARCH_INTERVAL);
+    // At once, unless other turrets started theirs in this frame: then spread over the interval.
+    InvokeRepeatingSpread(&Construction::UpdateTarget, TARGET_SEARCH_INTERVAL);
 }
 
 void Construction::Deactivate() {

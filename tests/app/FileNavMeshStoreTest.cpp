@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,26 @@ TEST_F(FileNavMeshStoreTest, KeysThatAreNotHexDigitsNeverBecomePaths) {
     }
     EXPECT_FALSE(fs::exists(root / "outside.navmesh"));
     EXPECT_FALSE(fs::exists(root / "store")) << "nothing was saved, so nothing was made";
+}
+
+TEST_F(FileNavMeshStoreTest, PastItsCapacityTheLongestUnwrittenMeshesGo) {
+    FileNavMeshStore store(root / "store", 3);
+    const auto key = [](int i) { return std::string(31, '0') + static_cast<char>('a' + i); };
+    // Written a second apart on the file clock, oldest first; then the oldest is written again.
+    for (int i = 0; i < 3; ++i) {
+        store.Save(key(i), {static_cast<unsigned char>(i)});
+        fs::last_write_time(root / "store" / (key(i) + ".navmesh"),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(10 - i));
+    }
+    store.Save(key(0), {7});
+    store.Save(key(3), {3});
+    std::vector<unsigned char> read;
+    EXPECT_FALSE(store.Load(key(1), read)) << "the longest unwritten goes";
+    for (int i : {0, 2, 3}) EXPECT_TRUE(store.Load(key(i), read)) << i;
+    // Files that are not meshes of ours are never touched.
+    std::ofstream(root / "store" / "notes.txt") << "mine";
+    store.Save(key(4), {4});
+    EXPECT_TRUE(fs::exists(root / "store" / "notes.txt"));
 }
 
 TEST_F(FileNavMeshStoreTest, AStoreWithoutAFolderKeepsNothing) {

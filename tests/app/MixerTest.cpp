@@ -29,9 +29,20 @@ std::vector<float> Render(App::Mixer& mixer, int frames) {
     return out;
 }
 
+// The shipped recipes, read once.
+const App::SoundSet& Shipped() {
+    static const App::SoundSet sounds = [] {
+        App::SoundSet read;
+        const auto faults = App::ReadSounds(std::filesystem::path(DATA_DIR) / App::SOUNDS_FILE, read);
+        EXPECT_TRUE(faults.empty()) << faults.front().Line();
+        return read;
+    }();
+    return sounds;
+}
+
 // One bank serves every test: making the clips is the slow part.
 const App::SoundBank& Bank() {
-    static const App::SoundBank bank;
+    static const App::SoundBank bank(Shipped());
     return bank;
 }
 
@@ -54,7 +65,7 @@ TEST(SoundBankTest, EveryClipOfTheGameIsMadeAudibleAndWithinFullScale) {
 }
 
 TEST(MixerTest, ManySoundsAtOnceNeverReachFullScale) {
-    App::Mixer mixer;
+    App::Mixer mixer(Shipped());
     for (int i = 0; i < 40; ++i) {
         mixer.Play("barrel");
         mixer.Play("explosion");
@@ -67,7 +78,7 @@ TEST(MixerTest, ManySoundsAtOnceNeverReachFullScale) {
 }
 
 TEST(MixerTest, WhenEveryVoiceIsTakenTheOldestGivesWay) {
-    App::Mixer mixer;
+    App::Mixer mixer(Shipped());
     for (int i = 0; i < App::Mixer::MAX_VOICES; ++i) mixer.Play("helicopter");
     EXPECT_EQ(mixer.VoicesPlaying(), App::Mixer::MAX_VOICES);
     EXPECT_EQ(mixer.DroppedVoices(), 0);
@@ -81,7 +92,7 @@ TEST(MixerTest, WhenEveryVoiceIsTakenTheOldestGivesWay) {
 }
 
 TEST(MixerTest, MutedOrSilentItRendersSilenceAndResumesWithoutAJump) {
-    App::Mixer mixer;
+    App::Mixer mixer(Shipped());
     mixer.Play("helicopter");
     Render(mixer, RATE / 10);
     mixer.SetMuted(true);
@@ -99,7 +110,7 @@ TEST(MixerTest, MutedOrSilentItRendersSilenceAndResumesWithoutAJump) {
 }
 
 TEST(MixerTest, TheMasterVolumeScalesTheMix) {
-    App::Mixer loud, quiet;
+    App::Mixer loud(Shipped()), quiet(Shipped());
     quiet.SetMasterVolume(0.25f);
     for (App::Mixer* m : {&loud, &quiet}) {
         Render(*m, RATE / 10);  // let the output gain settle
@@ -141,11 +152,26 @@ TEST(WavFileTest, WritesAMonoPcmFileWhoseHeaderCountsItsSamples) {
     none.Write(nullptr, 3);
 }
 
+// F5 reads the sounds again: the new clips play from then on and the old voices stop.
+TEST(MixerTest, NewSoundsReplaceTheClipsAndStopTheVoices) {
+    App::Mixer mixer(Shipped());
+    mixer.Play("helicopter");
+    EXPECT_EQ(mixer.VoicesPlaying(), 1);
+    App::SoundSet withoutCoin = Shipped();
+    std::erase_if(withoutCoin, [](const App::ClipRecipe& r) { return r.name == "coin"; });
+    mixer.SetSounds(withoutCoin);
+    EXPECT_EQ(mixer.VoicesPlaying(), 0);
+    mixer.Play("coin");
+    EXPECT_EQ(mixer.VoicesPlaying(), 0) << "a clip without a recipe is silent";
+    mixer.Play("tap");
+    EXPECT_EQ(mixer.VoicesPlaying(), 1);
+}
+
 TEST(SoundRecorderTest, AHeavyFightIsWrittenWithoutAClippedSample) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / ("soldier-zones-fight-test-" + std::to_string(::getpid()) + ".wav");
     App::SoundRecorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path.string(), error)) << error;
+    ASSERT_TRUE(recorder.Open(path.string(), Shipped(), error)) << error;
     recorder.PlayFight(3.0);
     const std::string line = recorder.Finish();
     EXPECT_NE(line.find("3.0 s"), std::string::npos) << line;

@@ -49,7 +49,7 @@ TEST(MusicLoops, EveryThemeIsAnAudibleSeamlessLoopOfFourBarsAtAPace) {
 }
 
 TEST(MixerMusic, PlaysItsThemeSofterWhenDuckedSilentAtZeroAndStopsOnAnUnknownTheme) {
-    App::Mixer mixer(RATE);
+    App::Mixer mixer({}, RATE);
     mixer.SetMusic("outpost");
     EXPECT_EQ(mixer.MusicTheme(), "outpost");
     Render(mixer, RATE / 10);  // the gain glides in

@@ -64,7 +64,11 @@ constexpr std::size_t MAX_EXTRA_FILES = 4;
 // Frames the scene runs once an input built.
 constexpr int FRAMES_AFTER_LOAD = 5;
 
-fs::path ExtraFile(std::size_t n) { return Space().input.parent_path() / ("t" + std::to_string(n) + ".json"); }
+fs::path ExtraFile(std::size_t n) {
+    std::string name = "t";
+    name.append(std::to_string(n)).append(".json");
+    return Space().input.parent_path() / name;
+}
 
 void WriteInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

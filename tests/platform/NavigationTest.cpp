@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -446,6 +448,61 @@ TEST_F(NavigationTest, TheCrowdGrowsForLargeWaves) {
 }
 
 }  // namespace
+
+// A crowd all chasing one point, with and without a wall to press against: once it has closed
+// in, its members stand in rings round the point, not on top of each other.
+struct CrowdCase {
+    const char* name;
+    int agents;
+    bool wall;  // the point stands against a wall
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
+
+class CrowdSpacingTest : public NavigationTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdSpacingTest, ACrowdClosingInKeepsItsSpacing) {
+    constexpr float RADIUS = 0.4f;
+    const CrowdCase& c = GetParam();
+    if (c.wall) AddBox(level, "Wall", {0.0f, 1.5f, -1.5f}, {12.0f, 3.0f, 1.0f});
+    surface->BuildNavMesh();
+    std::vector<NavAgent*> crowd;
+    for (int i = 0; i < c.agents; ++i) {
+        // Rings from 8 m out, on the far side of the wall when there is one.
+        const float a = static_cast<float>(i) * 2.39996f;  // the golden angle
+        const float r = 8.0f + 0.05f * static_cast<float>(i);
+        NavAgent* agent = AddAgent({std::sin(a) * r, 0.0f, std::abs(std::cos(a)) * r}, 3.4f, 12.0f);
+        agent->SetRadius(RADIUS);
+        agent->SetStoppingDistance(0.9f);
+        crowd.push_back(agent);
+    }
+    Run(DT);
+    for (NavAgent* agent : crowd) agent->SetDestination(Vec3(0.0f));
+    Run(15.0f);
+    int overlaps = 0;
+    double nearestSum = 0.0, fromPoint = 0.0;
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        float nearest = 1e9f;
+        for (std::size_t j = 0; j < crowd.size(); ++j) {
+            if (i == j) continue;
+            const Vec3 d = crowd[i]->Position() - crowd[j]->Position();
+            const float distance = std::hypot(d.x, d.z);
+            nearest = std::min(nearest, distance);
+            if (j > i && distance < 2.0f * RADIUS) ++overlaps;
+        }
+        nearestSum += nearest;
+        fromPoint += glm::length(crowd[i]->Position());
+    }
+    // They started 11.75 m out on average; packed in rings of 0.83 m they stand within about 5.5 m
+    // of the point in the open and within about 8 m of it against the wall.
+    EXPECT_LT(fromPoint / static_cast<double>(crowd.size()), c.wall ? 6.5 : 4.5);
+    EXPECT_GE(nearestSum / static_cast<double>(crowd.size()), 2.0 * RADIUS);
+    EXPECT_LE(overlaps, c.agents / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CrowdSpacingTest,
+                         ::testing::Values(CrowdCase{"OpenGround", 150, false}, CrowdCase{"AgainstAWall", 150, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationTest, APathGoesAroundAWallAndEndsAtTheGoal) {
     AddCrossWall();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -330,6 +331,39 @@ TEST_F(SceneTest, StoppedRoutinesAndDeadObjectsDoNotResume) {
     scene.Tick(0.1f);
     EXPECT_EQ(scene.Routines().Count(owner), 0);  // the frame went with its object
     for (int i = 0; i < 30; ++i) scene.Tick(0.1f);
+}
+
+TEST_F(SceneTest, RepeatingCallsStartedTogetherSpreadOverTheirInterval) {
+    // Thirty searches every 0.5 s started in one frame, at 60 frames a second: the first fires at
+    // once, no frame fires more than two, and each still fires once per interval.
+    constexpr int COUNT = 30;
+    constexpr float FRAME_TIME = 1.0f / 60.0f;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < COUNT; ++i) waiters.push_back(scene.CreateObject("w")->AddComponent<Waiter>());
+    scene.Tick(FRAME_TIME);
+    for (Waiter* w : waiters) w->InvokeRepeatingSpread(&Waiter::Tick, 0.5f);
+    auto total = [&] {
+        int sum = 0;
+        for (const Waiter* w : waiters) sum += w->ticks;
+        return sum;
+    };
+    int before = 0;
+    int busiest = 0;
+    for (int frame = 0; frame < 30; ++frame) {  // half a second
+        scene.Tick(FRAME_TIME);
+        if (frame == 0) {
+            EXPECT_GE(waiters[0]->ticks, 1);
+        }
+        busiest = std::max(busiest, total() - before);
+        before = total();
+    }
+    EXPECT_LE(busiest, 2);
+    for (const Waiter* w : waiters) EXPECT_TRUE(w->ticks == 1 || w->ticks == 2) << w->ticks;  // the first again at 0.5 s
+    // One started alone in a later frame fires at once.
+    auto* late = scene.CreateObject("late")->AddComponent<Waiter>();
+    late->InvokeRepeatingSpread(&Waiter::Tick, 0.5f);
+    scene.Tick(FRAME_TIME);
+    EXPECT_EQ(late->ticks, 1);
 }
 
 TEST_F(SceneTest, RepeatingCallsFireAndCancel) {

@@ -25,11 +25,18 @@ float SoftCeiling(float x) {
 }
 }  // namespace
 
-Mixer::Mixer(int sampleRate) : bank(sampleRate) {
+Mixer::Mixer(const SoundSet& sounds, int sampleRate) : bank(sounds, sampleRate) {
     voices.reserve(MAX_VOICES);
     attack = Coefficient(LIMITER_ATTACK_SECONDS, bank.SampleRate());
     release = Coefficient(LIMITER_RELEASE_SECONDS, bank.SampleRate());
     gainStep = Coefficient(GAIN_GLIDE_SECONDS, bank.SampleRate());
+}
+
+void Mixer::SetSounds(const SoundSet& sounds) {
+    SoundBank fresh(sounds, bank.SampleRate());
+    const std::lock_guard<std::mutex> hold(lock);
+    bank = std::move(fresh);
+    voices.clear();
 }
 
 void Mixer::SetMusic(std::string_view theme) {

@@ -29,7 +29,10 @@ public:
     static constexpr float MUSIC_GAIN = 0.32f;
     static constexpr float DUCKED_SHARE = 0.3f;
 
-    explicit Mixer(int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+    explicit Mixer(const SoundSet& sounds = {}, int sampleRate = SoundBank::DEFAULT_SAMPLE_RATE);
+
+    /// Makes the clips anew from `sounds` (the sounds file read again); voices sounding stop.
+    void SetSounds(const SoundSet& sounds);
 
     /// Writes the next `frames` mono samples (-1..1) into `out`; nothing for a null buffer.
     void Render(float* out, int frames);

@@ -7,8 +7,8 @@
 
 namespace App {
 
-bool SoundRecorder::Open(const std::string& wavPath, std::string& error) {
-    mixer = std::make_shared<Mixer>();
+bool SoundRecorder::Open(const std::string& wavPath, const SoundSet& sounds, std::string& error) {
+    mixer = std::make_shared<Mixer>(sounds);
     path = wavPath;
     return file.Open(path, mixer->SampleRate(), error);
 }

@@ -13,8 +13,8 @@ namespace App {
 
 class SoundRecorder {
 public:
-    /// Opens `path` for writing; false with `error` set when it cannot.
-    bool Open(const std::string& path, std::string& error);
+    /// Opens `path` for writing, the clips made from `sounds`; false with `error` set when it cannot.
+    bool Open(const std::string& path, const SoundSet& sounds, std::string& error);
     /// Puts the mixer in as the installed services' audio output (call after every InstallServices).
     void Install() const;
     /// Mixes and writes `seconds` of sound (one frame's worth); the remainder carries to the next frame.

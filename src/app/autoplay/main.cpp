@@ -2,14 +2,19 @@
 // inputs a person uses, with a fixed frame time of 1/60 s as fast as the machine goes. It prints
 // the game's log, one line per level and a summary, and exits 0 only when every requested level
 // was completed. `autoplay --help` lists the options (declared in app/frontend/CommandLine.cpp).
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/audio/SoundRecorder.h"
+#include "app/common/CrashTape.h"
 #include "app/common/ResidentMemory.h"
 #include "app/common/WorkerProcesses.h"
 #include "app/frontend/AutoPlayer.h"
@@ -53,6 +58,44 @@ struct Run {
     std::vector<App::InputEvent> tape;
 };
 
+// Where a run that dies on a fault leaves its tape, and the command that replays it; empty for
+// runs that leave none (the report's).
+struct CrashReplay {
+    std::filesystem::path file;
+    std::string command;
+};
+CrashReplay crashReplay;
+
+// Armed while `player` plays: a fault writes its tape so far, ended at the frame it died in.
+class CrashTapeWhilePlaying {
+public:
+    CrashTapeWhilePlaying(const App::AutoPlayer& player, bool tapeKept) {
+        if (crashReplay.command.empty() || !tapeKept) return;
+        App::CrashTape::Arm("autoplay", crashReplay.file, crashReplay.command,
+                            [&player](const std::filesystem::path& file) {
+                                std::vector<App::InputEvent> events = player.Tape();
+                                if (events.empty() || events.back().kind != App::InputEvent::Kind::End)
+                                    events.push_back({player.FrameNumber(), App::InputEvent::Kind::End, 0.0f, 0.0f});
+                                std::string error;
+                                return App::WriteTape(file, events, error);
+                            });
+    }
+    ~CrashTapeWhilePlaying() { App::CrashTape::Disarm(); }
+    CrashTapeWhilePlaying(const CrashTapeWhilePlaying&) = delete;
+    CrashTapeWhilePlaying& operator=(const CrashTapeWhilePlaying&) = delete;
+};
+
+// The command that plays `options`' run again from `tape`, seed and all.
+std::string ReplayCommand(const char* program, const App::AutoPlayOptions& options, const std::filesystem::path& tape) {
+    std::string command = App::ShellQuoted(program) + " --seed " + std::to_string(options.seed) + " --skill " +
+                          std::to_string(options.skill) + " --attempts " + std::to_string(options.attempts);
+    if (options.firstLevel >= 0)
+        command += " --levels " + std::to_string(options.firstLevel) + "-" + std::to_string(options.lastLevel);
+    if (options.loops > 1) command += " --loops " + std::to_string(options.loops);
+    if (!options.dataFolder.empty()) command += " --data " + App::ShellQuoted(options.dataFolder);
+    return command + " --replay " + App::ShellQuoted(tape.string());
+}
+
 // `sound`, when given, is installed as the game's audio output and hears every frame.
 Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogSink> log,
              std::vector<App::InputEvent> replay, App::SoundRecorder* sound = nullptr) {
@@ -62,12 +105,14 @@ Run PlayOnce(const App::AutoPlayOptions& options, std::shared_ptr<Platform::LogS
     Run run;
     run.started = player.Start(std::move(replay));
     if (!run.started) return run;
+    const CrashTapeWhilePlaying crashTape(player, options.keepTape);
     std::size_t finished = 0;
     // A soak plays far longer than one pass: the frame limit grows with the passes.
     const long maxFrames = MAX_FRAMES * std::max(1, options.loops);
     for (long frame = 0; frame < maxFrames && !player.Done(); ++frame) {
         player.Frame(FRAME_TIME);
         if (sound) sound->Frame(FRAME_TIME);
+        if (options.faultAtFrame > 0 && player.FrameNumber() == options.faultAtFrame) ::raise(SIGSEGV);
         if (options.rssEvery > 0 && player.Results().size() != finished) {
             finished = player.Results().size();
             if (finished % static_cast<std::size_t>(options.rssEvery) == 0) {
@@ -178,8 +223,10 @@ int main(int argc, char** argv) {
     if (!line.run) return line.Finish();
     Platform::SetLogThreshold(options.logLevel);
     if (options.report) return Report(options);
-    // Only a recording needs the whole tape; anything else would grow with the length of the run.
-    options.keepTape = !options.recordFile.empty();
+        // A single pass keeps its whole tape, for a recording or for a fault to leave behind.
+    options.keepTape = !options.recordFile.empty() || options.loops == 1;
+    crashReplay.file = std::filesystem::absolute("autoplay-crash-" + std::to_string(::getpid()) + ".tape");
+    crashReplay.command = ReplayCommand(argv[0], options, crashReplay.file);
 
     std::string error;
     std::vector<App::InputEvent> replay;
@@ -188,7 +235,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     App::SoundRecorder sound;
-    if (!options.wavFile.empty() && !sound.Open(options.wavFile, error)) {
+    App::SoundSet sounds;
+    if (!options.wavFile.empty()) {
+        App::MainScene main;
+        main.SetDataFolder(options.dataFolder);
+        main.LoadSounds(sounds);
+    }
+    if (!options.wavFile.empty() && !sound.Open(options.wavFile, sounds, error)) {
         Platform::Log(Platform::LogLevel::Error, "autoplay: " + error);
         return 2;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/SoundRecipes.h"
 #include "app/frontend/CommandLine.h"
 #include "app/frontend/FrontEndTypes.h"
 #include "app/frontend/LevelWalk.h"
@@ -18,8 +19,13 @@ int main(int argc, char** argv) {
     const App::CommandLineOutcome line =
         App::ParseCheckDataCommandLine(std::vector<std::string>(argv + 1, argv + argc), targets);
     if (!line.run) return line.Finish();
+    // The sounds file is read by the game's own sound reader.
+    const std::vector<Platform::OwnFormat> others = {{App::SOUNDS_FILE, [](const std::filesystem::path& file) {
+                                                          App::SoundSet sounds;
+                                                          return App::ReadSounds(file, sounds);
+                                                      }}};
     std::ostringstream checked;
-    const int code = Platform::RunDataCheck(targets, App::SceneTypes(), checked);
+    const int code = Platform::RunDataCheck(targets, App::SceneTypes(), checked, others);
     if (code != 0) {
         std::cout << checked.str();
         return code;

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/common/UserDataFolder.h"
 
@@ -25,7 +27,8 @@ bool ValidKey(std::string_view key) {
 }
 }  // namespace
 
-FileNavMeshStore::FileNavMeshStore(std::filesystem::path f) : folder(std::move(f)) {}
+FileNavMeshStore::FileNavMeshStore(std::filesystem::path f, std::size_t most)
+    : folder(std::move(f)), capacity(std::max<std::size_t>(most, 1)) {}
 
 std::filesystem::path FileNavMeshStore::DefaultFolder() {
     const std::filesystem::path cache = UserCacheFolderFor(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
@@ -71,7 +74,32 @@ void FileNavMeshStore::Save(std::string_view key, const std::vector<unsigned cha
         }
     }
     std::filesystem::rename(temporary, file, error);
-    if (error) std::filesystem::remove(temporary, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return;
+    }
+    Trim(file);
+}
+
+void FileNavMeshStore::Trim(const std::filesystem::path& kept) const {
+    struct Entry {
+        std::filesystem::file_time_type written;
+        std::filesystem::path path;
+    };
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() != ".navmesh" || !ValidKey(path.stem().string()) || path == kept) continue;
+        std::error_code timeError;
+        const auto written = std::filesystem::last_write_time(path, timeError);
+        if (!timeError) entries.push_back({written, path});
+    }
+    if (entries.size() + 1 <= capacity) return;
+    const std::size_t excess = entries.size() + 1 - capacity;
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(excess), entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.written < b.written; });
+    for (std::size_t i = 0; i < excess; ++i) std::filesystem::remove(entries[i].path, error);
 }
 
 }  // namespace App

@@ -44,6 +44,9 @@ struct AutoPlayOptions {
     /// Keeps every input of the run on the tape (to record it or compare runs); without it the
     /// tape holds only the last inputs, so a long run's memory stays flat.
     bool keepTape = true;
+    /// A development aid: the run dies of a bad memory access after this frame, to try what a
+    /// fault leaves behind (its tape and the command that replays it); 0 never.
+    long faultAtFrame = 0;
     /// The least level of a log line the run writes.
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
 };

@@ -25,7 +25,7 @@ constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
     {1.0, 0.0f, false, false, false},
     {0.6, 1.8f, true, false, false},
     {0.3, 2.6f, true, true, true},
-    {0.15, 3.4f, true, true, true},
+    {0.15, 3.0f, true, true, true},
 };
 
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.

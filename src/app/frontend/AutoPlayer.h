@@ -50,6 +50,8 @@ public:
 
     const std::vector<LevelResult>& Results() const { return score.Results(); }
     const std::vector<InputEvent>& Tape() const { return tape.Kept(); }
+    /// Frames played since Start.
+    long FrameNumber() const { return frame; }
     /// Seconds of game time played over every start of the game.
     double SimulatedSeconds() const;
     /// The list indices this run plays.

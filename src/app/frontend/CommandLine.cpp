@@ -1,5 +1,7 @@
 #include "app/frontend/CommandLine.h"
 
+#include "app/frontend/InputTape.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -201,6 +203,10 @@ struct AutoPlayLine {
                               "with --wav: writes this many seconds of a heavy fight's sounds instead of playing"),
                1.0, MAX_FIGHT_SOUND_SECONDS)
             ->needs(wav);
+        Within(app.add_option("--fault-at-frame", o.faultAtFrame,
+                              "development: the run dies of a bad memory access after this frame, leaving its tape "
+                              "and the command that replays it"),
+               1L, MAX_TAPE_FRAME);
         Within(app.add_option("--rss-every", o.rssEvery,
                               "prints the resident memory and the heap in use every this many finished levels"),
                1, MAX_LOOPS);

@@ -23,6 +23,22 @@ bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
     return LoadFile(scene, folder / SCENE_FILE);
 }
 
+bool MainScene::LoadSounds(SoundSet& sounds, std::vector<std::string>* faultLines) const {
+    const std::filesystem::path folder = dataFolder.empty() ? FindDataFolder() : dataFolder;
+    const std::filesystem::path file = folder / SOUNDS_FILE;
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(file, error)) {
+        Platform::Log(Platform::LogLevel::Warning, "sounds: no " + std::string(SOUNDS_FILE) + " in the data folder; playing silent");
+        return false;
+    }
+    const std::vector<Platform::DataFault> faults = ReadSounds(file, sounds);
+    for (const Platform::DataFault& fault : faults) {
+        Platform::Log(Platform::LogLevel::Error, fault.Line());
+        if (faultLines) faultLines->push_back(fault.Line());
+    }
+    return faults.empty();
+}
+
 bool MainScene::LoadFile(Platform::Scene& scene, const std::filesystem::path& file) {
     const std::vector<Platform::DataFault> faults = Platform::DataLoader::LoadScene(file, scene, SceneTypes());
     for (const Platform::DataFault& fault : faults) Platform::Log(Platform::LogLevel::Error, fault.Line());

@@ -1,7 +1,10 @@
 #pragma once
 // The main scene as both front ends run it: loaded from data/scene.json, ticked a frame at a time.
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/audio/SoundRecipes.h"
 #include "platform/Scene.h"
 
 namespace App {
@@ -24,6 +27,10 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder; }
     /// The same from a given scene file.
     bool LoadFile(Platform::Scene& scene, const std::filesystem::path& file);
+    /// Reads the sounds file of the data folder into `sounds`. Every fault is logged (and added
+    /// to `faults` when given) and leaves `sounds` as it was (false); a folder without the file
+    /// plays silent, with a warning.
+    bool LoadSounds(SoundSet& sounds, std::vector<std::string>* faults = nullptr) const;
     /// Runs one frame of `dt` seconds.
     void Frame(Platform::Scene& scene, float dt);
 

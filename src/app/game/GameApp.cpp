@@ -241,9 +241,14 @@ void GameApp::PushKey(Platform::Key key) {
 // The scene is loaded but has not run a frame, so no sound is missed; the player's settings move
 // over to the device's mixer.
 void GameApp::StartSound() {
-    auto mixer = std::make_shared<Mixer>();
+    SoundSet sounds;
+    mainScene.LoadSounds(sounds);
+    mixer = std::make_shared<Mixer>(sounds);
     audioDevice = std::make_unique<AudioDevice>();
-    if (!audioDevice->Open(mixer)) return;
+    if (!audioDevice->Open(mixer)) {
+        mixer.reset();
+        return;
+    }
     Platform::Services services = Platform::Services::Get();
     services.audio = mixer;
     Platform::Services::Install(services);
@@ -342,7 +347,21 @@ void GameApp::ReloadLevel() {
     std::vector<std::string> lines = result.faults;
     if (result.reloaded) lines = {"Reloaded " + result.file};
     else lines.insert(lines.begin(), "F5: " + (result.file.empty() ? std::string("nothing to reload") : result.file + " has faults:"));
-    reloadBanner.Show(std::move(lines), !result.reloaded, Seconds(SDL_GetPerformanceCounter()));
+    // The sounds come along; faults keep the clips that play now.
+    bool failed = !result.reloaded;
+    if (mixer) {
+        SoundSet sounds;
+        std::vector<std::string> faults;
+        if (mainScene.LoadSounds(sounds, &faults)) {
+            mixer->SetSounds(sounds);
+            lines.push_back(std::string("Reloaded ") + SOUNDS_FILE);
+        } else if (!faults.empty()) {
+            failed = true;
+            lines.push_back(std::string("F5: ") + SOUNDS_FILE + " has faults:");
+            lines.insert(lines.end(), faults.begin(), faults.end());
+        }
+    }
+    reloadBanner.Show(std::move(lines), failed, Seconds(SDL_GetPerformanceCounter()));
 }
 
 void GameApp::TakeScreenshot(int width, int height) {

@@ -1,7 +1,8 @@
 #pragma once
 // The windowed game: opens the window, runs the frame loop at the scene's frame-rate target,
 // turns SDL input into the game's inputs and draws each frame. F5 reloads the level being played
-// from its files, for designers editing data/ while the game runs.
+// and the sounds (data/sounds.json) from their files, for designers editing data/ while the game
+// runs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,8 @@ private:
     // Owned so that they go in order: the scene, GL objects, then the context and window, the
     // sound device, then SDL.
     std::unique_ptr<AudioDevice> audioDevice;
+    // What the device plays; null when there is no sound.
+    std::shared_ptr<Mixer> mixer;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Platform::Scene> scene;
