@@ -2,9 +2,12 @@
 // same mesh with the same agents, orders and frames.
 #include <benchmark/benchmark.h>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -62,6 +65,9 @@ struct Level {
     }
 };
 
+// The agents as the enemies are made: they stop this far short of their goal, braking on the way.
+constexpr float RADIUS = 0.4f, HEIGHT = 1.8f, SPEED = 3.4f, ACCELERATION = 12.0f, STOPPING_DISTANCE = 0.9f;
+
 // Half the agents start at the south end, half at the north end; each walks to the far end and
 // turns round with every order.
 struct Wave {
@@ -97,7 +103,13 @@ void BM_AgentsOurs(benchmark::State& state) {
     for (const Vec3& start : wave.starts) {
         SceneObject* o = level.scene.CreateObject("Enemy", spawner);
         o->SetPosition(start);
-        agents.push_back(o->AddComponent<NavAgent>());
+        auto* agent = o->AddComponent<NavAgent>();
+        agent->SetRadius(RADIUS);
+        agent->SetHeight(HEIGHT);
+        agent->SetSpeed(SPEED);
+        agent->SetAcceleration(ACCELERATION);
+        agent->SetStoppingDistance(STOPPING_DISTANCE);
+        agents.push_back(agent);
     }
     int frame = 0;
     for (auto _ : state) {
@@ -128,15 +140,17 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
     int capacity = NavigationWorld::INITIAL_CAPACITY;
     while (capacity < static_cast<int>(wave.starts.size())) capacity *= 2;
     NavigationWorld::InitCrowd(*crowd, capacity, mesh.Detour());
-    const dtCrowdAgentParams params = NavigationWorld::AgentParams(0.5f, 2.0f, 3.5f, 8.0f);
+    const dtCrowdAgentParams params = NavigationWorld::AgentParams(RADIUS, HEIGHT, SPEED, ACCELERATION);
     std::vector<int> ids;
     for (const Vec3& start : wave.starts) {
         Vec3 onMesh;
         mesh.FindNearest(start, onMesh);
         ids.push_back(crowd->addAgent(&onMesh.x, &params));
     }
-    // What a bare user keeps of each agent: its position and velocity.
+    // What a bare user keeps of each agent: its position, its velocity and the top speed it last
+    // gave the crowd for braking.
     std::vector<Vec3> positions(ids.size()), velocities(ids.size());
+    std::vector<float> topSpeeds(ids.size(), SPEED);
     int frame = 0;
     for (auto _ : state) {
         if (frame % FRAMES_PER_ORDER == 0)
@@ -146,6 +160,27 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
                 if (mesh.FindNearest(wave.Target(i, frame / FRAMES_PER_ORDER), target, polygon))
                     crowd->requestMoveTarget(ids[i], polygon, &target.x);
             }
+        // Braking to stop short of the goal: the top speed from which the agent still stops in the
+        // distance left along its corners, handed to the crowd when it changes.
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(ids[i]);
+            if (a->targetState != DT_CROWDAGENT_TARGET_VALID || a->ncorners == 0) continue;
+            float left = 0.0f;
+            const float* from = a->npos;
+            for (int c = 0; c < a->ncorners; ++c) {
+                left += dtVdist(from, &a->cornerVerts[c * 3]);
+                from = &a->cornerVerts[c * 3];
+            }
+            const bool reachesTarget = (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                                       a->corridor.getLastPoly() == a->targetRef;
+            if (!reachesTarget) left += dtVdist(from, a->targetPos);
+            left -= STOPPING_DISTANCE;
+            const float top = left <= 0.0f ? 0.0f : std::min(SPEED, std::sqrt(2.0f * ACCELERATION * left));
+            if (top == topSpeeds[i]) continue;
+            topSpeeds[i] = top;
+            const dtCrowdAgentParams braking = NavigationWorld::AgentParams(RADIUS, HEIGHT, top, ACCELERATION);
+            crowd->updateAgentParameters(ids[i], &braking);
+        }
         crowd->update(DT, nullptr);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const dtCrowdAgent* a = crowd->getAgent(ids[i]);

@@ -1,4 +1,5 @@
-// Sphere overlap among many colliders: our query against a bare Bullet query on the same world.
+// Sphere overlap among many colliders: our query against a bare Bullet query on the same world,
+// both with the same exact shape tests, so that the figure is the price of our layer alone.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -9,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/ShapeOverlap.h"
 
 using namespace Platform;
 
@@ -47,7 +49,9 @@ struct World {
     }
 };
 
-// What a bare Bullet query does: broadphase bounds, then the narrow phase per candidate.
+// What a bare Bullet query does, with the same narrow phase as ours: broadphase bounds, then per
+// candidate the exact test of the two shapes where there is one (spheres, capsules, boxes with
+// spheres) and Bullet's contact test for the rest.
 struct RawQuery {
     btCollisionWorld& world;
     btSphereShape shape{QUERY_RADIUS};
@@ -83,6 +87,10 @@ struct RawQuery {
         Collect collect(candidates);
         world.getBroadphase()->aabbTest(centre - extent, centre + extent, collect);
         for (btCollisionObject* candidate : candidates) {
+            if (const ShapeOverlap exact = ExactOverlap(object, *candidate); exact != ShapeOverlap::Unknown) {
+                if (exact == ShapeOverlap::Touching) hits.push_back(candidate);
+                continue;
+            }
             Touch touch;
             world.contactPairTest(&object, candidate, touch);
             if (touch.touching) hits.push_back(candidate);
@@ -110,8 +118,10 @@ void BM_OverlapOurs(benchmark::State& state) {
     Physics& physics = w.scene.GetPhysics();
     std::size_t found = 0;
     std::size_t i = 0;
+    // The form of the query that fills a kept list, as the bare one keeps its own.
+    std::vector<Collider*> result;
     for (auto _ : state) {
-        auto result = physics.OverlapSphere(w.centres[i++ % w.centres.size()], QUERY_RADIUS);
+        physics.OverlapSphere(w.centres[i++ % w.centres.size()], QUERY_RADIUS, result);
         found += result.size();
         benchmark::DoNotOptimize(result.data());
     }

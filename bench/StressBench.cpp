@@ -9,7 +9,8 @@
 //
 // BM_StressFrame/N warms up for WARM_UP_SECONDS of game time, until the crowd has closed in on
 // the soldier and the turrets, then times TIMED_FRAMES single frames. Counters: p50_ms, p99_ms and
-// max_ms of those frames; trigger_pairs and broadphase_pairs (means per physics step);
+// max_ms of those frames (processor time of the thread; the benchmark's own Time column is the
+// wall clock's mean, CPU its processor time); trigger_pairs and broadphase_pairs (means per physics step);
 // kills_per_s; and the crowd at the end: nearest_m (mean distance from an enemy to its nearest
 // neighbour) and overlaps (pairs of enemies closer than one body diameter).
 // BM_StressApproach/N times the same number of frames from the first second on, while the crowd
@@ -17,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -222,6 +223,14 @@ Spacing MeasureSpacing(const Fight& f) {
     return s;
 }
 
+// Milliseconds of processor time this thread has used: on a shared machine the wall clock also
+// counts the time other processes held the core, which says nothing about the frame.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
     const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
@@ -241,9 +250,9 @@ void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
     frameMs.reserve(TIMED_FRAMES);
     double triggerPairs = 0.0, broadphasePairs = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMs();
         fight->Frame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameMs.push_back(ThreadMs() - start);
         triggerPairs += static_cast<double>(fight->scene.GetPhysics().TriggerPairCount());
         broadphasePairs += static_cast<double>(fight->scene.GetPhysics().BroadphasePairCount());
     }

@@ -475,18 +475,18 @@ bool Physics::CheckSphere(const Vec3& centre, float radius, uint32_t mask, Trigg
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, uint32_t mask,
                                               TriggerQuery triggers) const {
     std::vector<Collider*> out;
-    if (!GatherSphereCandidates(centre, radius, mask, triggers)) return out;
-    ordered.clear();
-    for (btCollisionObject* object : candidates)
-        if (Touching(*queryObject, *object)) {
-            Collider& c = ColliderOf(*object);
-            ordered.emplace_back(c.CreationOrder(), &c);
-        }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.reserve(ordered.size());
-    for (const auto& [order, c] : ordered) out.push_back(c);
+    OverlapSphere(centre, radius, out, mask, triggers);
     return out;
+}
+
+void Physics::OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out, uint32_t mask,
+                            TriggerQuery triggers) const {
+    out.clear();
+    if (!GatherSphereCandidates(centre, radius, mask, triggers)) return;
+    for (btCollisionObject* object : candidates)
+        if (Touching(*queryObject, *object)) out.push_back(&ColliderOf(*object));
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->CreationOrder() < b->CreationOrder(); });
 }
 
 }  // namespace Platform

@@ -58,6 +58,9 @@ public:
     /// metres, `radius` in metres), in creation order; triggers count unless told otherwise.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, uint32_t mask = ALL_LAYERS,
                                          TriggerQuery triggers = TriggerQuery::Include) const;
+    /// The same into `out` (cleared first), sparing an allocation for queries made every frame.
+    void OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out, uint32_t mask = ALL_LAYERS,
+                       TriggerQuery triggers = TriggerQuery::Include) const;
 
     /// True when any collider OverlapSphere would list overlaps the sphere; allocates nothing,
     /// for the checks made every frame (`centre` in world metres, `radius` in metres).
@@ -160,7 +163,6 @@ private:
     std::vector<TriggerCall> calls;
     // Scratch of OverlapSphere, kept to spare an allocation per query.
     mutable std::vector<btCollisionObject*> candidates;
-    mutable std::vector<std::pair<uint64_t, Collider*>> ordered;
     bool stepping = false;
 };
 

@@ -347,12 +347,28 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (const auto& c : o->components) c->Life()->alive = false;
         o->Life()->alive = false;
     }
-    // 5. Free.
+    // 5. Free. The hook lists and type indexes are swept only where a doomed component may be:
+    // an index is spared only when the component's class is known not to belong to it (an index
+    // filled on its first ask took the components before it without noting their classes).
+    unsigned char listed = 0;
+    std::vector<bool> indexed(typeIndexes.size(), false);
+    for (SceneObject* o : doomed)
+        for (const auto& owned : o->components) {
+            const Component& c = *owned;
+            listed |= c.listedHooks;
+            const auto belongs = classIndexes.find(&typeid(c));
+            for (std::size_t slot = 0; slot < indexed.size(); ++slot)
+                if (belongs == classIndexes.end() || slot >= belongs->second.size() || belongs->second[slot] != 0)
+                    indexed[slot] = true;
+        }
     const auto freed = [](Component* c) { return c->object->pendingFree; };
     std::erase_if(components, freed);
-    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) std::erase_if(list->members, freed);
-    for (TypeIndex& index : typeIndexes)
-        std::erase_if(index.members, [](const TypeIndex::Member& m) { return m.component->object->pendingFree; });
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates})
+        if (listed & list->bit) std::erase_if(list->members, freed);
+    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot)
+        if (indexed[slot])
+            std::erase_if(typeIndexes[slot].members,
+                          [](const TypeIndex::Member& m) { return m.component->object->pendingFree; });
     std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->pendingFree; });
