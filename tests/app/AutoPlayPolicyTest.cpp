@@ -269,6 +269,25 @@ TEST(AutoPlayPolicyTest, PinnedItStandsAndShoots) {
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
 }
 
+// A lone enemy that keeps up with him (a runner is faster) is not run from for ever: hurt, the
+// soldier steps away once, then stands to shoot it; when more come, he steps away again.
+TEST(AutoPlayPolicyTest, OutrunByALoneEnemyItStandsUntilMoreCome) {
+    App::AutoPlayPolicy policy(3, 1);
+    FieldView v = Fight();
+    v.health = 50;
+    v.enemies = {{{1.5f, 0, 0}, true}};
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
+    v.now += 0.2;
+    v.soldier = {-1.0f, 0, 0};  // he gained ground, and so did the enemy
+    v.enemies = {{{0.5f, 0, 0}, true}};
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
+    v.now += 0.2;
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
+    v.now += 0.2;
+    v.enemies.push_back({{-1.0f, 0, 1.2f}, true});  // a second one: a crowd is not stood in
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
+}
+
 TEST(AutoPlayPolicyTest, ItLooksAgainOnlyAfterItsReactionTime) {
     for (int skill = 0; skill <= 3; ++skill) {
         SCOPED_TRACE(skill);

@@ -60,12 +60,13 @@ TEST(CommandLineTest, ABadArgumentIsNamedWithWhatItTakes) {
         {Tool::Game, {"--window", "0x720"}, {"--window", "0x720"}},
         {Tool::Game, {"--window", "720x16385"}, {"--window", "720x16385"}},
         {Tool::Game, {"--window", "720x1280x"}, {"--window"}},
-        {Tool::Game, {"--skill", "2"}, {"--skill", "--autoplay"}},
+        {Tool::Game, {"--skill", "2"}, {"--skill", "--autoplay", "--replay"}},
         {Tool::Game, {"--autoplay", "--skill", "9"}, {"--skill", "0", "3"}},
         // Recording, replaying and reporting belong to the headless runner alone.
         {Tool::Game, {"--autoplay", "--report"}, {"--report"}},
         {Tool::Game, {"--autoplay", "--record", "x"}, {"--record"}},
         {Tool::Game, {"level3"}, {"level3"}},
+        {Tool::Game, {"--replay", "run.tape", "--window", "720x1280"}, {"--window", "--replay"}},
         {Tool::CheckData, {"--data-root", "data"}, {"--data-root"}},
     };
     for (const Case& c : cases) {
@@ -136,6 +137,16 @@ TEST(CommandLineTest, TheGameReadsItsWindowDataAndPlayingOptions) {
     EXPECT_EQ(played.play.seed, 5u);
     EXPECT_EQ(played.play.skill, 3);
     EXPECT_EQ(played.play.attempts, 4);
+}
+
+TEST(CommandLineTest, TheGameReplaysATapeOfTheRunItNames) {
+    App::GameOptions o;
+    const App::CommandLineOutcome out = App::ParseGameCommandLine({"--replay", "run.tape", "--seed", "3", "--levels", "1"}, o);
+    ASSERT_TRUE(out.run) << out.message;
+    EXPECT_EQ(o.replayFile, "run.tape");
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_EQ(o.play.seed, 3u);
+    EXPECT_EQ(o.play.firstLevel, 1);
 }
 
 TEST(CommandLineTest, CheckDataTakesFilesAndFoldersInOrder) {

@@ -158,7 +158,9 @@ private:
     float detourSign = 1.0f;
     bool evading = false;  // stepping away from enemies, from evadeFrom at the last look
     Platform::Vec3 evadeFrom{0.0f};
-    double standUntil = -1.0;  // pinned: no step away before then
+    float evadeNearest = 0.0f;  // metres to the nearest enemy at that look
+    double standUntil = -1.0;  // pinned or outrun: no step away before then
+    bool standingOutLone = false;  // the stand is against a lone chaser
     bool stepOut = false;  // walking out of a site's reach to come in again
     int idleAtSite = 0;    // looks at a site whose item did not show
 };

@@ -162,7 +162,19 @@ struct GameLine {
             app.add_flag("--autoplay", o.autoplay,
                          "the automatic player plays in the window through its own mouse events, progress kept in "
                          "memory; the game quits once it has played its levels");
-        for (CLI::Option* playing : AddPlayingOptions(app, o.play)) playing->needs(autoplay);
+        CLI::Option* replay =
+            app.add_option("--replay", o.replayFile,
+                           "plays a tape recorded by autoplay --record (give the run's --seed and --levels too) in a "
+                           "window of the recorded 1280x720; P or Space pauses, 1, 2 and 4 set the speed")
+                ->type_name("FILE")
+                ->excludes("--window");
+        // The playing options say how the automatic player plays or which run the tape is of.
+        const std::vector<CLI::Option*> playing = AddPlayingOptions(app, o.play);
+        app.callback([playing, autoplay, replay] {
+            for (const CLI::Option* option : playing)
+                if (option->count() > 0 && autoplay->count() == 0 && replay->count() == 0)
+                    throw CLI::ValidationError(option->get_name(), "needs --autoplay or --replay");
+        });
     }
 };
 

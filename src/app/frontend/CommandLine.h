@@ -29,6 +29,8 @@ struct GameOptions {
     /// The automatic player plays in the window, with `play`'s playing options.
     bool autoplay = false;
     AutoPlayOptions play;
+    /// Non-empty: the window shows this recorded tape played again (with `play`'s seed and levels).
+    std::string replayFile;
     /// The least level of a log line the game writes.
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
 };

@@ -46,6 +46,12 @@ void GameApp::SetAutoplay(const AutoPlayOptions& options) {
     autoplayOptions.keepTape = false;
 }
 
+void GameApp::SetReplay(const AutoPlayOptions& options, std::vector<InputEvent> tape) {
+    SetAutoplay(options);
+    replaying = true;
+    replayTape = std::move(tape);
+}
+
 void GameApp::SetScreens(const std::filesystem::path& folder) {
     SetAutoplay(ScreenShots::PlayerOptions());
     screensFolder = folder;
@@ -94,8 +100,15 @@ bool GameApp::Open() {
 bool GameApp::StartAutoplay() {
     player = std::make_unique<AutoPlayer>(autoplayOptions, *keyboard,
                                           ScreenSize{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
-    player->SetPointerOutput([this](const InputEvent& e) { PushPointer(e); });
-    if (!player->Start()) return false;
+    // A replay feeds the game as the headless run did, so that it plays the same run; a live
+    // automatic player goes through the window's own events.
+    if (!replaying) player->SetPointerOutput([this](const InputEvent& e) { PushPointer(e); });
+    if (!player->Start(replaying ? std::move(replayTape) : std::vector<InputEvent>())) return false;
+    if (replaying) {
+        Platform::Log("game: window open, replaying the tape");
+        ShowReplayState("Replay 1x: P or Space pauses, 1, 2 and 4 set the speed");
+        return true;
+    }
     Platform::Log(std::string("game: window open, ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                   ", the automatic player plays");
     return true;
@@ -155,11 +168,23 @@ int GameApp::Run() {
                 in->SetScreenSize(screen);
                 in->SetHeldKeys(HeldFromScancodes(SDL_GetKeyboardState(nullptr), SDL_NUM_SCANCODES));
             }
-            if (player) player->Frame(dt);
-            else mainScene.Frame(*scene, dt);
+            if (player && replaying) {
+                // The tape's frames are 1/60 s each, whatever the window's pace.
+                for (int i = 0; i < (replayPaused ? 0 : replaySpeed) && !player->Done(); ++i) player->Frame(SCREENS_FRAME);
+            } else if (player) {
+                player->Frame(dt);
+            } else {
+                mainScene.Frame(*scene, dt);
+            }
         }
         keyboard->EndFrame();
-        if (player && player->Done()) {
+        if (player && player->Done() && replaying) {
+            if (!replayOver) {
+                replayOver = true;
+                Platform::Log("game: the replay is over");
+                ShowReplayState("Replay over: close the window");
+            }
+        } else if (player && player->Done()) {
             Platform::Log("game: the automatic player is done");
             running = false;
         }
@@ -302,6 +327,11 @@ void GameApp::HandleEvents() {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
             case SDL_KEYDOWN: HandleKeyDown(e.key); break;
+            default: break;
+        }
+        // A replay is watched: a person's pointer never reaches the game it replays.
+        if (replaying) continue;
+        switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && focus.Focused()) input->PointerDown(ToPixels(e.button.x, e.button.y));
                 break;
@@ -321,6 +351,8 @@ void GameApp::HandleEvents() {
 void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
         if (focus.Lose()) Platform::Log("game: paused (the window lost focus), progress saved");
+        // A replay only stands still (frames run with focus alone); the game it shows plays on as recorded.
+        if (replaying) return;
         PauseGame();
         if (SceneInput* input = CurrentInput()) input->Cancel();
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
@@ -330,6 +362,7 @@ void GameApp::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void GameApp::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
+    if (replaying && HandleReplayKey(key)) return;
     if (key.keysym.scancode == SDL_SCANCODE_F5) {
         ReloadLevel();
         return;
@@ -339,6 +372,32 @@ void GameApp::HandleKeyDown(const SDL_KeyboardEvent& key) {
     keyboard->Press(*mapped);
     if (*mapped == Platform::Key::F11) window->ToggleFullscreen();
     if (*mapped == Platform::Key::F12) screenshotWanted = true;
+}
+
+// A replay listens to its own keys only: anything that reached the game would change the run.
+// True when the key was the replay's (or kept from the game).
+bool GameApp::HandleReplayKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_SPACE:
+            replayPaused = !replayPaused;
+            ShowReplayState(replayPaused ? "Replay paused" : "Replay " + std::to_string(replaySpeed) + "x");
+            return true;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_4:
+            replaySpeed = key.keysym.scancode == SDL_SCANCODE_1 ? 1 : key.keysym.scancode == SDL_SCANCODE_2 ? 2 : 4;
+            replayPaused = false;
+            ShowReplayState("Replay " + std::to_string(replaySpeed) + "x");
+            return true;
+        case SDL_SCANCODE_F11:
+        case SDL_SCANCODE_F12: return false;
+        default: return true;
+    }
+}
+
+void GameApp::ShowReplayState(const std::string& line) {
+    reloadBanner.Show({line}, false, Seconds(SDL_GetPerformanceCounter()));
 }
 
 // Between two frames, so the level is never replaced halfway through one.

@@ -42,6 +42,10 @@ public:
     /// window's own event queue, its progress stays in memory, and the game quits once it has
     /// played `options`' levels (a soak of the window, the renderer and the input path).
     void SetAutoplay(const AutoPlayOptions& options);
+    /// Shows `tape` (a recorded run of `options`' seed and levels) played again in the window, a
+    /// game frame of 1/60 s at a time as it was recorded: P or Space pauses, 1, 2 and 4 set the
+    /// speed; the window stays on the last frame once the tape is over.
+    void SetReplay(const AutoPlayOptions& options, std::vector<InputEvent> tape);
     /// Lets the development keys (Space completes, Backspace loses the level) through; a normal
     /// game ignores them.
     void SetDevelopmentKeys(bool on) { developmentKeys = on; }
@@ -64,6 +68,8 @@ private:
     void StartSound();
     void PauseGame();
     void ReloadLevel();
+    bool HandleReplayKey(const SDL_KeyboardEvent& key);
+    void ShowReplayState(const std::string& line);
     void Pace(std::uint64_t frameStart);
     bool StartAutoplay();
     void PushPointer(const InputEvent& e);
@@ -86,6 +92,12 @@ private:
     // Made after the window, gone before it: it owns its scene.
     std::unique_ptr<AutoPlayer> player;
     bool autoplay = false;
+    // A replay: the tape, whether it stands still, game frames per window frame.
+    bool replaying = false;
+    std::vector<InputEvent> replayTape;
+    bool replayPaused = false;
+    int replaySpeed = 1;
+    bool replayOver = false;
     AutoPlayOptions autoplayOptions;
     MainScene mainScene;
     SceneDrawer drawer;

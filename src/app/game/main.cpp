@@ -1,10 +1,11 @@
 // build/bin/game: the windowed game. `game --help` lists the options (declared in
 // app/frontend/CommandLine.cpp): another window size or data folder, the development keys, the
-// screens tool, and the automatic player playing in the window.
+// screens tool, the automatic player playing in the window, and a recorded run played again.
 #include <string>
 #include <vector>
 
 #include "app/frontend/CommandLine.h"
+#include "app/frontend/InputTape.h"
 #include "app/game/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,17 @@ int main(int argc, char** argv) {
     if (!options.dataFolder.empty()) app.SetDataFolder(options.dataFolder);
     app.SetDevelopmentKeys(options.developmentKeys);
     app.SetStats(options.stats);
-    if (options.autoplay) app.SetAutoplay(options.play);
+    if (!options.replayFile.empty()) {
+        std::vector<App::InputEvent> tape;
+        std::string error;
+        if (!App::ReadTape(options.replayFile, tape, error)) {
+            Platform::Log(Platform::LogLevel::Error, "game: " + error);
+            return App::COMMAND_LINE_ERROR;
+        }
+        app.SetReplay(options.play, std::move(tape));
+    } else if (options.autoplay) {
+        app.SetAutoplay(options.play);
+    }
     if (!options.screensFolder.empty()) app.SetScreens(options.screensFolder);
     return app.Run();
 }
