@@ -74,6 +74,8 @@ public:
     void Link(const Links& links);
 
     Gameplay::Character* Character() const { return character.Get(); }
+    /// The helicopter that carries the soldier off, or null when the level has none.
+    Gameplay::Helicopter* GetHelicopter() const { return helicopter.Get(); }
     Gameplay::EnemiesHandler* EnemiesHandler() const { return enemiesHandler.Get(); }
     Gameplay::ConstructionsHandler* ConstructionsHandler() const { return constructionsHandler.Get(); }
     /// The turret sites of the current zone (empty once the last zone is done).

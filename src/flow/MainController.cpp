@@ -4,6 +4,7 @@
 
 #include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
+#include "flow/Helicopter.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "progress/Settings.h"
@@ -38,6 +39,7 @@ void MainController::Awake() { GetScene().SetTargetFrameRate(TARGET_FRAME_RATE);
 // Every subscription exists before the first load; the level reports loaded no earlier than
 // its own first frame.
 void MainController::Start() {
+    if (camera) playOffset = camera->Offset();
     GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr;
     Gameplay::CompleteScreen* complete = sceneUI ? sceneUI->CompleteScreen() : nullptr;
     Gameplay::LosingScreen* losing = sceneUI ? sceneUI->LosingScreen() : nullptr;
@@ -84,6 +86,8 @@ void MainController::LevelManager_OnLevelLoaded() {
     levelStartTime = GameTime();
     if (character) character->Setup(joystick.Get());
     if (camera) {
+        camera->SetOffset(playOffset);
+        camera->SetLookOffset(Platform::Vec3(0.0f));
         camera->SetFollowTarget(character ? &character->Object() : nullptr);
         camera->SetLookAtTarget(character ? &character->Object() : nullptr);
     }
@@ -166,10 +170,18 @@ void MainController::ChangeColorSet() {
 // has to load.
 void MainController::LevelManager_OnLevelCompleted() {
     if (Settings::VibrationEnabled()) Platform::Services::Get().haptics->Play(Platform::HapticType::Success);
-    // The rig stays put while the soldier walks off to the helicopter.
+    // The rig pulls back and follows the helicopter, aiming below it, so that the lift-off shows
+    // above the complete screen's panel; without a helicopter it stays put.
     if (camera) {
-        camera->SetFollowTarget(nullptr);
-        camera->SetLookAtTarget(nullptr);
+        const Level* finished = CurrentLevel();
+        Helicopter* ride = finished ? finished->GetHelicopter() : nullptr;
+        Platform::SceneObject* target = ride ? &ride->Object() : nullptr;
+        if (target) {
+            camera->SetOffset(playOffset * LIFT_OFF_PULL_BACK);
+            camera->SetLookOffset(Platform::Vec3(0.0f, -LIFT_OFF_LOOK_BELOW, 0.0f));
+        }
+        camera->SetFollowTarget(target);
+        camera->SetLookAtTarget(target);
     }
     RemoveLevelSubscriptions();
     LockCharacter();

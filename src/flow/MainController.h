@@ -44,6 +44,12 @@ protected:
     void Awake() override;
     void Start() override;
 
+    /// The finish: how much further the rig stands from the helicopter than from the soldier in
+    /// play, and how far below the helicopter it aims (metres), so the lift-off shows above the
+    /// complete screen's panel.
+    static constexpr float LIFT_OFF_PULL_BACK = 1.6f;
+    static constexpr float LIFT_OFF_LOOK_BELOW = 6.0f;
+
 private:
     void LevelManager_OnLevelLoaded();
     void LevelManager_OnLevelCompleted();
@@ -68,6 +74,8 @@ private:
     Platform::Ref<Gameplay::LevelManager> levelManager;
     Platform::Ref<Platform::Joystick> joystick;
     Platform::Ref<Platform::FollowCameraRig> camera;
+    // The rig's authored offset, for play; the finish pulls back from it.
+    Platform::Vec3 playOffset{0.0f};
     Platform::Ref<Gameplay::InteractableItemsManager> interactableItemsManager;
     double levelStartTime = 0.0;  // game time at which the level being played was loaded
 };

@@ -29,7 +29,7 @@ void FollowCameraRig::SnapToTargets() {
     velocity = Vec3(0.0f);
     lookVelocity = Vec3(0.0f);
     if (const SceneObject* target = lookAt.Get()) {
-        lookPoint = target->Position();
+        lookPoint = target->Position() + lookOffset;
         Object().SetRotation(Math::LookRotation(lookPoint - Object().Position()));
     }
 }
@@ -53,8 +53,8 @@ void FollowCameraRig::FollowStep(float dt) {
 void FollowCameraRig::LookStep(float dt) {
     const SceneObject* target = lookAt.Get();
     if (!target) return;
-    lookPoint = lookSmoothTime <= 0.0f ? target->Position()
-                                       : Math::SmoothDamp(lookPoint, target->Position(), lookVelocity, lookSmoothTime, dt);
+    const Vec3 aim = target->Position() + lookOffset;
+    lookPoint = lookSmoothTime <= 0.0f ? aim : Math::SmoothDamp(lookPoint, aim, lookVelocity, lookSmoothTime, dt);
     const Vec3 direction = lookPoint - Object().Position();
     // Standing on the look point gives no direction: keep the last aim.
     if (glm::length(direction) > 1e-4f) Object().SetRotation(Math::LookRotation(direction));

@@ -22,6 +22,10 @@ public:
     /// World-space offset from the follow target, metres (y above, negative z behind).
     const Vec3& Offset() const { return offset; }
     void SetOffset(const Vec3& value) { offset = value; }
+    /// World-space offset of the point the rig aims at from the look-at target, metres (0: the
+    /// target itself); below a rising target, it shows the target high on the screen.
+    const Vec3& LookOffset() const { return lookOffset; }
+    void SetLookOffset(const Vec3& value) { lookOffset = value; }
     /// Seconds the position takes to catch up, roughly; 0 follows rigidly.
     float PositionSmoothTime() const { return positionSmoothTime; }
     void SetPositionSmoothTime(float seconds) { positionSmoothTime = seconds > 0.0f ? seconds : 0.0f; }
@@ -51,6 +55,7 @@ private:
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
     Vec3 offset{0.0f, 12.0f, -9.0f};
+    Vec3 lookOffset{0.0f};
     float positionSmoothTime = 0.25f;
     float lookSmoothTime = 0.15f;
     bool snapOnStart = false;  // authored: a rig placed in a scene starts at rest on its targets

@@ -5,6 +5,7 @@
 // corners covers its barrels, barriers and portals either (far ones can still show under those).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "platform/UiLayout.h"
 #include "progress/Constants.h"
 #include "turrets/Construction.h"
+#include "ui/ZeButton.h"
+#include "platform/MeshRenderer.h"
 
 namespace {
 
@@ -196,6 +199,108 @@ TEST(HudPresses, APressOnAPanelNeverStartsTheJoystick) {
     }
     input.PointerDown({640, 600});  // the open ground: the stick
     EXPECT_TRUE(stick->IsHeld());
+}
+
+}  // namespace
+
+namespace {
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two.
+float Luminance(const Platform::Color& c) {
+    const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(const Platform::Color& a, const Platform::Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+Platform::Color Over(const Platform::Color& top, const Platform::Color& under) {
+    const float a = top.a;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1.0f};
+}
+bool Contains(const Platform::ScreenRect& outer, const Platform::ScreenRect& inner) {
+    const Vec2 middle(inner.x + inner.width * 0.5f, inner.y + inner.height * 0.5f);
+    return Inside(outer, middle);
+}
+// The screen an element belongs to: the child of its canvas it lies under.
+const Platform::SceneObject* ScreenOf(const Platform::SceneObject* o) {
+    while (o->Parent() && o->Parent()->Parent()) o = o->Parent();
+    return o;
+}
+
+// What the HUD is drawn over: the ground and the outside plane of every shipped level.
+std::vector<std::pair<std::string, Platform::Color>> WorldColours() {
+    std::vector<std::pair<std::string, Platform::Color>> out;
+    int levels = 1;
+    for (int entry = 0; entry < levels; ++entry) {
+        const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
+        Platform::RunStatics::ResetAll();
+        Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, entry);
+        Platform::Scene scene;
+        App::MainScene main;
+        if (!main.Load(scene, {1280, 720})) break;
+        main.Frame(scene, FRAME);
+        const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+        if (!manager || !manager->CurrentLevel()) break;
+        levels = manager->LevelsCount();
+        for (const char* name : {"Ground", "Outside"})
+            if (const Platform::SceneObject* o = manager->CurrentLevel()->Object().Find(name))
+                if (const auto* r = o->GetComponent<Platform::MeshRenderer>())
+                    out.push_back({manager->CurrentLevel()->Object().Name() + " " + name, r->GetMaterial().MainColor()});
+    }
+    return out;
+}
+
+// Every label of the HUD, the pause overlay, the end screens and the site items, over every
+// level's ground and outside: at least 3 : 1 against the backing it is drawn on; every button
+// and counter panel at least 3 : 1 against the world.
+TEST(HudContrast, EveryLabelAndButtonStandsOutAtThreeToOne) {
+    const auto worlds = WorldColours();
+    ASSERT_GE(worlds.size(), 4u);
+    const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
+    Platform::RunStatics::ResetAll();
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, 1);
+    Platform::Scene scene;
+    App::MainScene main;
+    ASSERT_TRUE(main.Load(scene, {1280, 720}));
+    for (int i = 0; i < LOAD_FRAMES; ++i) main.Frame(scene, FRAME);
+    // Put the soldier on a site so that its item is laid out too.
+    const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+    ASSERT_TRUE(manager && manager->CurrentLevel() && !manager->CurrentLevel()->Constructions().empty());
+    for (int i = 0; i < STAND_FRAMES; ++i) {
+        manager->CurrentLevel()->Character()->Object().SetPosition(
+            manager->CurrentLevel()->Constructions().front()->Object().Position());
+        main.Frame(scene, FRAME);
+    }
+    const auto elements = Platform::UiLayout::Elements(scene, {1280, 720});
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Platform::UiElement& e = elements[i];
+        const std::string name = e.object->Name();
+        const bool button = e.image && e.object->GetComponent<Gameplay::ZeButton>() && e.image->Picture() == "Rounded";
+        for (const auto& [where, world] : worlds) {
+            // What is under the element's middle: every image of its screen drawn before it, over the world.
+            Platform::Color behind = world;
+            for (std::size_t j = 0; j < i; ++j) {
+                const Platform::UiElement& b = elements[j];
+                if (!b.image || ScreenOf(b.object) != ScreenOf(e.object) || b.object->Name() == "Damage Overlay") continue;
+                if (Contains(b.rect, e.rect)) behind = Over(b.image->DrawnColor(), behind);
+            }
+            if (e.text && !e.text->String().empty()) {
+                const Platform::Color backing = e.image ? Over(e.image->DrawnColor(), behind) : behind;
+                const float ratio = Contrast(e.text->Color(), backing);
+                if (ratio < 3.0f)
+                    faults.push_back(name + " \"" + e.text->String() + "\" on " + where + ": " + std::to_string(ratio));
+            }
+            if (button) {
+                const float ratio = Contrast(Over(e.image->DrawnColor(), behind), behind);
+                if (ratio < 3.0f) faults.push_back(name + " (button) on " + where + ": " + std::to_string(ratio));
+            }
+        }
+    }
+    std::string all;
+    for (std::size_t i = 0; i < faults.size() && i < 40; ++i) all += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " below 3 : 1:\n" << all;
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
 
 TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     Make();
+    const Platform::Vec3 playOffset = main->camera->Offset();
     StartGame();
     const int firstPick = Pick();
     Forget();
@@ -160,8 +161,12 @@ TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     EXPECT_FALSE(main->complete->IsShown());  // it waits before it fades in
     EXPECT_NE(Pick(), firstPick);             // a new colour set, from the same no-repeat cycle
     EXPECT_EQ(services.haptics->Played(), (std::vector<Platform::HapticType>{Platform::HapticType::Success}));
-    EXPECT_EQ(main->camera->FollowTarget(), nullptr);
-    EXPECT_EQ(main->camera->LookAtTarget(), nullptr);
+    // The rig pulls back to follow the helicopter and aims below it: the lift-off shows above the panel.
+    ASSERT_NE(level().GetHelicopter(), nullptr);
+    EXPECT_EQ(main->camera->FollowTarget(), &level().GetHelicopter()->Object());
+    EXPECT_EQ(main->camera->LookAtTarget(), &level().GetHelicopter()->Object());
+    EXPECT_LT(main->camera->LookOffset().y, 0.0f);
+    EXPECT_GT(glm::length(main->camera->Offset()), glm::length(playOffset));
     EXPECT_TRUE(level().Character()->Locked);
     EXPECT_EQ(Statistics::Level(), 2);
     EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
@@ -175,6 +180,8 @@ TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     Tick();
     EXPECT_EQ(level().Object().Name(), "Level 1");
     ExpectLoaded(2);
+    EXPECT_EQ(main->camera->Offset(), playOffset);  // back to the play framing
+    EXPECT_EQ(main->camera->LookOffset(), Platform::Vec3(0.0f));
 }
 
 TEST_F(MainControllerTest, LossRunsItsExitAndKeepsTheCameraAndTheProgress) {
