@@ -182,6 +182,19 @@ TEST(AutoPlayerTest, ATapeThatEndsBeforeItsRunStopsTheReplayThere) {
     std::filesystem::remove(file);
 }
 
+// A level given up on the clock counts what it came to like any other: every coin is a kill's.
+TEST(AutoPlayerTest, AnAttemptGivenUpOnTheClockKeepsItsKills) {
+    App::AutoPlayOptions options = Levels(2, 2, 0);
+    options.attempts = 1;
+    options.attemptSeconds = 60.0;
+    const Played run = Play(options);
+    ASSERT_EQ(run.results.size(), 1u);
+    const App::LevelResult& r = run.results.front();
+    EXPECT_FALSE(r.completed) << App::ResultLine(r);
+    EXPECT_GT(r.kills, 0) << App::ResultLine(r);
+    EXPECT_EQ(r.coinsEarned, r.kills * 2) << App::ResultLine(r);
+}
+
 // Level starts on a tape are checked against the list before anything plays.
 TEST(AutoPlayerTest, ATapeStartingALevelPastTheListIsRefused) {
     auto log = std::make_shared<Platform::MemoryLog>();

@@ -333,6 +333,7 @@ void AutoPlayer::Decide() {
     if (now - score.AttemptStart() > options.attemptSeconds) {
         // Stuck: start the attempt over from the game screen's restart button.
         if (score.Running().attempts >= options.attempts) {
+            score.SetKills(level->EnemiesHandler() ? level->EnemiesHandler()->TotalKilledEnemies() : 0);
             FinishLevel(false);
             MoveOn();
             return;
