@@ -90,6 +90,9 @@ void MainController::LevelManager_OnLevelLoaded() {
         camera->SetLookOffset(Platform::Vec3(0.0f));
         camera->SetFollowTarget(character ? &character->Object() : nullptr);
         camera->SetLookAtTarget(character ? &character->Object() : nullptr);
+        // A new level starts framed: the rig does not glide in from wherever the last one left it
+        // (high up after the helicopter).
+        camera->SnapToTargets();
     }
     if (interactableItemsManager) {
         interactableItemsManager->SetCharacter(character);

@@ -1,16 +1,12 @@
 #include "platform/DataReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/DataLimits.h"
 #include "platform/DataText.h"
+#include "platform/RegularFile.h"
 
 namespace Platform::DataLoading {
 
@@ -102,46 +98,17 @@ private:
 // The file's bytes, read only when it is a regular file (a pipe or a device could block or
 // never end) and no larger than the stated limit; else the reason, as the system gives it.
 std::optional<std::string> ReadText(const fs::path& file, std::string& reason) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        reason = "cannot read the file: " + ErrorText(errno);
-        return std::nullopt;
+    RegularFile read = ReadRegularFile(file, DataLimits::MAX_FILE_BYTES);
+    switch (read.outcome) {
+        case RegularFile::Outcome::Whole: return std::move(read.text);
+        case RegularFile::Outcome::NotRegular: reason = "not a regular file (" + FileKind(read.mode) + ")"; break;
+        case RegularFile::Outcome::TooLarge:
+            reason = "the file is larger than " + std::to_string(DataLimits::MAX_FILE_BYTES) + " bytes";
+            break;
+        case RegularFile::Outcome::CannotOpen:
+        case RegularFile::Outcome::Failed: reason = "cannot read the file: " + ErrorText(read.error); break;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) {
-        reason = "cannot read the file: " + ErrorText(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reason = "not a regular file (" + FileKind(info.st_mode) + ")";
-        return std::nullopt;
-    }
-    const std::string tooLarge = "the file is larger than " + std::to_string(DataLimits::MAX_FILE_BYTES) + " bytes";
-    if (static_cast<std::uint64_t>(info.st_size) > DataLimits::MAX_FILE_BYTES) {
-        reason = tooLarge;
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            reason = "cannot read the file: " + ErrorText(errno);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > DataLimits::MAX_FILE_BYTES) {  // it grew while being read
-            reason = tooLarge;
-            return std::nullopt;
-        }
-    }
-    return text;
+    return std::nullopt;
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ private:
     float crowdSpeed = -1.0f;  // top speed last handed to the crowd
     bool paramsDirty = false;  // size or acceleration changed since then
     Vec3 placedLocal{0.0f};  // local position the world last wrote, to notice outside moves
+    Vec3 stepFrom{0.0f};     // crowd position (mesh height) at the start of the last crowd step
     Quat placedLocalRotation = Math::Identity();  // likewise for the turn
     float heading = 0.0f;    // degrees, as last written
     bool headingKnown = false;

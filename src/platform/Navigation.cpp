@@ -24,6 +24,10 @@ constexpr float MIN_HEIGHT = 0.1f;
 // refresh their destination every physics step and a standing soldier should cost no re-plans.
 constexpr float SAME_TARGET_DISTANCE = 0.01f;
 constexpr unsigned char AVOIDANCE_QUALITY = 0;
+// The crowd moves in steps of this many seconds (30 a second); objects are placed between the
+// last two steps' positions every frame. A frame longer than this runs several steps, at most:
+constexpr float CROWD_STEP = 1.0f / 30.0f;
+constexpr int MAX_CROWD_STEPS_PER_FRAME = 4;
 // How far an agent looks for neighbours to avoid, in its radii. The crowd keeps the nearest six
 // of at most 32 agents found in this range, in its grid's order: a short range keeps the six it
 // keeps the ones that touch it in a dense crowd.
@@ -205,6 +209,7 @@ bool NavigationWorld::Join(NavAgent& agent) {
         return agent.crowdIndex >= 0;
     }
     agent.crowdIndex = index;
+    agent.stepFrom = start;  // no step yet: it stands where it joined
     agent.crowdSpeed = agent.speed;
     agent.paramsDirty = false;
     agent.placedLocal = object.LocalPosition();
@@ -340,16 +345,26 @@ void NavigationWorld::Update(float dt) {
         if (NavAgent* agent = agents[i].Get()) PrepareAgent(*agent);
         else stale = true;
     }
-    // 2. The library moves them. It resolves overlaps against at most six neighbours in four
-    // rounds, which a dense crowd pressing at one point outruns: our pass pushes apart the rest.
-    if (dt > 0.0f && crowd) {
-        crowd->update(dt, nullptr);
+    // 2. The library moves them in steps of CROWD_STEP, whatever the frame rate. It resolves
+    // overlaps against at most six neighbours in four rounds, which a dense crowd pressing at one
+    // point outruns: our pass pushes apart the rest.
+    crowdClock += std::max(dt, 0.0f);
+    int steps = 0;
+    while (crowd && crowdClock + 1e-6f >= CROWD_STEP && steps < MAX_CROWD_STEPS_PER_FRAME) {
+        for (const Ref<NavAgent>& ref : agents)
+            if (NavAgent* agent = ref.Get(); agent && agent->crowdIndex >= 0)
+                std::copy_n(crowd->getAgent(agent->crowdIndex)->npos, 3, &agent->stepFrom.x);
+        crowd->update(CROWD_STEP, nullptr);
         SeparateAgents();
+        crowdClock -= CROWD_STEP;
+        ++steps;
     }
-    // 3. Their objects follow.
+    if (steps == MAX_CROWD_STEPS_PER_FRAME) crowdClock = 0.0f;
+    // 3. Their objects follow, between where the last step took them from and to.
+    const float along = std::clamp(crowdClock / CROWD_STEP, 0.0f, 1.0f);
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavAgent* agent = agents[i].Get();
-        if (agent && agent->crowdIndex >= 0) FollowCrowd(*agent, dt);
+        if (agent && agent->crowdIndex >= 0) FollowCrowd(*agent, dt, along);
     }
     if (stale) DropStale();
 }
@@ -492,11 +507,12 @@ float NavigationWorld::BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& c
     return std::min(agent.speed, std::sqrt(2.0f * agent.acceleration * left));
 }
 
-void NavigationWorld::FollowCrowd(NavAgent& agent, float dt) {
+void NavigationWorld::FollowCrowd(NavAgent& agent, float dt, float along) {
     const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
     if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return;
     SceneObject& object = agent.Object();
-    object.SetPosition(Vec3(ca->npos[0], ca->npos[1] - mesh->HeightOffset(), ca->npos[2]));
+    const Vec3 at = agent.stepFrom + (ToVec3(ca->npos) - agent.stepFrom) * along;
+    object.SetPosition(Vec3(at.x, at.y - mesh->HeightOffset(), at.z));
     agent.placedLocal = object.LocalPosition();
     // Turn toward the velocity about the vertical axis, at most the angular speed.
     const float vx = ca->vel[0], vz = ca->vel[2];

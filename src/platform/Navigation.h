@@ -82,7 +82,8 @@ private:
     void AttachCrowd(const std::vector<CarriedAgent>& carried);
     void GrowCrowd();
     void PrepareAgent(NavAgent& agent);
-    void FollowCrowd(NavAgent& agent, float dt);
+    /// Places the agent's object `along` (0..1) the way from its last step's start to its end.
+    void FollowCrowd(NavAgent& agent, float dt, float along);
     float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
     /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
     void SeparateAgents();
@@ -97,6 +98,7 @@ private:
     Ref<const NavigationSurface> meshBuilder;  // the surface whose build is installed
     dtCrowd* crowd = nullptr;
     int capacity = INITIAL_CAPACITY;
+    float crowdClock = 0.0f;  // seconds of game time since the last crowd step
     std::vector<Ref<NavAgent>> agents;
     struct NearestAnswer {
         bool valid = false;  // cleared with every new mesh

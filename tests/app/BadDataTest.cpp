@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CaseName.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
@@ -226,21 +228,7 @@ TEST_P(BadDataTest, IsRefusedByTheCheckerAndBothFrontEnds) {
     EXPECT_TRUE(fs::is_empty(base / "home")) << "a refused start wrote into the player's data folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Broken, BadDataTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<BrokenData>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* p = info.param.what; *p; ++p) {
-                                 const char ch = *p;
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) {
-                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Broken, BadDataTest, ::testing::ValuesIn(CASES), NameByWhat());
 
 // Well-formed files of a level that could never be finished: only the built level shows it, so
 // check-data starts each level of the list and names the level's file.
@@ -273,20 +261,7 @@ TEST_P(UnplayableDataTest, IsFoundByTheCheckerInTheLevelsFile) {
     EXPECT_EQ(run.output.find("no faults"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Unplayable, UnplayableDataTest, ::testing::ValuesIn(UNPLAYABLE),
-                         [](const ::testing::TestParamInfo<BrokenData>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* p = info.param.what; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) {
-                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Unplayable, UnplayableDataTest, ::testing::ValuesIn(UNPLAYABLE), NameByWhat());
 
 // A data folder need not be called data/, and may lie inside another folder that is: its main
 // scene marks it. The checker and the game both take it as it is.

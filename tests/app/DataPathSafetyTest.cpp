@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "app/frontend/FrontEndTypes.h"
 #include "platform/DataCheck.h"
 #include "platform/DataLoader.h"
@@ -117,20 +118,7 @@ TEST_P(DataPathSafetyTest, APathFromDataStaysInData) {
     EXPECT_EQ(scene.Find("Outside"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DataPathSafetyTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<PathCase>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* p = info.param.what; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) {
-                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, DataPathSafetyTest, ::testing::ValuesIn(CASES), NameByWhat());
 
 // check-data walks a folder: a link in it to a file outside is named, never followed.
 TEST(DataFolderWalk, ALinkOutOfTheCheckedFolderIsRefusedNotRead) {

@@ -95,6 +95,15 @@ bool Inside(const Platform::ScreenRect& r, const Vec2& p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
+// A headless game's services, the last run's statics cleared and the progress at the level
+// list's `entry`; the main scene is loaded after.
+std::shared_ptr<Platform::ScriptedKeyboard> StartHeadless(int entry) {
+    auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
+    Platform::RunStatics::ResetAll();
+    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, entry);
+    return keyboard;
+}
+
 class HudLayoutTest : public ::testing::TestWithParam<Aspect> {};
 
 TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
@@ -103,9 +112,7 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
     int levels = 1;
     std::vector<std::string> faults;
     for (int entry = 0; entry < levels; ++entry) {
-        const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
-        Platform::RunStatics::ResetAll();
-        Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, entry);
+        const auto keyboard = StartHeadless(entry);
         Platform::Scene scene;
         App::MainScene main;
         ASSERT_TRUE(main.Load(scene, {aspect.width, aspect.height}));
@@ -177,9 +184,7 @@ namespace {
 
 // A press on a panel's background is the panel's: it never starts the joystick.
 TEST(HudPresses, APressOnAPanelNeverStartsTheJoystick) {
-    const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
-    Platform::RunStatics::ResetAll();
-    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, 1);
+    const auto keyboard = StartHeadless(1);
     Platform::Scene scene;
     App::MainScene main;
     ASSERT_TRUE(main.Load(scene, {1280, 720}));
@@ -233,9 +238,7 @@ std::vector<std::pair<std::string, Platform::Color>> WorldColours() {
     std::vector<std::pair<std::string, Platform::Color>> out;
     int levels = 1;
     for (int entry = 0; entry < levels; ++entry) {
-        const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
-        Platform::RunStatics::ResetAll();
-        Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, entry);
+        const auto keyboard = StartHeadless(entry);
         Platform::Scene scene;
         App::MainScene main;
         if (!main.Load(scene, {1280, 720})) break;
@@ -257,9 +260,7 @@ std::vector<std::pair<std::string, Platform::Color>> WorldColours() {
 TEST(HudContrast, EveryLabelAndButtonStandsOutAtThreeToOne) {
     const auto worlds = WorldColours();
     ASSERT_GE(worlds.size(), 4u);
-    const auto keyboard = App::InstallServices(App::RunMode::Headless, std::make_shared<Platform::MemoryLog>(), 1);
-    Platform::RunStatics::ResetAll();
-    Platform::Services::Get().preferences->SetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, 1);
+    const auto keyboard = StartHeadless(1);
     Platform::Scene scene;
     App::MainScene main;
     ASSERT_TRUE(main.Load(scene, {1280, 720}));

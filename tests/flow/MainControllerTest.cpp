@@ -182,6 +182,8 @@ TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     ExpectLoaded(2);
     EXPECT_EQ(main->camera->Offset(), playOffset);  // back to the play framing
     EXPECT_EQ(main->camera->LookOffset(), Platform::Vec3(0.0f));
+    // Framed at once, not gliding down from where the helicopter took the rig.
+    EXPECT_EQ(main->camera->Object().Position(), main->camera->DesiredPosition());
 }
 
 TEST_F(MainControllerTest, LossRunsItsExitAndKeepsTheCameraAndTheProgress) {

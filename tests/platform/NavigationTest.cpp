@@ -273,9 +273,11 @@ TEST_F(NavigationTest, SpeedZeroBrakesAtTheAccelerationAndStands) {
     ASSERT_NEAR(Speed(*agent), 3.5f, 0.05f);
     const Vec3 brakeStart = agent->Object().Position();
     agent->SetSpeed(0.0f);
+    // Two frames make one step of the crowd (30 a second).
     scene.Tick(DT);
-    EXPECT_NEAR(Speed(*agent), 3.5f - 10.0f * DT, 0.05f) << "no snap to a stand";
-    float stopTime = DT;
+    scene.Tick(DT);
+    EXPECT_NEAR(Speed(*agent), 3.5f - 10.0f * 2.0f * DT, 0.05f) << "no snap to a stand";
+    float stopTime = 2.0f * DT;
     Run(2.0f, [&] {
         stopTime += DT;
         return Speed(*agent) < 1e-3f;

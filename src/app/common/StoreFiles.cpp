@@ -13,6 +13,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/DataText.h"
+#include "platform/RegularFile.h"
+
 namespace Platform {
 
 namespace {
@@ -21,48 +24,21 @@ namespace {
 constexpr auto LOCK_PATIENCE = std::chrono::seconds(2);
 constexpr auto LOCK_RETRY = std::chrono::milliseconds(5);
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a plain file";
-}
-
 class SystemFiles final : public StoreFiles {
 public:
     Read ReadRegular(const std::filesystem::path& file, std::string& text, std::string& detail) override {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;  // nothing saved yet
-            detail = ErrorWords(errno);
-            return Read::Failed;
+        RegularFile read = ReadRegularFile(file);
+        switch (read.outcome) {
+            case RegularFile::Outcome::Whole: text += read.text; return Read::Whole;
+            case RegularFile::Outcome::NotRegular: detail = DataLoading::FileKind(read.mode); return Read::NotRegular;
+            case RegularFile::Outcome::CannotOpen:
+                if (read.error == ENOENT || read.error == ENOTDIR) return Read::Missing;  // nothing saved yet
+                break;
+            case RegularFile::Outcome::TooLarge:  // no limit is asked for
+            case RegularFile::Outcome::Failed: break;
         }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat info{};
-        if (::fstat(fd, &info) != 0) {
-            detail = ErrorWords(errno);
-            return Read::Failed;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            detail = KindOf(info.st_mode);
-            return Read::NotRegular;
-        }
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                detail = ErrorWords(errno);
-                return Read::Failed;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return Read::Whole;
+        detail = ErrorWords(read.error);
+        return Read::Failed;
     }
 
     int MakeFolders(const std::filesystem::path& folder) override {
