@@ -12,8 +12,9 @@ template <class C>
 class TypeBuilder;
 
 /// How the renderer draws an effect. An Explosion is a burst of sparks with a fireball, smoke,
-/// flying debris, a scorch mark and a shake of the camera around it.
-enum class ParticleLook { Burst, Ring, Glow, Explosion };
+/// flying debris, a scorch mark and a shake of the camera around it; a Swirl is sparks circling
+/// up and inward, a portal's vortex.
+enum class ParticleLook { Burst, Ring, Glow, Explosion, Swirl };
 
 class ParticleEffect : public Component {
 public:

@@ -38,7 +38,8 @@ void RegisterEnums(TypeRegistry& registry) {
                                    {{"Burst", ParticleLook::Burst},
                                     {"Ring", ParticleLook::Ring},
                                     {"Glow", ParticleLook::Glow},
-                                    {"Explosion", ParticleLook::Explosion}});
+                                    {"Explosion", ParticleLook::Explosion},
+                                    {"Swirl", ParticleLook::Swirl}});
     registry.AddEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                                 {"Vertical", FillMethod::Vertical},
                                                 {"Radial", FillMethod::Radial}});

@@ -261,7 +261,9 @@ TEST(AutoPlayPolicyTest, PinnedItStandsAndShoots) {
     FieldView v = Fight();
     v.enemies = {{{1, 0, 0.3f}, true}, {{1, 0, -0.3f}, true}};
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
-    v.now += 0.2;  // the next look: he has not moved
+    v.now += 0.1;  // too soon to judge the step
+    EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
+    v.now += 0.3;  // he has not moved
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
     v.now += 1.0;
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);
@@ -269,15 +271,15 @@ TEST(AutoPlayPolicyTest, PinnedItStandsAndShoots) {
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
 }
 
-// A lone enemy that keeps up with him (a runner is faster) is not run from for ever: hurt, the
+// An enemy that keeps up with him (a runner is faster) is not run from for ever: hurt, the
 // soldier steps away once, then stands to shoot it; when more come, he steps away again.
-TEST(AutoPlayPolicyTest, OutrunByALoneEnemyItStandsUntilMoreCome) {
+TEST(AutoPlayPolicyTest, OutrunItStandsUntilMoreCome) {
     App::AutoPlayPolicy policy(3, 1);
     FieldView v = Fight();
     v.health = 50;
     v.enemies = {{{1.5f, 0, 0}, true}};
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Steer);
-    v.now += 0.2;
+    v.now += 0.35;
     v.soldier = {-1.0f, 0, 0};  // he gained ground, and so did the enemy
     v.enemies = {{{0.5f, 0, 0}, true}};
     EXPECT_EQ(policy.InLevel(v).stick, Stick::Release);

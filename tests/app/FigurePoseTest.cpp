@@ -196,3 +196,23 @@ TEST_F(FigurePoseTest, APausedGameFreezesTheWalk) {
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_NEAR(glm::distance(Foot(), foot), 0.0f, 1e-5f);
 }
+
+TEST_F(FigurePoseTest, APartGrowsInEachTimeItComesIntoView) {
+    SceneObject* turret = Part("Turret Stand", nullptr, {3.0f, 0.4f, 0.0f}, {{FigurePoser::GROW, 0.4f}});
+    auto size = [&] { return glm::length(Vec3(poser.World(*turret)[0])); };
+    for (int round = 0; round < 2; ++round) {
+        Frame();
+        EXPECT_LT(size(), 0.2f) << round;  // just shown: small
+        const double shown = scene.GetTime().time;
+        float largest = 0.0f;
+        while (scene.GetTime().time < shown + 0.45) {
+            Frame();
+            largest = std::max(largest, size());
+        }
+        EXPECT_GT(largest, 1.02f) << round;  // a little overshoot
+        EXPECT_NEAR(size(), 1.0f, 1e-4f) << round;
+        // Not drawn for two frames (a hidden model): it grows in again when it is back.
+        Frame();
+        Frame();
+    }
+}

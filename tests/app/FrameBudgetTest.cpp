@@ -14,9 +14,10 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int MAX_DRAW_CALLS = 200;
 constexpr long long MAX_TRIANGLES = 150000;
-// Every fourth frame is drawn and counted (a pose moves shapes, it never adds or drops one), which
-// keeps the test short and still meets every fight's peak within a few frames.
-constexpr int COUNT_EVERY = 4;
+// Every eighth frame is drawn and counted (a pose moves shapes, it never adds or drops one), which
+// keeps the test short, under the sanitizers too, and still meets every fight's peak: a fight's
+// crowd stands for seconds.
+constexpr int COUNT_EVERY = 8;
 // Five simulated hours: far more than the list takes; a player who stalls fails the test.
 constexpr long MAX_FRAMES = 5L * 3600 * 60;
 }  // namespace

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "platform/Audio.h"
+#include "platform/Math.h"
 
 namespace App {
 
 namespace {
 
-constexpr float TWO_PI = 6.28318530718f;
+constexpr float TWO_PI = 2.0f * Platform::Math::PI;
 // Every note ends with a short fade, so no clip ends in a click.
 constexpr float END_FADE_SECONDS = 0.008f;
 

@@ -45,12 +45,13 @@ constexpr float EVADE_STEP = 3.0f;
 constexpr int EVADE_DIRECTIONS = 12;
 constexpr float OPEN_GROUND = 0.5f;
 constexpr float EVADE_AWAY_WEIGHT = 0.5f;
-// A step away that gains less than PINNED_DISTANCE of ground between two looks means the soldier
-// is pinned, one after which the nearest enemy is not OUTRUN_GAIN farther that he is outrun (a
-// runner is faster than he is); either way he then stands and shoots for PINNED_STAND_SECONDS
-// before he tries to step away again.
+// A step away that gains less than PINNED_DISTANCE of ground in STEP_JUDGED_SECONDS means the
+// soldier is pinned, one after which the nearest enemy is not OUTRUN_GAIN farther that he is
+// outrun (a runner is faster than he is); either way he then stands and shoots for
+// PINNED_STAND_SECONDS before he tries to step away again.
 constexpr float PINNED_DISTANCE = 0.4f;
 constexpr float OUTRUN_GAIN = 0.2f;
+constexpr double STEP_JUDGED_SECONDS = 0.3;
 constexpr double PINNED_STAND_SECONDS = 1.5;
 // Enemies within the evade radius that make the soldier step away, and the health below which
 // any one of them does (the soldier has 100).
@@ -183,8 +184,8 @@ void AutoPlayPolicy::WalkTo(const FieldView& view, const Vec3& goal, float close
 // A person stands and shoots, and steps away when enemies press him (two or more too near, or any
 // while he is hurt), but not into a wall or a corner: of the steps round the soldier the one that
 // ends farthest from the enemies on open ground. A step that
-// gained nothing since the last look means he is pinned, one after which a lone enemy is as near
-// as before that he is outrun; then he stands and shoots a while, as walking he never fires.
+// gained no ground means he is pinned, one after which the nearest enemy is as near as before that
+// he is outrun; then he stands and shoots a while, as walking he never fires, until more come.
 bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
     const float radius = SkillOf(skill).evadeRadius;
     if (radius <= 0.0f) return false;
@@ -199,8 +200,8 @@ bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
         push += Vec3(away.x, 0.0f, away.z) / (d * d);
         ++threats;
     }
-    // A stand against a lone chaser ends when more come: standing in a crowd is the end of him.
-    if (view.now < standUntil && !(standingOutLone && threats >= PRESSING_ENEMIES)) {
+    // A stand against chasers that keep up ends when more come: standing in a crowd is the end of him.
+    if (view.now < standUntil && !(standingOutOutrun && threats > standThreats)) {
         evading = false;
         return false;
     }
@@ -213,14 +214,18 @@ bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
     float nearestNow = radius;
     for (const EnemyView& enemy : view.enemies)
         if (enemy.alive) nearestNow = std::min(nearestNow, GroundDistance(from, enemy.position));
-    // Pinned (the step gained no ground), or outrun by a lone enemy (it kept up): stand and shoot.
-    // From a crowd he keeps stepping away: standing in one is the end of him.
-    const bool outrun = threats == 1 && nearestNow < evadeNearest + OUTRUN_GAIN;
+    // Pinned (the step gained no ground), or outrun (the nearest kept up, as runners do): stand and
+    // shoot.
+    // Judged over STEP_JUDGED_SECONDS of the step, whatever the reaction time: a quick look sees
+    // too little of a step to tell.
+    const bool judged = evading && view.now - evadeTime >= STEP_JUDGED_SECONDS;
+    const bool outrun = nearestNow < evadeNearest + OUTRUN_GAIN;
     const bool pinned = GroundDistance(from, evadeFrom) < PINNED_DISTANCE;
-    if (evading && (pinned || outrun)) {
+    if (judged && (pinned || outrun)) {
         evading = false;
         standUntil = view.now + PINNED_STAND_SECONDS;
-        standingOutLone = !pinned;
+        standingOutOutrun = !pinned;
+        standThreats = threats;
         return false;
     }
     const Vec3 pushDirection = glm::normalize(push);
@@ -245,12 +250,15 @@ bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
     }
     if (!found) {
         standUntil = view.now + PINNED_STAND_SECONDS;
-        standingOutLone = false;
+        standingOutOutrun = false;
         return false;
     }
+    if (!evading || judged) {
+        evadeFrom = from;
+        evadeNearest = nearestNow;
+        evadeTime = view.now;
+    }
     evading = true;
-    evadeFrom = from;
-    evadeNearest = nearestNow;
     WalkTo(view, bestEnd, 0.1f, out);
     return true;
 }

@@ -156,11 +156,13 @@ private:
     double progressTime = 0.0;
     double detourUntil = -1.0;
     float detourSign = 1.0f;
-    bool evading = false;  // stepping away from enemies, from evadeFrom at the last look
+    bool evading = false;  // stepping away from enemies, from evadeFrom at evadeTime
     Platform::Vec3 evadeFrom{0.0f};
-    float evadeNearest = 0.0f;  // metres to the nearest enemy at that look
+    float evadeNearest = 0.0f;  // metres to the nearest enemy then
+    double evadeTime = 0.0;
     double standUntil = -1.0;  // pinned or outrun: no step away before then
-    bool standingOutLone = false;  // the stand is against a lone chaser
+    bool standingOutOutrun = false;  // the stand is against chasers that kept up...
+    int standThreats = 0;            // ...this many of them
     bool stepOut = false;  // walking out of a site's reach to come in again
     int idleAtSite = 0;    // looks at a site whose item did not show
 };

@@ -39,6 +39,7 @@ enum class ParticleKind {
     Burst,  // sparks flying out of a point and fading
     Ring,   // a flat ring on the ground widening and fading
     Glow,   // a soft disc facing the camera
+    Swirl,  // sparks circling up and inward round a point, over and over
 };
 
 struct ParticleItem {

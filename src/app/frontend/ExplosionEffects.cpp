@@ -5,13 +5,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Math.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Scene.h"
 
 namespace App {
 
 namespace {
-constexpr float PI = 3.1415927f;
+using Platform::Math::PI;
 // Metres at scale 1: the fireball's widest, the scorch mark's width, how high smoke climbs.
 constexpr float FIREBALL_METRES = 2.2f;
 constexpr float SCORCH_METRES = 3.4f;

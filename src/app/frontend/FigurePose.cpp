@@ -59,6 +59,7 @@ bool HasPose(const Platform::Material& m) {
     for (const char* name : {FigurePoser::LEG, FigurePoser::SWING, FigurePoser::BOB, FigurePoser::LUNGE,
                              FigurePoser::AIM, FigurePoser::CHEER, FigurePoser::RECOIL})
         if (m.GetFloat(name) != 0.0f) return true;
+    if (m.GetFloat(FigurePoser::GROW) > 0.0f) return true;
     return false;
 }
 
@@ -89,6 +90,20 @@ void FigurePoser::BeginFrame(Platform::Scene& scene) {
     }
     for (auto it = motions.begin(); it != motions.end();)
         it = it->second.seenFrame == frame ? std::next(it) : motions.erase(it);
+    // A part not drawn last frame grows in afresh when it shows again.
+    for (auto it = appearances.begin(); it != appearances.end();)
+        it = it->second.seenFrame + 1 >= frame ? std::next(it) : appearances.erase(it);
+}
+
+float FigurePoser::Growth(const Platform::SceneObject& part, float seconds) {
+    auto [it, fresh] = appearances.try_emplace(&part);
+    if (fresh) it->second.since = now;
+    it->second.seenFrame = frame;
+    const float t = std::clamp(static_cast<float>(now - it->second.since) / seconds, 0.0f, 1.0f);
+    // Ease out with an overshoot of about a tenth, settling on 1.
+    constexpr float BACK = 1.7f;
+    const float u = t - 1.0f;
+    return 1.0f + (BACK + 1.0f) * u * u * u + BACK * u * u;
 }
 
 const Platform::Animator* FigurePoser::BodyOf(const Platform::SceneObject& object,
@@ -219,6 +234,8 @@ const FigurePoser::Posed& FigurePoser::PosedOf(const Platform::SceneObject& obje
     if (const auto* renderer = object.GetComponent<Platform::MeshRenderer>(); renderer && HasPose(renderer->GetMaterial())) {
         const Mat4 parentWorld = above.posed ? above.world : (parent ? parent->LocalToWorld() : Mat4(1.0f));
         world = world * PartPose(*renderer, parentWorld);
+        if (const float grow = renderer->GetMaterial().GetFloat(GROW); grow > 0.0f)
+            world = glm::scale(world, Vec3(std::max(Growth(object, grow), 0.0f)));
         posed = true;
     }
     return cache.emplace(&object, Posed{world, posed}).first->second;

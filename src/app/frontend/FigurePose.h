@@ -17,6 +17,8 @@
 //   "_Cheer"      degrees about x (negative raises it) while "Victory" is on and the body stands
 //   "_Recoil"     metres the part kicks back (-z) when a particle effect below it or below its
 //                 parent starts playing: a barrel and its muzzle flash. Works without a body too.
+//   "_Grow"       seconds the part takes to grow in, with a little overshoot, each time it comes
+//                 into view (a turret built or upgraded). Works without a body too.
 // The body itself tips over about its feet after "Death" and fades out, flashes white just after
 // "ReactionHit" and rocks back, and hops while it cheers.
 #include <unordered_map>
@@ -47,6 +49,7 @@ public:
     static constexpr const char* AIM = "_Aim";
     static constexpr const char* CHEER = "_Cheer";
     static constexpr const char* RECOIL = "_Recoil";
+    static constexpr const char* GROW = "_Grow";
 
     /// A walk cycle when "_Stride" is not given, metres.
     static constexpr float DEFAULT_STRIDE = 1.4f;
@@ -85,6 +88,10 @@ private:
         float speed = 0.0f;
         unsigned seenFrame = 0;
     };
+    struct Appearance {
+        double since = 0.0;
+        unsigned seenFrame = 0;
+    };
     struct Posed {
         Mat4 world;
         /// Whether this object or one above it is posed; if not, its world is its own.
@@ -94,6 +101,7 @@ private:
     const Platform::Animator* BodyOf(const Platform::SceneObject& object, const Platform::SceneObject*& body) const;
     Mat4 BodyPose(const Platform::Animator& animator) const;
     Mat4 PartPose(const Platform::MeshRenderer& renderer, const Mat4& parentWorld) const;
+    float Growth(const Platform::SceneObject& part, float seconds);
     const Posed& PosedOf(const Platform::SceneObject& object);
     float Walking(const Motion& motion) const;
 
@@ -101,6 +109,7 @@ private:
     unsigned frame = 0;
     std::unordered_map<const Platform::Animator*, Motion> motions;
     std::unordered_map<const Platform::SceneObject*, Posed> cache;
+    std::unordered_map<const Platform::SceneObject*, Appearance> appearances;
 };
 
 }  // namespace App

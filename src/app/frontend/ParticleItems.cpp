@@ -24,6 +24,7 @@ float BaseSize(ParticleLook look) {
         case ParticleLook::Explosion: return BURST_SIZE;
         case ParticleLook::Ring: return RING_SIZE;
         case ParticleLook::Glow: return GLOW_SIZE;
+        case ParticleLook::Swirl: return SWIRL_SIZE;
     }
     return BURST_SIZE;
 }
@@ -34,6 +35,7 @@ ParticleKind KindOf(ParticleLook look) {
         case ParticleLook::Explosion: return ParticleKind::Burst;
         case ParticleLook::Ring: return ParticleKind::Ring;
         case ParticleLook::Glow: return ParticleKind::Glow;
+        case ParticleLook::Swirl: return ParticleKind::Swirl;
     }
     return ParticleKind::Burst;
 }
@@ -76,12 +78,17 @@ void AppendBursts(const ParticleEffect& effect, float emitting, float lifetime, 
 
 void AppendParticleItems(const ParticleEffect& effect, std::vector<ParticleItem>& out) {
     if (!effect.IsPlaying() || effect.IsInDelay()) return;
+    // A looping swirl inside another effect turns for as long as that effect's run lasts.
+    if (effect.Look() == ParticleLook::Swirl && effect.Object().Parent())
+        if (const auto* outer = effect.Object().Parent()->GetComponent<ParticleEffect>(); outer && !outer->IsPlaying())
+            return;
     const float lifetime = effect.StartLifetime();
     if (!(lifetime > 0.0f)) return;  // particles that live no time are never seen
     const float emitting = std::max(0.0f, effect.TimeSincePlay() - effect.StartDelay());
     const ParticleItem item = BaseItem(effect);
     if (!(item.size > 0.0f)) return;
-    if (effect.Look() == ParticleLook::Glow) AppendGlow(effect, emitting, lifetime, item, out);
+    if (effect.Look() == ParticleLook::Glow || effect.Look() == ParticleLook::Swirl)
+        AppendGlow(effect, emitting, lifetime, item, out);
     else AppendBursts(effect, emitting, lifetime, item, out);
 }
 

@@ -41,6 +41,24 @@ void Burst(const ParticleItem& item, float t, std::vector<Sprite>& out) {
 }
 }  // namespace
 
+// Sparks on a rising spiral: each climbs and closes in over one turn of the cycle, then starts
+// again at the rim, so the vortex never stops turning.
+void Swirl(const ParticleItem& item, float t, std::vector<Sprite>& out) {
+    constexpr float HEIGHT = 1.8f;  // times the size: how high a spark climbs
+    constexpr float TURNS = 1.25f;
+    const int count = std::clamp(item.count, 1, 256);
+    for (int i = 0; i < count; ++i) {
+        const float offset = static_cast<float>(i) / static_cast<float>(count);
+        const float u = std::fmod(t + offset, 1.0f);
+        const float angle = 2.0f * Platform::Math::PI * (TURNS * u + offset * 3.0f);
+        const float radius = item.size * (1.0f - 0.75f * u);
+        Color c = item.color;
+        c.a *= std::sin(Platform::Math::PI * u);
+        const Vec3 at = item.position + Vec3(radius * std::cos(angle), item.size * HEIGHT * u - 0.9f, radius * std::sin(angle));
+        out.push_back({at, item.size * 0.09f * (1.2f - u), c, false, false});
+    }
+}
+
 void AppendSprites(const ParticleItem& item, std::vector<Sprite>& out) {
     if (!(item.size > 0.0f) || !(item.progress >= 0.0f) || item.progress > 1.0f) return;
     const float t = item.progress;
@@ -61,6 +79,9 @@ void AppendSprites(const ParticleItem& item, std::vector<Sprite>& out) {
             out.push_back({item.position, item.size * pulse, item.color, false, false});
             break;
         }
+        case ParticleKind::Swirl:
+            Swirl(item, t, out);
+            break;
     }
 }
 

@@ -18,19 +18,29 @@ void AddQuad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-MeshData Box() {
-    MeshData m;
+// The six faces of the unit box: each face's middle `c`, outward normal `n` and the unit axes
+// `u`, `v` along it, turned so that c - u - v, c + u - v, c + u + v, c - u + v wind outwards.
+template <class Face>
+void ForEachBoxFace(Face&& face) {
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
             Vec3 n(0.0f);
             n[axis] = static_cast<float>(sign);
             Vec3 u(0.0f), v(0.0f);
-            u[(axis + 1) % 3] = 0.5f;
-            v[(axis + 2) % 3] = 0.5f;
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = 1.0f;
             if (sign < 0) std::swap(u, v);
-            const Vec3 c = n * 0.5f;
-            AddQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+            face(n * 0.5f, n, u, v);
         }
+}
+
+MeshData Box() {
+    MeshData m;
+    ForEachBoxFace([&](const Vec3& c, const Vec3& n, Vec3 u, Vec3 v) {
+        u *= 0.5f;
+        v *= 0.5f;
+        AddQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+    });
     return m;
 }
 
@@ -125,29 +135,21 @@ MeshData RoundedBox() {
         return std::make_pair(core + n * BEVEL, n);
     };
     MeshData m;
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            Vec3 n(0.0f);
-            n[axis] = static_cast<float>(sign);
-            Vec3 u(0.0f), v(0.0f);
-            u[(axis + 1) % 3] = 1.0f;
-            v[(axis + 2) % 3] = 1.0f;
-            if (sign < 0) std::swap(u, v);
-            const Vec3 c = n * 0.5f;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) {
-                    Vec3 q[4];
-                    const float us[] = {stops[i], stops[i + 1], stops[i + 1], stops[i]};
-                    const float vs[] = {stops[j], stops[j], stops[j + 1], stops[j + 1]};
-                    Vec3 normal(0.0f);
-                    for (int k = 0; k < 4; ++k) {
-                        const auto placed = place(c + u * us[k] + v * vs[k]);
-                        q[k] = placed.first;
-                        normal += placed.second;
-                    }
-                    AddQuad(m, q[0], q[1], q[2], q[3], glm::normalize(normal));
+    ForEachBoxFace([&](const Vec3& c, const Vec3&, const Vec3& u, const Vec3& v) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                Vec3 q[4];
+                const float us[] = {stops[i], stops[i + 1], stops[i + 1], stops[i]};
+                const float vs[] = {stops[j], stops[j], stops[j + 1], stops[j + 1]};
+                Vec3 normal(0.0f);
+                for (int k = 0; k < 4; ++k) {
+                    const auto placed = place(c + u * us[k] + v * vs[k]);
+                    q[k] = placed.first;
+                    normal += placed.second;
                 }
-        }
+                AddQuad(m, q[0], q[1], q[2], q[3], glm::normalize(normal));
+            }
+    });
     return m;
 }
 

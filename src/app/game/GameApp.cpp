@@ -217,13 +217,14 @@ int GameApp::Run() {
 }
 
 // One frame of the screens tool: the keys its table asks for go into SDL's queue as a person's
-// would, and only a frame that is to be kept is drawn. False once it is finished.
+// would, and only a frame that is to be kept is drawn. Every frame is still built into the draw
+// list: the drawer follows the figures' steps and what came into view as it does in play.
 bool GameApp::ScreensFrame(const Vec2& screen, int width, int height) {
     Platform::Scene* shown = CurrentScene();
     const ScreenShots::Step step = screenShots->AfterFrame(*shown, screen);
     for (Platform::Key key : step.keys) PushKey(key);
+    drawer.Build(*shown, screen, list);
     if (!step.picture.empty()) {
-        drawer.Build(*shown, screen, list);
         renderer->Draw(list, width, height);
         SaveScreen(step.picture, width, height);
         window->Swap();
