@@ -47,7 +47,7 @@ protected:
     /// The finish: how much further the rig stands from the helicopter than from the soldier in
     /// play, and how far below the helicopter it aims (metres), so the lift-off shows above the
     /// complete screen's panel.
-    static constexpr float LIFT_OFF_PULL_BACK = 1.6f;
+    static constexpr float LIFT_OFF_PULL_BACK = 1.15f;
     static constexpr float LIFT_OFF_LOOK_BELOW = 6.0f;
 
 private:

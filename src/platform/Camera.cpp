@@ -48,9 +48,16 @@ Mat4 Camera::ProjectionMatrix() const {
 
 float Camera::VerticalFieldOfView() const {
     const float aspect = Aspect();
-    if (aspect >= 1.0f) return fieldOfView;
-    // Portrait: the authored angle spans the width.
-    const float halfWidth = std::tan(fieldOfView * 0.5f * Math::DEG_TO_RAD);
+    if (aspect >= WIDE_ASPECT) return fieldOfView;
+    // Narrower than a wide screen, the view keeps a wide screen's width down to 4:3 (a tablet
+    // sees the lane's sides as a phone does), then narrows back to the authored angle at a
+    // square; in portrait the authored angle spans the width.
+    const float halfShort = std::tan(fieldOfView * 0.5f * Math::DEG_TO_RAD);
+    float halfWidth = halfShort;
+    if (aspect >= TABLET_ASPECT)
+        halfWidth = halfShort * WIDE_ASPECT;
+    else if (aspect > 1.0f)
+        halfWidth = halfShort * (1.0f + (WIDE_ASPECT - 1.0f) * (aspect - 1.0f) / (TABLET_ASPECT - 1.0f));
     return 2.0f * std::atan(halfWidth / aspect) * Math::RAD_TO_DEG;
 }
 

@@ -27,9 +27,12 @@ struct Ray {
 
 class Camera : public Component {
 public:
+    /// The wide screen the authored angle is framed for, and the narrowest landscape that keeps its width.
+    static constexpr float WIDE_ASPECT = 16.0f / 9.0f;
+    static constexpr float TABLET_ASPECT = 4.0f / 3.0f;
     /// Field of view in degrees across the short side of the viewport (the height in landscape,
-    /// the width in portrait, so a phone held upright sees as wide as one held sideways);
-    /// ignored outside (0, 180).
+    /// the width in portrait, so a phone held upright sees as wide as one held sideways); between
+    /// 4:3 and 16:9 the view keeps the width a 16:9 screen sees. Ignored outside (0, 180).
     float FieldOfView() const { return fieldOfView; }
     /// Vertical field of view in degrees that the projection uses for the current viewport.
     float VerticalFieldOfView() const;

@@ -1,4 +1,5 @@
 #include "platform/FollowCameraRig.h"
+#include "platform/Camera.h"
 #include "platform/TypeBuilder.h"
 
 namespace Platform {
@@ -24,12 +25,22 @@ Vec3 FollowCameraRig::DesiredPosition() const {
     return target ? target->Position() + offset : Object().Position();
 }
 
+Vec3 FollowCameraRig::Aim(const SceneObject& target) const {
+    const Camera* camera = Object().GetComponent<Camera>();
+    const float ahead = camera && camera->Aspect() < 1.0f ? portraitLookAhead : lookAhead;
+    // Along the ground, away from the camera: the offset's horizontal part, turned round.
+    Vec3 away(-offset.x, 0.0f, -offset.z);
+    const float length = glm::length(away);
+    away = length > 1e-4f ? away / length : Vec3(0.0f);
+    return target.Position() + lookOffset + away * ahead;
+}
+
 void FollowCameraRig::SnapToTargets() {
     if (follow) Object().SetPosition(DesiredPosition());
     velocity = Vec3(0.0f);
     lookVelocity = Vec3(0.0f);
     if (const SceneObject* target = lookAt.Get()) {
-        lookPoint = target->Position() + lookOffset;
+        lookPoint = Aim(*target);
         Object().SetRotation(Math::LookRotation(lookPoint - Object().Position()));
     }
 }
@@ -53,7 +64,7 @@ void FollowCameraRig::FollowStep(float dt) {
 void FollowCameraRig::LookStep(float dt) {
     const SceneObject* target = lookAt.Get();
     if (!target) return;
-    const Vec3 aim = target->Position() + lookOffset;
+    const Vec3 aim = Aim(*target);
     lookPoint = lookSmoothTime <= 0.0f ? aim : Math::SmoothDamp(lookPoint, aim, lookVelocity, lookSmoothTime, dt);
     const Vec3 direction = lookPoint - Object().Position();
     // Standing on the look point gives no direction: keep the last aim.
@@ -68,6 +79,8 @@ void FollowCameraRig::Describe(TypeBuilder<FollowCameraRig>& t) {
     t.Field("followTarget", &FollowCameraRig::follow);
     t.Field("lookAtTarget", &FollowCameraRig::lookAt);
     t.Field("offset", &FollowCameraRig::offset);
+    t.Field("lookAhead", &FollowCameraRig::lookAhead);
+    t.Field("portraitLookAhead", &FollowCameraRig::portraitLookAhead);
     t.Field("positionSmoothTime", &FollowCameraRig::positionSmoothTime);
     t.Field("lookSmoothTime", &FollowCameraRig::lookSmoothTime);
     t.Field("snapOnStart", &FollowCameraRig::snapOnStart);

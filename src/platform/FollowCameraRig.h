@@ -2,7 +2,9 @@
 // The follow camera rig: keeps its object at a fixed world-space offset from the follow
 // target (above and behind, so the stick's up stays the world's forward) and turns it toward
 // the look-at target. Both glide with a critically damped spring after the frame's movement
-// (LateUpdate). With a target cleared, or destroyed, the rig stays as it is.
+// (LateUpdate). With a target cleared, or destroyed, the rig stays as it is. It may aim a little
+// ahead of the look-at target (away from the camera, along the ground), more on an upright
+// screen, so that the target sits below the middle and the side it faces shows.
 #include "platform/Component.h"
 
 namespace Platform {
@@ -26,6 +28,14 @@ public:
     /// target itself); below a rising target, it shows the target high on the screen.
     const Vec3& LookOffset() const { return lookOffset; }
     void SetLookOffset(const Vec3& value) { lookOffset = value; }
+    /// How far ahead of the look-at target the rig aims, metres along the ground away from the
+    /// camera: on a landscape screen and on a portrait one (the rig's own Camera tells which).
+    float LookAhead() const { return lookAhead; }
+    float PortraitLookAhead() const { return portraitLookAhead; }
+    void SetLookAhead(float landscape, float portrait) {
+        lookAhead = landscape;
+        portraitLookAhead = portrait;
+    }
     /// Seconds the position takes to catch up, roughly; 0 follows rigidly.
     float PositionSmoothTime() const { return positionSmoothTime; }
     void SetPositionSmoothTime(float seconds) { positionSmoothTime = seconds > 0.0f ? seconds : 0.0f; }
@@ -41,7 +51,8 @@ public:
     bool SnapOnStart() const { return snapOnStart; }
     void SetSnapOnStart(bool value) { snapOnStart = value; }
 
-    /// Authored fields: followTarget, lookAtTarget, offset, positionSmoothTime, lookSmoothTime, snapOnStart.
+    /// Authored fields: followTarget, lookAtTarget, offset, lookAhead, portraitLookAhead,
+    /// positionSmoothTime, lookSmoothTime, snapOnStart.
     static void Describe(TypeBuilder<FollowCameraRig>& t);
 
 protected:
@@ -51,11 +62,15 @@ protected:
 private:
     void FollowStep(float dt);
     void LookStep(float dt);
+    /// The point the rig aims for: the look-at target with its offsets.
+    Vec3 Aim(const SceneObject& target) const;
 
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
     Vec3 offset{0.0f, 12.0f, -9.0f};
     Vec3 lookOffset{0.0f};
+    float lookAhead = 0.0f;
+    float portraitLookAhead = 0.0f;
     float positionSmoothTime = 0.25f;
     float lookSmoothTime = 0.15f;
     bool snapOnStart = false;  // authored: a rig placed in a scene starts at rest on its targets

@@ -1,8 +1,7 @@
 // The HUD against the play, by the camera and layout maths: on every shipped level, at 16:9, 4:3
 // and 19.5:9 and their portrait forms, with the soldier standing on each site of a zone and the
 // camera at rest behind him, no widget of the game screen (nor the item of the site he stands
-// on) covers the soldier or that zone's sites; no widget but the counters and buttons in the top
-// corners covers its barrels, barriers and portals either (far ones can still show under those).
+// on) covers the soldier or that zone's sites, barrels, barriers or portals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,17 +54,12 @@ constexpr Aspect ASPECTS[] = {
 struct Thing {
     std::string name;
     Vec3 position;
-    bool far = false;  // a barrel, barrier or portal: judged against all but the corner widgets
 };
 
 struct Cover {
     std::string name;
     Platform::ScreenRect rect;
-    bool corner = false;
 };
-
-// The counters and buttons that sit in a top corner (reference pixels of the 1280 x 720 canvas).
-constexpr float CORNER_WIDTH = 280.0f, CORNER_HEIGHT = 240.0f;
 
 // What is drawn of each widget that shows: an image's whole rectangle, a label's lines only
 // (about half an em per letter, placed by its alignment).
@@ -73,10 +67,8 @@ std::vector<Cover> Covers(Platform::Scene& scene, const Vec2& screen) {
     std::vector<Cover> out;
     for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
         if (e.opacity < 0.05f) continue;
-        const float w = CORNER_WIDTH * e.scale, h = CORNER_HEIGHT * e.scale;
-        const bool corner = e.rect.y + e.rect.height <= h && (e.rect.x + e.rect.width <= w || e.rect.x >= screen.x - w);
         if (e.image && e.image->DrawnColor().a * e.opacity >= 0.05f && e.rect.width < screen.x * 0.95f)
-            out.push_back({e.object->Name(), e.rect, corner});
+            out.push_back({e.object->Name(), e.rect});
         if (e.text && !e.text->String().empty() && !e.image) {
             Platform::ScreenRect r = e.rect;
             const float size = e.text->FontSize() * e.scale;
@@ -85,7 +77,7 @@ std::vector<Cover> Covers(Platform::Scene& scene, const Vec2& screen) {
             r.width = width;
             r.y += (r.height - size) * 0.5f;
             r.height = size;
-            out.push_back({e.object->Name() + " \"" + e.text->String() + "\"", r, corner});
+            out.push_back({e.object->Name() + " \"" + e.text->String() + "\"", r});
         }
     }
     return out;
@@ -132,11 +124,11 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
             for (const auto& s : zone->Constructions)
                 if (s) things.push_back({s->Object().Name(), s->Object().Position()});
             for (const auto& b : zone->BarrelsOfZone)
-                if (b) things.push_back({b->Object().Name(), b->Object().Position(), true});
+                if (b) things.push_back({b->Object().Name(), b->Object().Position()});
             for (const auto& b : zone->BarriesOfZone)
-                if (b) things.push_back({b->Name(), b->Position(), true});
+                if (b) things.push_back({b->Name(), b->Position()});
             for (const auto& p : zone->EnemySpawners)
-                if (p) things.push_back({p->Object().Name(), p->Object().Position(), true});
+                if (p) things.push_back({p->Object().Name(), p->Object().Position()});
             for (const auto& standOn : zone->Constructions) {
                 if (!standOn) continue;
                 soldier.SetPosition(standOn->Object().Position());
@@ -157,10 +149,10 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
                             p.position.y > screen.y)
                             continue;
                         for (const Cover& c : covers)
-                            if (!(c.corner && thing.far) && Inside(c.rect, p.position))
+                            if (Inside(c.rect, p.position))
                                 faults.push_back(level.Object().Name() + ", zone " + std::to_string(zoneIndex) +
                                                  ", on " + standOn->Object().Name() + ": " + c.name + " covers " +
-                                                 thing.name);
+                                                 thing.name + " at " + std::to_string(int(p.position.x)) + "," + std::to_string(int(p.position.y)));
                     }
             }
             ++zoneIndex;

@@ -28,8 +28,10 @@ protected:
 };
 
 TEST_F(CameraTest, PointsLandWhereTheyShould) {
+    // The wide screen the authored angle is framed for.
+    camera->SetViewportSize({1280.0f, 720.0f});
     const float t = std::tan(30.0f * Math::DEG_TO_RAD);  // half the vertical view at depth 1
-    const float aspect = VIEWPORT.x / VIEWPORT.y;
+    const float aspect = 1280.0f / 720.0f;
     struct Case {
         const char* what;
         Vec3 world;
@@ -37,12 +39,12 @@ TEST_F(CameraTest, PointsLandWhereTheyShould) {
         float depth;
     };
     const Case cases[] = {
-        {"straight ahead", {0, 0, 10}, {400, 300}, 10},
-        {"top edge", {0, 10 * t, 10}, {400, 0}, 10},
-        {"bottom edge", {0, -10 * t, 10}, {400, 600}, 10},
-        {"right edge", {10 * t * aspect, 0, 10}, {800, 300}, 10},
-        {"left edge", {-10 * t * aspect, 0, 10}, {0, 300}, 10},
-        {"halfway up and right, nearer", {2.5f * t * aspect, 2.5f * t, 5}, {600, 150}, 5},
+        {"straight ahead", {0, 0, 10}, {640, 360}, 10},
+        {"top edge", {0, 10 * t, 10}, {640, 0}, 10},
+        {"bottom edge", {0, -10 * t, 10}, {640, 720}, 10},
+        {"right edge", {10 * t * aspect, 0, 10}, {1280, 360}, 10},
+        {"left edge", {-10 * t * aspect, 0, 10}, {0, 360}, 10},
+        {"halfway up and right, nearer", {2.5f * t * aspect, 2.5f * t, 5}, {960, 180}, 5},
     };
     for (const Case& c : cases) {
         const ScreenPoint p = camera->WorldToScreenPoint(c.world);
@@ -62,6 +64,21 @@ TEST_F(CameraTest, PortraitSpansTheAuthoredAngleAcrossTheWidth) {
     EXPECT_NEAR(camera->WorldToScreenPoint({0, 10 * t * 800.0f / 600.0f, 10}).position.y, 0.0f, 0.05f);
     camera->SetViewportSize({800.0f, 800.0f});
     EXPECT_NEAR(camera->VerticalFieldOfView(), 60.0f, 1e-4f);
+}
+
+TEST_F(CameraTest, NarrowerLandscapesKeepTheWideScreensWidth) {
+    // A 4:3 tablet sees the lane's sides as far out as a 16:9 phone; between 4:3 and a square
+    // the width narrows back to the authored angle, with no jump.
+    const float t = std::tan(30.0f * Math::DEG_TO_RAD);
+    const float wide = 10 * t * 16.0f / 9.0f;
+    for (const Vec2& viewport : {Vec2(1280, 720), Vec2(1024, 768), Vec2(1500, 1000)}) {
+        camera->SetViewportSize(viewport);
+        EXPECT_NEAR(camera->WorldToScreenPoint({wide, 0, 10}).position.x, viewport.x, 0.1f) << viewport.x;
+    }
+    camera->SetViewportSize({1001.0f, 1000.0f});
+    EXPECT_NEAR(camera->VerticalFieldOfView(), 60.0f, 0.2f);
+    camera->SetViewportSize({1000.0f, 1001.0f});
+    EXPECT_NEAR(camera->VerticalFieldOfView(), 60.0f, 0.2f);
 }
 
 TEST_F(CameraTest, BehindTheCameraIsFlaggedAndFinite) {
