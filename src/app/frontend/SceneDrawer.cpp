@@ -204,6 +204,7 @@ UiItem TextItem(const Platform::UiElement& e) {
 void SceneDrawer::Build(Platform::Scene& scene, const Vec2& screen, DrawList& list) {
     list.Clear();
     explosions.Update(scene);
+    coins.Update(scene);
     AddCamera(scene, screen, list);
     AddShapes(scene, list);
     AddParticles(scene, list);
@@ -270,7 +271,24 @@ void SceneDrawer::AddParticles(Platform::Scene& scene, DrawList& list) const {
 }
 
 void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawList& list) const {
-    for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
+    std::vector<Platform::UiElement> elements = Platform::UiLayout::Elements(scene, screen);
+    // The coin counter pops as coins land on it: it and its children swell about its centre.
+    const float pop = coins.CounterScale();
+    if (pop != 1.0f) {
+        const auto counter = std::find_if(elements.begin(), elements.end(), [](const Platform::UiElement& e) {
+            return e.object && e.object->Name() == CoinEffects::COUNTER;
+        });
+        if (counter != elements.end()) {
+            const float cx = counter->rect.x + 0.5f * counter->rect.width;
+            const float cy = counter->rect.y + 0.5f * counter->rect.height;
+            for (Platform::UiElement& e : elements) {
+                if (!CoinEffects::InCounter(e)) continue;
+                e.rect = {cx + (e.rect.x - cx) * pop, cy + (e.rect.y - cy) * pop, e.rect.width * pop, e.rect.height * pop};
+                e.scale *= pop;
+            }
+        }
+    }
+    for (const Platform::UiElement& e : elements) {
         if (e.opacity <= 0.0f) continue;
         if (e.image) {
             if (const IconShape* icon = FindIcon(e.image->Picture())) AddIconItems(e, *icon, list.ui);
@@ -278,6 +296,7 @@ void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawLis
         }
         if (e.text) list.ui.push_back(TextItem(e));
     }
+    coins.AddCoins(elements, list.camera, screen, list.ui);
 }
 
 void SceneDrawer::AddJoystick(Platform::Scene& scene, DrawList& list) const {

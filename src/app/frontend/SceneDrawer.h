@@ -3,8 +3,8 @@
 // shapes in their materials' colours (outlined while "_Outline" is above zero), posed, flashed
 // and faded as their figures move (FigurePose.h), explosions' fireballs, smoke, debris, scorch
 // marks and camera shake (ExplosionEffects.h; the shake only while the player's setting allows), the particle
-// effects, the screen widgets laid out for the window and the on-screen joystick while it is
-// held.
+// effects, the screen widgets laid out for the window, the coins a kill sends to the coin
+// counter (CoinEffects.h) and the on-screen joystick while it is held.
 //
 // Image pictures are names; the front end knows a few: "Circle" (a disc), "Ring" (a circle's
 // rim), "Rounded" (a rectangle with rounded corners), and icons drawn from those primitives in
@@ -13,6 +13,7 @@
 // draws a plain rectangle.
 #include <string_view>
 
+#include "app/frontend/CoinEffects.h"
 #include "app/frontend/DrawList.h"
 #include "app/frontend/ExplosionEffects.h"
 #include "app/frontend/FigurePose.h"
@@ -47,6 +48,7 @@ private:
 
     FigurePoser poser;
     ExplosionEffects explosions;
+    CoinEffects coins;
 };
 
 }  // namespace App

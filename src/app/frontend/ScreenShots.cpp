@@ -9,6 +9,7 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "progress/Statistics.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/PanelGroup.h"
 #include "turrets/Construction.h"
@@ -45,6 +46,10 @@ constexpr double PANEL_SETTLED = 0.5;
 // debris are on their way, before they have gone.
 constexpr double BLAST_HEIGHT_SECONDS = 0.25;
 constexpr double BLAST_SECONDS = 0.45;
+// Seconds after a kill in which its coins are shot: on their way to the coin counter, the
+// first of them halfway there.
+constexpr double COINS_FROM_SECONDS = 0.45;
+constexpr double COINS_TO_SECONDS = 0.56;
 
 Gameplay::Level* LevelOf(const Platform::Scene& scene) {
     const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
@@ -109,6 +114,16 @@ bool Fight(const ShotView& v) {
     return seen >= FIGHT_ENEMIES;
 }
 
+bool CoinsFlying(const ShotView& v) {
+    if (!Playing(v)) return false;
+    static const int DEATH = Platform::Animator::StringToHash("Death");
+    const double now = v.scene.GetTime().time;
+    for (const Platform::Animator* body : v.scene.FindObjectsOfType<Platform::Animator>())
+        for (const Platform::Animator::FiredTrigger& f : body->FiredTriggers())
+            if (f.id == DEATH && now - f.time >= COINS_FROM_SECONDS && now - f.time < COINS_TO_SECONDS) return true;
+    return false;
+}
+
 bool BarrelPhase(const ShotView& v) {
     if (!Playing(v)) return false;
     for (const Gameplay::Barrel* barrel : v.scene.FindObjectsOfType<Gameplay::Barrel>())
@@ -156,6 +171,7 @@ std::vector<ShotSpec> ScreenShots::Shots(int levelCount) {
         {.name = "upgrade_short", .what = "a built site's upgrade item, too dear",
          .ready = [](const ShotView& v) { return UpgradeShown(v, false); }},
         {.name = "fight", .what = "ten or more enemies on screen", .ready = &Fight},
+        {.name = "coins", .what = "a kill's coins on their way to the coin counter", .ready = &CoinsFlying},
         {.name = "barrel", .what = "a barrel phase before the shot, its hint and its marker up", .ready = &BarrelPhase,
          .waitSeconds = PANEL_SETTLED},
         {.name = "explosion", .what = "a barrel's blast", .ready = &Blast},
