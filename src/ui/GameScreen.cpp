@@ -3,7 +3,10 @@
 #include <string>
 
 #include "progress/Statistics.h"
+#include "platform/Math.h"
+#include "platform/PanelGroup.h"
 #include "platform/Scene.h"
+#include "platform/UiRect.h"
 #include "platform/Tween.h"
 
 namespace Gameplay {
@@ -62,6 +65,50 @@ void GameScreen::Enable(bool enabled) {
     Write(currentLevel, "LEVEL " + level);
     Write(currentLevelOnProgressbar, level);
     if (enabled) Pulse(currentLevel);
+}
+
+namespace {
+
+// What a site item or a banner covers now: its laid-out rectangle grown by its scale about the middle.
+Platform::ScreenRect Drawn(const Platform::SceneObject& o) {
+    const Platform::UiRect* rect = o.GetComponent<Platform::UiRect>();
+    if (!rect) return {};
+    const Platform::ScreenRect r = rect->Rect();
+    const Platform::Vec3 scale = o.LocalScale();
+    const float w = r.width * scale.x, h = r.height * scale.y;
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
+bool Overlap(const Platform::ScreenRect& a, const Platform::ScreenRect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+bool GameScreen::CrossesASiteItem(const Platform::SceneObject& banner) const {
+    const Platform::SceneObject* folder = siteItems.Get();
+    if (!folder) return false;
+    const Platform::ScreenRect drawn = Drawn(banner);
+    for (const Platform::SceneObject* item : folder->Children()) {
+        if (!item || !item->ActiveInHierarchy()) continue;
+        const Platform::PanelGroup* group = item->GetComponent<Platform::PanelGroup>();
+        if (group && group->Opacity() <= 0.0f) continue;
+        if (Overlap(drawn, Drawn(*item))) return true;
+    }
+    return false;
+}
+
+void GameScreen::LateUpdate() {
+    const float step = DeltaTime() / BANNER_YIELD_SECONDS;
+    for (const Ref<Text>* banner : {&currentLevel, &wave, &goToNextPosition, &goToTheHelicopter}) {
+        Text* label = banner->Get();
+        Platform::PanelGroup* group = label ? label->Object().GetComponent<Platform::PanelGroup>() : nullptr;
+        if (!group) continue;
+        // Out of the way at once, back with a short fade.
+        group->SetOpacity(CrossesASiteItem(label->Object()) ? 0.0f
+                                                             : Platform::Math::MoveTowards(group->Opacity(), 1.0f, step));
+    }
 }
 
 void GameScreen::ShowDamage() {
@@ -148,6 +195,7 @@ void GameScreen::Describe(Platform::TypeBuilder<GameScreen>& t) {
     t.Field("restartZeButton", &GameScreen::restartZeButton);
     t.Field("hintPanel", &GameScreen::hintPanel);
     t.Field("hintText", &GameScreen::hintText);
+    t.Field("siteItems", &GameScreen::siteItems);
 }
 
 }  // namespace Gameplay

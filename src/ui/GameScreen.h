@@ -94,8 +94,19 @@ public:
     /// Seconds of the hint line's fades; a new hint pops from this size back to its own.
     static constexpr float HINT_FADE_SECONDS = 0.25f;
     static constexpr float HINT_POP_SCALE = 1.15f;
+    /// Seconds a banner takes to fade back in once the site item that crossed its row is gone.
+    static constexpr float BANNER_YIELD_SECONDS = 0.15f;
+
+    /// The folder of the site items (build, upgrade, health) that banners keep clear of; null: none.
+    void SetSiteItems(Platform::SceneObject* folder) { siteItems = Platform::Ref<Platform::SceneObject>(folder); }
+
+protected:
+    /// A banner whose row a shown site item crosses hides until the item goes: the item is
+    /// the one to act on, and on a short landscape screen there is no free row beside it.
+    void LateUpdate() override;
 
 private:
+    bool CrossesASiteItem(const Platform::SceneObject& banner) const;
     void Pulse(const Platform::Ref<Platform::Text>& banner) const;
     void ResetScale(const Platform::Ref<Platform::Text>& banner, float scale) const;
     static void Write(const Platform::Ref<Platform::Text>& label, std::string text);
@@ -113,6 +124,7 @@ private:
     Platform::Ref<ZeButton> restartZeButton;
     Platform::Ref<CanvasGroupBased> hintPanel;
     Platform::Ref<Platform::Text> hintText;
+    Platform::Ref<Platform::SceneObject> siteItems;
     int totalEnemiesCount = 0;
     int currentKilledEnemiesCount = 0;
     int totalConstructionsCount = 0;

@@ -297,3 +297,62 @@ TEST(HudContrast, EveryLabelAndButtonStandsOutAtThreeToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a short landscape screen a banner's row runs under the item of the site the soldier stands
+// on: while both show, the banner steps out of the way, and comes back once he walks off.
+TEST(HudBanners, ABannerNeverShowsUnderASiteItem) {
+    const auto keyboard = StartHeadless(0);
+    Platform::Scene scene;
+    App::MainScene main;
+    const Vec2 screen(1280, 720);
+    ASSERT_TRUE(main.Load(scene, {1280, 720}));
+    main.Frame(scene, FRAME);
+    const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+    ASSERT_TRUE(manager && manager->CurrentLevel() && !manager->CurrentLevel()->Constructions().empty());
+    Platform::SceneObject& soldier = manager->CurrentLevel()->Character()->Object();
+    const Vec3 site = manager->CurrentLevel()->Constructions().front()->Object().Position();
+    const Vec3 away = soldier.Position();
+    const auto bannerShows = [&] {
+        for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
+            if (e.object->Name() == "Level Banner" && e.image) return e.opacity * e.scale > 0.05f;
+        }
+        return false;
+    };
+    const auto overlaps = [&]() -> std::string {
+        std::vector<Cover> items, banners;
+        for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen)) {
+            if (e.opacity < 0.05f || !e.image) continue;
+            const std::string name = e.object->Name();
+            if (name.find("Banner") != std::string::npos) banners.push_back({name, e.rect});
+            else if (name == "Background") items.push_back({name, e.rect});
+        }
+        for (const Cover& b : banners)
+            for (const Cover& i : items)
+                if (b.rect.x < i.rect.x + i.rect.width && i.rect.x < b.rect.x + b.rect.width &&
+                    b.rect.y < i.rect.y + i.rect.height && i.rect.y < b.rect.y + b.rect.height)
+                    return b.name + " under a site item";
+        return "";
+    };
+    // The level's banner shows at the start; the soldier steps on the site while it does.
+    for (int i = 0; i < 60; ++i) {
+        soldier.SetPosition(site);
+        main.Frame(scene, FRAME);
+        // Laid out every frame, as the drawing does.
+        EXPECT_EQ(overlaps(), "") << "frame " << i;
+    }
+    bool itemShows = false;
+    for (const Platform::UiElement& e : Platform::UiLayout::Elements(scene, screen))
+        itemShows = itemShows || (e.object->Name() == "Background" && e.opacity > 0.5f);
+    EXPECT_TRUE(itemShows) << "the site's item should show while the banner runs";
+    // Off the site, the banner is back while it still runs.
+    for (int i = 0; i < 30; ++i) {
+        soldier.SetPosition(away);
+        main.Frame(scene, FRAME);
+        Platform::UiLayout::Elements(scene, screen);
+    }
+    EXPECT_TRUE(bannerShows());
+}
+
+}  // namespace

@@ -249,6 +249,7 @@ void SceneDrawer::AddCamera(Platform::Scene& scene, const Vec2& screen, DrawList
 
 void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) {
     poser.BeginFrame(scene);
+    breaks.BeginFrame(scene);
     for (const Platform::MeshRenderer* renderer : scene.FindObjectsOfType<Platform::MeshRenderer>()) {
         const Platform::Material& material = renderer->GetMaterial();
         const FigurePoser::Shade shade = poser.ShadeOf(*renderer);
@@ -260,8 +261,10 @@ void SceneDrawer::AddShapes(Platform::Scene& scene, DrawList& list) {
         item.outlined = material.GetFloat(OUTLINE_WIDTH) > 0.0f;
         item.outlineColor = material.GetColor(OUTLINE_COLOR, DEFAULT_OUTLINE);
         item.glow = std::clamp(material.GetFloat(GLOW), 0.0f, 1.0f);
+        if (material.GetFloat(BreakEffects::SHATTER) > 0.0f && !breaks.Watch(*renderer, item)) continue;
         list.shapes.push_back(item);
     }
+    breaks.AddShapes(list.shapes);
     explosions.AddShapes(list.shapes);
 }
 

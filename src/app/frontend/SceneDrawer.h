@@ -2,7 +2,8 @@
 // Turns what the scene shows into a draw list: the main camera's view, the mesh renderers'
 // shapes in their materials' colours (outlined while "_Outline" is above zero), posed, flashed
 // and faded as their figures move (FigurePose.h), explosions' fireballs, smoke, debris, scorch
-// marks and camera shake (ExplosionEffects.h; the shake only while the player's setting allows), the particle
+// marks and camera shake (ExplosionEffects.h; the shake only while the player's setting allows), parts
+// marked "_Shatter" breaking into chunks instead of shrinking away (BreakEffects.h), the particle
 // effects, the screen widgets laid out for the window, the coins a kill sends to the coin
 // counter (CoinEffects.h) and the on-screen joystick while it is held.
 //
@@ -13,6 +14,7 @@
 // draws a plain rectangle.
 #include <string_view>
 
+#include "app/frontend/BreakEffects.h"
 #include "app/frontend/CoinEffects.h"
 #include "app/frontend/DrawList.h"
 #include "app/frontend/ExplosionEffects.h"
@@ -49,6 +51,7 @@ private:
     FigurePoser poser;
     ExplosionEffects explosions;
     CoinEffects coins;
+    BreakEffects breaks;
 };
 
 }  // namespace App
