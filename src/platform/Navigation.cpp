@@ -383,7 +383,7 @@ void NavigationWorld::SeparateAgents() {
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
         maxRadius = std::max(maxRadius, ca->params.radius);
-        spaced.push_back({ca, x, z, ca->params.radius, 0, false});
+        spaced.push_back({ca, x, z, ca->npos[1], ca->params.radius, 0, false});
     }
     if (spaced.size() < 2) return;
     // 2. A grid of cells as wide as the largest spacing, the agents sorted by cell.
@@ -433,7 +433,7 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
                         const float want = (a.radius + b.radius) * SPACING;
                         const float dx = b.x - a.x, dz = b.z - a.z;
                         const float d2 = dx * dx + dz * dz;
-                        if (d2 >= want * want || std::fabs(a.agent->npos[1] - b.agent->npos[1]) > SAME_FLOOR_HEIGHT)
+                        if (d2 >= want * want || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT)
                             continue;
                         const float d = std::sqrt(d2);
                         // Two on the same spot part along a fixed axis, the same every run.
@@ -463,6 +463,7 @@ bool NavigationWorld::PlacePushed() {
         const float target[3] = {a.x, ca.npos[1], a.z};
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
         std::copy_n(ca.corridor.getPos(), 3, ca.npos);
+        a.y = ca.npos[1];
         if (std::fabs(ca.npos[0] - a.x) + std::fabs(ca.npos[2] - a.z) > STOPPED_SHORT) {
             a.pinned = stopped = true;
             a.x = ca.npos[0];

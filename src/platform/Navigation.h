@@ -112,6 +112,7 @@ private:
     struct Spaced {
         dtCrowdAgent* agent;
         float x, z;  // position, pushed as the pass goes
+        float y;     // height of the feet, kept here so a pair's test reads no agent
         float radius;
         int cell;
         bool pinned;  // against an edge of the mesh: the other of a pair moves alone
