@@ -6,9 +6,12 @@
 // marking stops at the first one already dirty), and the next world read rebuilds the object's
 // chain from the nearest clean parent. Each marking also stamps the object, so that the physics
 // world can tell a collider that moved since its last step from one that did not.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Math.h"
@@ -136,11 +139,34 @@ public:
 
 private:
     friend class Scene;
+    // The classes a walk has found not to be a T: a level holds thousands of components of a
+    // few classes, and comparing a class is much cheaper than a failed dynamic_cast.
+    struct NotOfType {
+        std::array<const std::type_info*, 8> seen{};
+        std::size_t next = 0;
+        bool Has(const std::type_info* type) const {
+            return std::find(seen.begin(), seen.end(), type) != seen.end();
+        }
+        void Add(const std::type_info* type) {
+            seen[next] = type;
+            next = (next + 1) % seen.size();
+        }
+    };
     template <class T>
     void CollectInChildren(std::vector<T*>& out) const {
-        for (const auto& c : components)
+        NotOfType misses;
+        CollectInChildren(out, misses);
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, NotOfType& misses) const {
+        for (const auto& c : components) {
+            if (!c) continue;
+            const std::type_info* type = &typeid(*c);
+            if (misses.Has(type)) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const SceneObject* child : children) child->CollectInChildren(out);
+            else misses.Add(type);
+        }
+        for (const SceneObject* child : children) child->CollectInChildren(out, misses);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
