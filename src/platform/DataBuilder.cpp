@@ -69,26 +69,31 @@ private:
 
 void Create(const ParsedNode& node, SceneObject* parent, int parentIndex, BuildTable& table, BuildTarget& target) {
     const int index = static_cast<int>(table.objects.size());
-    if (node.tmpl && node.tmpl->Usable()) {
+    static const std::string defaultName = DEFAULT_NAME;
+    const bool placed = node.tmpl && node.tmpl->Usable();
+    if (placed) {
         Create(node.tmpl->parsed.roots.front(), parent, parentIndex, table, target);
     } else {
-        table.objects.push_back(target.CreateObject(node.props.name.value_or(DEFAULT_NAME), parent));
-        table.children.emplace_back();
+        table.objects.push_back(target.CreateObject(node.props.name ? *node.props.name : defaultName, parent));
         table.components.emplace_back();
-        table.types.emplace_back();
-        table.broken.push_back(node.isInstance);
-        if (parentIndex >= 0) table.children[parentIndex].push_back(index);
-        else table.roots.push_back(index);
+        if (table.keepShape) {
+            table.children.emplace_back();
+            table.types.emplace_back();
+            table.broken.push_back(node.isInstance);
+            if (parentIndex >= 0) table.children[parentIndex].push_back(index);
+            else table.roots.push_back(index);
+        }
     }
     SceneObject& object = *table.objects[index];
-    if (node.props.name) object.SetName(*node.props.name);
+    if (placed && node.props.name) object.SetName(*node.props.name);  // the placing object names it
     target.ApplyProps(object, node.props);
     for (const ParsedOverride& o : node.overrides)
         if (!o.type && o.node >= 0)
             if (SceneObject* inner = table.ObjectAt(index + o.node)) target.ApplyProps(*inner, o.props);
+    if (!node.components.empty()) table.components[index].reserve(table.components[index].size() + node.components.size());
     for (const ParsedComponent& c : node.components) {
         table.components[index].push_back(target.AddComponent(object, *c.type, c.enabled));
-        table.types[index].push_back(c.type);
+        if (table.keepShape) table.types[index].push_back(c.type);
     }
     for (const ParsedNode& child : node.children) Create(child, &object, index, table, target);
 }
@@ -148,6 +153,7 @@ SceneObject* DataTemplate::Build(Scene& scene, SceneObject* parent) const {
     Scene::Construction construction(scene);
     SceneTarget target(scene);
     BuildTable table;
+    table.keepShape = false;
     Create(parsed.roots.front(), parent, -1, table, target);
     ApplyContext ctx(table);
     Apply(parsed.roots.front(), 0, false, ctx);
@@ -158,6 +164,7 @@ void BuildFile(const ParsedFile& parsed, Scene& scene) {
     Scene::Construction construction(scene);
     SceneTarget target(scene);
     BuildTable table;
+    table.keepShape = false;
     for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
     ApplyContext apply(table);
     for (const ParsedNode& root : parsed.roots) Apply(root, 0, false, apply);

@@ -142,6 +142,9 @@ private:
 
 // The objects and components a build made, by their index in the file's tree.
 struct BuildTable {
+    // The shape below (children, roots, types, broken) is for resolving references in a check;
+    // a build for the game only needs the objects and their components.
+    bool keepShape = true;
     std::vector<SceneObject*> objects;
     std::vector<std::vector<int>> children;
     std::vector<int> roots;

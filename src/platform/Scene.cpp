@@ -105,6 +105,7 @@ void Scene::ListHooks(Component* c) {
     for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) {
         if ((c->listedHooks | c->idleHooks) & list->bit) continue;
         c->listedHooks |= list->bit;
+        if (list->cursor != NOT_RUNNING) list->CloseGap();  // the search needs the list whole
         auto& m = list->members;
         const auto at = std::upper_bound(m.begin(), m.end(), c->creation,
                                          [](std::uint64_t creation, const Component* x) { return creation < x->creation; });
@@ -112,8 +113,17 @@ void Scene::ListHooks(Component* c) {
         m.insert(at, c);
         // Joining behind the running hook's turn: it waits for the next round, as it would have
         // had it been enabled a moment later, and the member being called keeps its turn.
-        if (list->cursor != NOT_RUNNING && index <= list->cursor) ++list->cursor;
+        if (list->cursor != NOT_RUNNING && index <= list->cursor) {
+            ++list->cursor;
+            ++list->kept;
+        }
     }
+}
+
+void Scene::HookList::CloseGap() {
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept),
+                  members.begin() + static_cast<std::ptrdiff_t>(cursor));
+    cursor = kept;
 }
 
 void Scene::EnableComponent(Component* c) {
@@ -230,25 +240,23 @@ void Scene::Tick(float dt) {
 }
 
 void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook)()) {
-    // Indexed through the cursor: a hook may enable components, which join the list.
-    for (list.cursor = 0; list.cursor < list.members.size();) {
+    // Indexed through the cursor: a hook may enable components, which join the list (ListHooks
+    // closes the gap of the members that left first).
+    list.kept = 0;
+    for (list.cursor = 0; list.cursor < list.members.size(); ++list.cursor) {
         Component* c = list.members[list.cursor];
         if (c->creation >= before) break;
-        if (!c->started || !c->enabledCalled || !c->IsActiveAndEnabled()) {
-            // No work until it is enabled again, which lists it anew.
-            c->listedHooks &= static_cast<unsigned char>(~list.bit);
-            list.members.erase(list.members.begin() + static_cast<std::ptrdiff_t>(list.cursor));
-            continue;
+        bool stays = c->started && c->enabledCalled && c->IsActiveAndEnabled();
+        if (stays) {
+            (c->*hook)();
+            // Components the hook enabled joined around c; the cursor moved with c (ListHooks).
+            stays = !(c->idleHooks & list.bit);
         }
-        (c->*hook)();
-        // Components the hook enabled joined around c; the cursor moved with c (ListHooks).
-        if (c->idleHooks & list.bit) {
-            c->listedHooks &= static_cast<unsigned char>(~list.bit);
-            list.members.erase(list.members.begin() + static_cast<std::ptrdiff_t>(list.cursor));
-            continue;
-        }
-        ++list.cursor;
+        // No work until it is enabled again, which lists it anew.
+        if (!stays) c->listedHooks &= static_cast<unsigned char>(~list.bit);
+        else list.members[list.kept++] = c;
     }
+    list.CloseGap();
     list.cursor = NOT_RUNNING;
 }
 

@@ -160,6 +160,10 @@ private:
         std::vector<Component*> members;  // by Component::creation
         unsigned char bit;
         std::size_t cursor = NOT_RUNNING;  // the member being called while the hook runs
+        // While the hook runs, members before `kept` stay listed and those from `kept` up to the
+        // cursor have left: they go in one move when it ends, not one erase each.
+        std::size_t kept = 0;
+        void CloseGap();
     };
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
     void AddToTypeIndexes(Component* component);

@@ -51,6 +51,11 @@ void BreakEffects::BeginFrame(Platform::Scene& current) {
 bool BreakEffects::Watch(const Platform::MeshRenderer& renderer, const ShapeItem& item) {
     auto [it, fresh] = parts.try_emplace(&renderer);
     Part& part = it->second;
+    if (part.life != renderer.Life()) {
+        part = Part();
+        part.life = renderer.Life();
+        fresh = true;
+    }
     part.seenFrame = frame;
     if (part.broken) return false;
     const float volume = Volume(item.model);

@@ -6,6 +6,7 @@
 // chunks stand in for it. It reads nothing of the game's rules, only what the drawer draws. All
 // of it runs on game time, so a pause holds the chunks in the air.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace Platform {
 class MeshRenderer;
 class Scene;
+struct Liveness;
 }  // namespace Platform
 
 namespace App {
@@ -35,6 +37,8 @@ public:
 
 private:
     struct Part {
+        /// The renderer's own liveness: a new renderer at a freed one's address is a new part.
+        std::shared_ptr<const Platform::Liveness> life;
         ShapeItem whole;
         float volume = 0.0f;
         bool broken = false;
