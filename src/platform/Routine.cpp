@@ -62,6 +62,8 @@ void RoutineScheduler::Resume(std::size_t index) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
+    // Most owners (every component of a level that goes) have none: nothing to compact then.
+    bool freed = false;
     for (Entry& e : entries) {
         if (e.owner != owner || !e.handle) continue;
         if (e.running) {
@@ -69,9 +71,10 @@ void RoutineScheduler::StopAll(const void* owner) {
         } else {
             e.handle.destroy();
             e.handle = nullptr;
+            freed = true;
         }
     }
-    if (!advancing) Compact();
+    if (freed && !advancing) Compact();
 }
 
 int RoutineScheduler::Count(const void* owner) const {
@@ -100,9 +103,10 @@ float RoutineScheduler::SpreadDelay(float interval) {
 }
 
 void RoutineScheduler::CancelRepeat(const void* owner, const Delegate<>* fn) {
+    bool cancelled = false;
     for (Repeating& r : repeating)
-        if (r.owner == owner && (!fn || r.fn == *fn)) r.cancelled = true;
-    if (!advancing)
+        if (r.owner == owner && (!fn || r.fn == *fn)) r.cancelled = cancelled = true;
+    if (cancelled && !advancing)
         std::erase_if(repeating, [](const Repeating& r) { return r.cancelled; });
 }
 
