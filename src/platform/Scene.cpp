@@ -107,8 +107,11 @@ void Scene::ListHooks(Component* c) {
         c->listedHooks |= list->bit;
         if (list->cursor != NOT_RUNNING) list->CloseGap();  // the search needs the list whole
         auto& m = list->members;
-        const auto at = std::upper_bound(m.begin(), m.end(), c->creation,
-                                         [](std::uint64_t creation, const Component* x) { return creation < x->creation; });
+        // Components mostly start in creation order: then c goes last, with no search.
+        const auto at = m.empty() || m.back()->creation < c->creation
+                            ? m.end()
+                            : std::upper_bound(m.begin(), m.end(), c->creation,
+                                               [](std::uint64_t creation, const Component* x) { return creation < x->creation; });
         const std::size_t index = static_cast<std::size_t>(at - m.begin());
         m.insert(at, c);
         // Joining behind the running hook's turn: it waits for the next round, as it would have
