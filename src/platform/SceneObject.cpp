@@ -7,6 +7,8 @@
 
 namespace Platform {
 
+const std::type_info& SceneObject::ClassOf(const Component& c) { return typeid(c); }
+
 namespace {
 // Only equality of stamps matters, so one counter for every scene is enough and never needs a reset.
 uint64_t g_nextTransformStamp = 0;

@@ -152,6 +152,8 @@ private:
             next = (next + 1) % seen.size();
         }
     };
+    /// The most derived class of `c` (here, where Component is only declared, typeid cannot ask).
+    static const std::type_info& ClassOf(const Component& c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out) const {
         NotOfType misses;
@@ -161,7 +163,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, NotOfType& misses) const {
         for (const auto& c : components) {
             if (!c) continue;
-            const std::type_info* type = &typeid(*c);
+            const std::type_info* type = &ClassOf(*c);
             if (misses.Has(type)) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             else misses.Add(type);
