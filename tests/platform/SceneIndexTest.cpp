@@ -123,6 +123,24 @@ TEST_F(SceneIndexTest, ComponentsSwitchedDuringAHookKeepTheirTurn) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"early.Update", "switch", "late.Update", "last.Update"}));
 }
 
+// Members that leave a round before a hook switches an earlier one on: the one switched on waits
+// for the next round in its place, and no one is called twice or skipped.
+TEST_F(SceneIndexTest, ComponentsLeavingBeforeAHookThatSwitchesOneOnKeepTheOrder) {
+    auto* a = scene.CreateObject("a")->AddComponent<UpdateOnly>("a");
+    auto* b = scene.CreateObject("b")->AddComponent<UpdateOnly>("b");
+    auto* switcher = scene.CreateObject("switcher")->AddComponent<Switcher>();
+    scene.CreateObject("c")->AddComponent<UpdateOnly>("c");
+    Frame();
+    a->SetEnabled(false);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"b.Update", "switch", "c.Update"}));
+    b->SetEnabled(false);
+    switcher->enable = {a};
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"switch", "c.Update"}));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "switch", "c.Update"}));
+    b->SetEnabled(true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update", "b.Update", "switch", "c.Update"}));
+}
+
 TEST_F(SceneIndexTest, ComponentsAddedInUpdateWaitForTheNextFrame) {
     scene.CreateObject("s")->AddComponent<AddsDuringFrame>();
     scene.CreateObject("l")->AddComponent<LateOnly>("l");
