@@ -57,10 +57,10 @@ for line in sys.stdin:
     m = re.match(r"\s*[0-9,]+ \(\s*([0-9.]+)%\)\s+(?:[^:]*:)?(.*?)(?: \[[^]]*\])?$", line)
     if not m or re.search(r"PROGRAM TOTALS|below main|\?\?\?:0x|libc_start|__libc_start_main", line):
         continue
-    print(f"    {float(m.group(1)):5.1f}%  {m.group(2)[:110]}")
+    # Read to the end: leaving early breaks the pipe of callgrind_annotate and fails the script.
+    if rows < 25:
+        print(f"    {float(m.group(1)):5.1f}%  {m.group(2)[:110]}")
     rows += 1
-    if rows == 25:
-        break
 ' >>"$REPORT"
 cat "$REPORT"
 exit "$status"
