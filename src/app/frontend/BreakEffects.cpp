@@ -1,4 +1,5 @@
 #include "app/frontend/BreakEffects.h"
+#include "app/frontend/EffectHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +23,6 @@ constexpr float THROW_OUT = 3.5f;
 constexpr float THROW_UP = 4.5f;
 // The chunks fade out over this last share of their time.
 constexpr float FADE_SHARE = 0.4f;
-
-float Hash(std::uint32_t seed, int i) {
-    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B9u);
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-}
 
 float Volume(const Mat4& m) { return std::abs(glm::determinant(glm::mat3(m))); }
 }  // namespace
@@ -105,9 +96,9 @@ void BreakEffects::AddShapes(std::vector<ShapeItem>& out) {
                     outward = reach > 1e-4f ? outward / reach : Vec3(1.0f, 0.0f, 0.0f);
                     // Thrown away from the middle, some to either face, all of them up.
                     const Vec3 face = glm::normalize(Vec3(axes[2].x, 0.0f, axes[2].z) + Vec3(1e-6f));
-                    const Vec3 velocity = outward * THROW_OUT * (0.3f + 0.7f * Hash(b.seed, n)) +
-                                          face * THROW_OUT * (Hash(b.seed, n + 100) * 2.0f - 1.0f) +
-                                          Vec3(0.0f, THROW_UP * (0.4f + 0.6f * Hash(b.seed, n + 200)), 0.0f);
+                    const Vec3 velocity = outward * THROW_OUT * (0.3f + 0.7f * EffectHash(b.seed, n)) +
+                                          face * THROW_OUT * (EffectHash(b.seed, n + 100) * 2.0f - 1.0f) +
+                                          Vec3(0.0f, THROW_UP * (0.4f + 0.6f * EffectHash(b.seed, n + 200)), 0.0f);
                     const Vec3 size(CHUNK_SHARE * lengths[0] / counts[0], CHUNK_SHARE * lengths[1] / counts[1],
                                     CHUNK_SHARE * lengths[2] / counts[2]);
                     // Flight until the chunk is back on the ground, where it lies still.
@@ -118,12 +109,12 @@ void BreakEffects::AddShapes(std::vector<ShapeItem>& out) {
                     Vec3 p = from + velocity * t - Vec3(0.0f, 0.5f * GRAVITY * t * t, 0.0f);
                     p.y = std::max(p.y, rest);
                     const Vec3 spinAxis =
-                        glm::normalize(Vec3(Hash(b.seed, n + 300) - 0.5f, Hash(b.seed, n + 400), Hash(b.seed, n + 500) - 0.5f) +
+                        glm::normalize(Vec3(EffectHash(b.seed, n + 300) - 0.5f, EffectHash(b.seed, n + 400), EffectHash(b.seed, n + 500) - 0.5f) +
                                        Vec3(0.0f, 0.1f, 0.0f));
                     ShapeItem chunk = b.whole;
                     Mat4 turn(glm::mat3(axes[0] / lengths[0], axes[1] / lengths[1], axes[2] / lengths[2]));
                     chunk.model = glm::translate(Mat4(1.0f), p) *
-                                  glm::rotate(Mat4(1.0f), t * (6.0f + 8.0f * Hash(b.seed, n + 600)), spinAxis) * turn *
+                                  glm::rotate(Mat4(1.0f), t * (6.0f + 8.0f * EffectHash(b.seed, n + 600)), spinAxis) * turn *
                                   glm::scale(Mat4(1.0f), size);
                     chunk.color.a *= fade;
                     if (chunk.color.a > 0.0f) out.push_back(chunk);

@@ -1,4 +1,5 @@
 #include "app/frontend/CoinEffects.h"
+#include "app/frontend/EffectHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +24,6 @@ const Color GOLD_LIGHT{1.0f, 0.95f, 0.62f, 1.0f};
 constexpr float TotalSeconds() {
     return CoinEffects::STAGGER_SECONDS * (CoinEffects::COINS_PER_BODY - 1) + CoinEffects::FLIGHT_SECONDS +
            CoinEffects::POP_SECONDS;
-}
-
-float Hash(std::uint32_t seed, int i) {
-    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B9u);
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
 // Where a world point shows on the screen, pixels with y down; false behind the eye.
@@ -89,7 +82,7 @@ void CoinEffects::AddCoins(const std::vector<Platform::UiElement>& elements, con
             const Vec2 span = target - from;
             const float len = std::max(glm::length(span), 1.0f);
             const Vec2 side(-span.y / len, span.x / len);
-            const float bow = ARC_PIXELS * counter->scale * (Hash(k.seed, i) * 2.0f - 1.0f) * std::sin(3.14159265f * e);
+            const float bow = ARC_PIXELS * counter->scale * (EffectHash(k.seed, i) * 2.0f - 1.0f) * std::sin(3.14159265f * e);
             const Vec2 at = line + side * bow - Vec2(0.0f, 0.5f * ARC_PIXELS * counter->scale * std::sin(3.14159265f * e));
             const float d = (COIN_START_PIXELS + (COIN_END_PIXELS - COIN_START_PIXELS) * e) * counter->scale;
             UiItem coin;

@@ -1,4 +1,5 @@
 #include "app/frontend/ExplosionEffects.h"
+#include "app/frontend/EffectHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,17 +33,6 @@ const Color FIRE_DEEP{1.0f, 0.45f, 0.12f, 1.0f};
 const Color SMOKE{0.33f, 0.32f, 0.33f, 1.0f};
 const Color SCORCH{0.09f, 0.08f, 0.07f, 1.0f};
 const Color DEBRIS[] = {{0.85f, 0.16f, 0.12f, 1.0f}, {0.95f, 0.82f, 0.24f, 1.0f}, {0.17f, 0.18f, 0.2f, 1.0f}};
-
-// A number in 0..1 from a seed and an index, the same every frame.
-float Hash(std::uint32_t seed, int i) {
-    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B9u);
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-}
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -113,8 +103,8 @@ void ExplosionEffects::AddShapes(std::vector<ShapeItem>& out) const {
             const float delay = 0.08f + 0.05f * static_cast<float>(i);
             const float t = (age - delay) / SMOKE_SECONDS;
             if (t <= 0.0f || t >= 1.0f) continue;
-            const float angle = 2.0f * PI * Hash(b.seed, i);
-            const float spread = (0.4f + 0.8f * Hash(b.seed, i + 50)) * b.scale;
+            const float angle = 2.0f * PI * EffectHash(b.seed, i);
+            const float spread = (0.4f + 0.8f * EffectHash(b.seed, i + 50)) * b.scale;
             const float rise = SMOKE_RISE_METRES * b.scale * (1.0f - (1.0f - t) * (1.0f - t));
             const Vec3 at = b.at + Vec3(std::cos(angle) * spread * t, 0.4f + rise, std::sin(angle) * spread * t);
             Color c = SMOKE;
@@ -127,17 +117,17 @@ void ExplosionEffects::AddShapes(std::vector<ShapeItem>& out) const {
         // Debris: chunks thrown up and out, falling back and tumbling until they settle.
         if (age < DEBRIS_SECONDS) {
             for (int i = 0; i < DEBRIS_CHUNKS; ++i) {
-                const float angle = 2.0f * PI * (static_cast<float>(i) + Hash(b.seed, i + 100)) / DEBRIS_CHUNKS;
-                const float out_ = (3.0f + 3.0f * Hash(b.seed, i + 200)) * b.scale;
-                const float up = (4.0f + 3.5f * Hash(b.seed, i + 300)) * b.scale;
+                const float angle = 2.0f * PI * (static_cast<float>(i) + EffectHash(b.seed, i + 100)) / DEBRIS_CHUNKS;
+                const float out_ = (3.0f + 3.0f * EffectHash(b.seed, i + 200)) * b.scale;
+                const float up = (4.0f + 3.5f * EffectHash(b.seed, i + 300)) * b.scale;
                 Vec3 p = b.at + Vec3(std::cos(angle) * out_ * age, up * age - 0.5f * GRAVITY * age * age,
                                      std::sin(angle) * out_ * age);
                 p.y = std::max(p.y, ground.y + 0.08f);
-                const float edge = (0.14f + 0.16f * Hash(b.seed, i + 400)) * b.scale;
+                const float edge = (0.14f + 0.16f * EffectHash(b.seed, i + 400)) * b.scale;
                 ShapeItem chunk;
                 chunk.kind = ShapeKind::RoundedBox;
-                chunk.model = glm::rotate(glm::translate(Mat4(1.0f), p), age * (8.0f + 6.0f * Hash(b.seed, i + 500)),
-                                          glm::normalize(Vec3(Hash(b.seed, i + 600), 1.0f, Hash(b.seed, i + 700))));
+                chunk.model = glm::rotate(glm::translate(Mat4(1.0f), p), age * (8.0f + 6.0f * EffectHash(b.seed, i + 500)),
+                                          glm::normalize(Vec3(EffectHash(b.seed, i + 600), 1.0f, EffectHash(b.seed, i + 700))));
                 chunk.model = glm::scale(chunk.model, Vec3(edge, edge * 0.7f, edge));
                 chunk.color = DEBRIS[i % 3];
                 const float fade = (DEBRIS_SECONDS - age) / 0.2f;
