@@ -157,6 +157,29 @@ const Case CASES[] = {
          return v;
      },
      Stick::Steer, {-1, 0, 0}, {}},
+    {"two runners (faster than he walks) pressing him are stepped away from at skill 2", 2,
+     [] {
+         FieldView v = Fight();
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, true}};
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"...and shot down standing at skill 3, which knows no step gets away from them", 3,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"at skill 3 a runner beside a grunt leaves one enemy he can step away from: he stands", 3,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, false}};
+         return v;
+     },
+     Stick::Release, {}, {}},
     {"a lone enemy is shot down standing while the soldier is fit", 3,
      [] {
          FieldView v = Fight();

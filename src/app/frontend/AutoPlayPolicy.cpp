@@ -13,19 +13,22 @@ using Platform::Vec3;
 namespace {
 
 // How each skill plays: seconds between looks at the screen, how near an enemy may come before
-// the soldier steps away (0: never), and whether it buys upgrades and varies the turret types.
+// the soldier steps away (0: never), whether it buys upgrades and varies the turret types, and
+// whether it tells the enemies it can outwalk from those that outpace it (and steps away only
+// from the first: from a runner a step only stops the soldier's fire).
 struct Skill {
     double reaction;
     float evadeRadius;
     bool walksInFights;
     bool upgrades;
     bool variesTypes;
+    bool readsPace;
 };
 constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
-    {1.0, 0.0f, false, false, false},
-    {0.6, 1.8f, true, false, false},
-    {0.3, 2.6f, true, true, true},
-    {0.15, 3.0f, true, true, true},
+    {1.0, 0.0f, false, false, false, false},
+    {0.6, 1.8f, true, false, false, false},
+    {0.3, 2.6f, true, true, true, false},
+    {0.15, 3.0f, true, true, true, true},
 };
 
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
@@ -185,15 +188,17 @@ void AutoPlayPolicy::WalkTo(const FieldView& view, const Vec3& goal, float close
 // while he is hurt), but not into a wall or a corner: of the steps round the soldier the one that
 // ends farthest from the enemies on open ground. A step that
 // gained no ground means he is pinned, one after which the nearest enemy is as near as before that
-// he is outrun; then he stands and shoots a while, as walking he never fires, until more come.
+// he is outrun; then he stands and shoots a while, as walking he never fires, until more come. A
+// skill that reads the enemies' pace does not count those faster than the soldier at all.
 bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
-    const float radius = SkillOf(skill).evadeRadius;
+    const Skill& s = SkillOf(skill);
+    const float radius = s.evadeRadius;
     if (radius <= 0.0f) return false;
     const Vec3& from = view.soldier;
     Vec3 push(0.0f);
     int threats = 0;
     for (const EnemyView& enemy : view.enemies) {
-        if (!enemy.alive) continue;
+        if (!enemy.alive || (s.readsPace && enemy.outpaces)) continue;
         const Vec3 away = from - enemy.position;
         const float d = GroundDistance(from, enemy.position);
         if (d > radius || d < 1e-3f) continue;

@@ -65,6 +65,8 @@ struct UpgradeView {
 struct EnemyView {
     Platform::Vec3 position{0.0f};
     bool alive = true;
+    /// Runs faster than the soldier walks (a runner's long legs say so): no step gets away from it.
+    bool outpaces = false;
 };
 
 /// The level as a person sees it at one look.

@@ -428,7 +428,7 @@ FieldView AutoPlayer::LookAtLevel(const Gameplay::Level& level, const Gameplay::
     }
     for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy")) {
         const auto* enemy = o->GetComponent<Gameplay::Enemy>();
-        view.enemies.push_back({o->Position(), enemy && !enemy->Killed()});
+        view.enemies.push_back({o->Position(), enemy && !enemy->Killed(), enemy && enemy->RunSpeed() > s.Speed()});
     }
     for (const Platform::SceneObject* b : scene->FindObjectsWithTag("Barrel")) view.barrels.push_back(b->Position());
     return view;
