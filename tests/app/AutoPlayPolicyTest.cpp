@@ -85,6 +85,17 @@ FieldView WithUpgrade(int price, bool entered) {
     return v;
 }
 
+// A turret built where the soldier stands, a portal 15 m ahead, nothing to buy.
+FieldView WithPost() {
+    FieldView v = Fight();
+    v.coins = 0;
+    v.sitesAllowed = 1;
+    v.sites = {SiteAt({0, 0, 0})};
+    v.sites[0].activated = true;
+    v.portals = {{0, 0, 15}};
+    return v;
+}
+
 struct Case {
     const char* name;
     int skill;
@@ -255,6 +266,16 @@ const Case CASES[] = {
      },
      Stick::Release, {}, {}},
     {"skill 1 never upgrades", 1, [] { return WithUpgrade(10, false); }, Stick::Release, {}, {}},
+    {"between fights skill 3 takes a post among its turrets, clear of them and away from the portal", 3,
+     [] { return WithPost(); }, Stick::Steer, {0, 0, -1}, {}},
+    {"skill 2 waits where it stands", 2, [] { return WithPost(); }, Stick::Release, {}, {}},
+    {"no post is walked to with an enemy near: he stands and shoots", 3,
+     [] {
+         FieldView v = WithPost();
+         v.enemies = {{{0, 0, 5}, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
 };
 
 TEST(AutoPlayPolicyTest, EachSituationGetsItsIntents) {

@@ -23,12 +23,13 @@ struct Skill {
     bool upgrades;
     bool variesTypes;
     bool readsPace;
+    bool takesPost;
 };
 constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
-    {1.0, 0.0f, false, false, false, false},
-    {0.6, 1.8f, true, false, false, false},
-    {0.3, 2.6f, true, true, true, false},
-    {0.15, 3.0f, true, true, true, true},
+    {1.0, 0.0f, false, false, false, false, false},
+    {0.6, 1.8f, true, false, false, false, false},
+    {0.3, 2.6f, true, true, true, false, false},
+    {0.15, 3.0f, true, true, true, true, true},
 };
 
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
@@ -60,6 +61,15 @@ constexpr double PINNED_STAND_SECONDS = 1.5;
 // any one of them does (the soldier has 100).
 constexpr int PRESSING_ENEMIES = 2;
 constexpr int FIT_HEALTH = 80;
+// The post between fights: no enemy within POST_CALM_DISTANCE metres while he walks to it; spots
+// tried on POST_RINGS rings POST_RING_STEP metres apart round the middle of the built turrets,
+// POST_TURRET_CLEARANCE metres clear of each (a cannon cannot fire at what stands on top of it);
+// within POST_TOLERANCE metres he is there.
+constexpr float POST_CALM_DISTANCE = 7.0f;
+constexpr int POST_RINGS = 2;
+constexpr float POST_RING_STEP = 2.0f;
+constexpr float POST_TURRET_CLEARANCE = 2.5f;
+constexpr float POST_TOLERANCE = 1.0f;
 // Looks at a site whose build item does not show before the soldier steps out and in again.
 constexpr int IDLE_LOOKS_AT_SITE = 3;
 
@@ -128,6 +138,7 @@ void AutoPlayPolicy::Decide(const FieldView& view, Intents& out) {
     if (s.walksInFights && EvadeEnemies(view, out)) return;
     if (s.walksInFights && view.barrelAttackRequired && HoldBarrelDistance(view, out)) return;
     if (s.upgrades && TryUpgrade(view, out)) return;
+    if (s.takesPost && TakePost(view, out)) return;
     Release(out);
 }
 
@@ -284,6 +295,47 @@ bool AutoPlayPolicy::HoldBarrelDistance(const FieldView& view, Intents& out) {
     } else {
         Release(out);
     }
+    return true;
+}
+
+// Between fights a player who knows the game stands where the enemies have farthest to come under
+// fire: among his turrets, clear of their bodies, as far from the nearest portal as that allows.
+bool AutoPlayPolicy::TakePost(const FieldView& view, Intents& out) {
+    if (view.portals.empty() || view.barrelAttackRequired) return false;
+    for (const EnemyView& enemy : view.enemies)
+        if (enemy.alive && GroundDistance(view.soldier, enemy.position) < POST_CALM_DISTANCE) return false;
+    Vec3 centre(0.0f);
+    int built = 0;
+    for (const SiteView& site : view.sites)
+        if (site.activated) {
+            centre += site.position;
+            ++built;
+        }
+    if (built == 0) return false;
+    centre /= static_cast<float>(built);
+    bool found = false;
+    Vec3 post(0.0f);
+    float best = 0.0f;
+    for (int ring = 0; ring <= POST_RINGS; ++ring)
+        for (int k = 0; k < (ring == 0 ? 1 : EVADE_DIRECTIONS); ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(EVADE_DIRECTIONS);
+            const Vec3 spot = centre + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * (POST_RING_STEP * static_cast<float>(ring));
+            Vec3 onMesh = spot;
+            if (view.map && (!view.map->SamplePosition(spot, onMesh) || GroundDistance(onMesh, spot) > OPEN_GROUND)) continue;
+            bool clear = true;
+            for (const SiteView& site : view.sites)
+                if (site.activated && GroundDistance(onMesh, site.position) < POST_TURRET_CLEARANCE) clear = false;
+            if (!clear) continue;
+            float nearestPortal = 1e9f;
+            for (const Vec3& portal : view.portals) nearestPortal = std::min(nearestPortal, GroundDistance(onMesh, portal));
+            if (!found || nearestPortal > best) {
+                found = true;
+                best = nearestPortal;
+                post = onMesh;
+            }
+        }
+    if (!found || GroundDistance(view.soldier, post) <= POST_TOLERANCE) return false;
+    WalkTo(view, post, POST_TOLERANCE, out);
     return true;
 }
 

@@ -88,6 +88,8 @@ struct FieldView {
     std::vector<UpgradeView> upgrades;
     std::vector<EnemyView> enemies;
     std::vector<Platform::Vec3> barrels;
+    /// The current zone's portals, where its enemies come from.
+    std::vector<Platform::Vec3> portals;
     const WalkMap* map = nullptr;
 };
 
@@ -147,6 +149,7 @@ private:
     bool TryUpgrade(const FieldView& view, Intents& out);
     bool EvadeEnemies(const FieldView& view, Intents& out);
     bool HoldBarrelDistance(const FieldView& view, Intents& out);
+    bool TakePost(const FieldView& view, Intents& out);
 
     int skill;
     double screenReading;
