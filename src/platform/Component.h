@@ -76,6 +76,10 @@ protected:
     friend class SceneObject;
     friend class Physics;
 
+    /// A screen widget's placement or pointer setting changed: the scene's UiRevision moves on.
+    /// Nothing to tell before the component is attached.
+    void NoteUiChange() const;
+
     // Hooks, called by the scene. The per-frame ones left to this base note that they have no
     // work, so the scene stops calling them (see Scene::RunHook).
     virtual void Awake() {}

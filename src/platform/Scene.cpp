@@ -12,13 +12,19 @@ namespace Platform {
 namespace {
 constexpr const char* UNTAGGED = "Untagged";
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 20;
+// Every scene's UI revisions come from one count, so no two scenes ever share a value.
+std::uint64_t g_lastUiRevision = 0;
 }  // namespace
+
+void Scene::NoteUiChange() { uiRevision = ++g_lastUiRevision; }
 
 Scene::Scene()
     : routines(std::make_unique<RoutineScheduler>(time)),
       tweens(std::make_unique<TweenRunner>(time, pool)),
       physics(std::make_unique<Physics>(*this)),
-      navigation(std::make_unique<NavigationWorld>(*this)) {}
+      navigation(std::make_unique<NavigationWorld>(*this)) {
+    NoteUiChange();
+}
 
 Scene::~Scene() {
     // Every object hears OnDestroy while the whole scene still exists.
@@ -32,6 +38,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* object = objects.back().get();
     object->sceneSlot = objects.size() - 1;
+    NoteUiChange();
     if (parent && &parent->GetScene() == this) {
         object->parent = parent;
         parent->children.push_back(object);
@@ -62,6 +69,7 @@ std::size_t Scene::NextTypeSlot() {
 }
 
 void Scene::Register(Component* component) {
+    NoteUiChange();
     component->creation = created++;
     component->sceneSlot = components.size();
     components.push_back(component);
@@ -217,6 +225,7 @@ void Scene::Destroy(SceneObject* object, float delay) {
 }
 
 void Scene::MarkDestroying(SceneObject* object) {
+    NoteUiChange();
     object->Life()->destroying = true;
     for (const auto& c : object->components) c->Life()->destroying = true;
     for (SceneObject* child : object->children) MarkDestroying(child);
@@ -330,6 +339,7 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         }
     }
     if (doomed.empty()) return;
+    NoteUiChange();
     // 2. Hooks, while every doomed object still exists.
     for (SceneObject* o : doomed) {
         for (std::size_t i = 0; i < o->components.size(); ++i) {

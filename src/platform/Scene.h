@@ -106,6 +106,21 @@ public:
     std::vector<SceneObject*> Roots() const;
     std::size_t ObjectCount() const { return objects.size() - objectHoles; }
 
+    /// Moves on with every change that can alter where a screen widget lies, whether it is listed
+    /// or what a press on it reaches: objects and components added or destroyed, components
+    /// enabled, objects activated, re-parented or scaled, and the widgets' own placement and pointer
+    /// settings. What is worked out from the screen widgets at one value holds while it stays; the
+    /// values are unique in the process, so one scene's value never matches another's.
+    std::uint64_t UiRevision() const { return uiRevision; }
+    void NoteUiChange();
+    /// The UiRevision and screen size (pixels) that the widgets' stored rectangles were last laid
+    /// out for as a whole scene (UiLayout keeps it; a revision of 0 is none).
+    struct UiLayoutMark {
+        std::uint64_t revision = 0;
+        Vec2 screen{0.0f};
+    };
+    UiLayoutMark& LastUiLayout() { return lastUiLayout; }
+
     /// While a construction is open, added components wait; closing the outermost one wakes
     /// them (Awake, OnEnable) in the order they were added. Templates build inside one.
     class Construction {
@@ -238,6 +253,8 @@ private:
     };
     std::vector<Delayed> delayed;
     std::vector<SceneObject*> dueNow;
+    std::uint64_t uiRevision = 0;
+    UiLayoutMark lastUiLayout;
 };
 
 }  // namespace Platform
