@@ -37,6 +37,9 @@ public:
     float CellHeight() const { return settings.cellHeight; }
     void SetCellHeight(float value) { settings.cellHeight = value; }
 
+    /// All of the above.
+    const NavMeshSettings& Settings() const { return settings; }
+
     /// Gathers the triangles BuildNavMesh would rasterise (world, metres).
     NavMeshGeometry CollectGeometry() const;
 

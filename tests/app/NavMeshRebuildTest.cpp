@@ -160,9 +160,7 @@ TEST(NavMeshRebuildTest, TheUpdatedMeshWalksAsAFullBuildOnEveryShippedLevel) {
             surface->BuildNavMesh();
             const std::string where = "entry " + std::to_string(entry) + ", zone " + std::to_string(z);
             ASSERT_EQ(world.Mesh(), installed) << where << ": brought up to date in place, not built anew";
-            const auto full = NavMesh::Build(surface->CollectGeometry(), Platform::NavMeshSettings{
-                                                 surface->AgentRadius(), surface->AgentHeight(), surface->MaxClimb(),
-                                                 surface->MaxSlope(), surface->CellSize(), surface->CellHeight()});
+            const auto full = NavMesh::Build(surface->CollectGeometry(), surface->Settings());
             ASSERT_TRUE(full) << where;
             obstacles = std::max(obstacles, installed->ObstacleCount());
             // Where the soldier stands: where the level starts him and beside each site.
