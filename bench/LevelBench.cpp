@@ -151,53 +151,55 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[k];
 }
 
-// The zone's state as its build phase ends (`built`) or before it (not): the barriers of the zone
-// before blown away, the turrets of this zone standing (their first type's first level).
-void SetBuildPhase(Gameplay::Level& level, int zone, bool built) {
+// The zone's state as its build phase ends: the barriers of the zone before blown away (gone, as
+// the game destroys them), the turrets of this zone standing (their first type's first level).
+void EndBuildPhase(Gameplay::Level& level, int zone) {
     const auto& zones = level.Zones();
     if (zone > 0)
         for (const auto& barrier : zones[static_cast<std::size_t>(zone - 1)]->BarriesOfZone)
-            if (barrier) barrier->SetActive(!built);
+            if (barrier) barrier->SetActive(false);
     for (const auto& site : zones[static_cast<std::size_t>(zone)]->Constructions) {
         if (!site || site->ConstructionLevelOptions().empty()) continue;
         const auto& levels = site->ConstructionLevelOptions().front().LevelOptions;
-        if (!levels.empty() && levels.front() && levels.front()->Container) levels.front()->Container->SetActive(built);
+        if (!levels.empty() && levels.front() && levels.front()->Container) levels.front()->Container->SetActive(true);
     }
 }
 
-// The mesh rebuilt after a build phase, zone after zone of one level round and round: the turrets
-// just built and the barriers blown before. Each iteration first puts the zone back as it was
-// before its build phase (untimed), then times the rebuild. Processor time of the thread.
+// The mesh rebuilt after each build phase of one level, zone after zone as the level is played
+// (the turrets just built, the barriers blown before), the level loaded afresh (untimed) before
+// its first zone each round. Processor time of the thread.
 void BM_NavMeshRebuild(benchmark::State& state) {
     LoadedGame game;
     if (!game.manager) {
         state.SkipWithError("the main scene did not load");
         return;
     }
-    game.Load(static_cast<int>(state.range(0)));
-    Gameplay::Level* level = game.manager->CurrentLevel();
-    auto* surface = level ? level->Object().GetComponent<Platform::NavigationSurface>() : nullptr;
-    if (!surface || level->ZonesCount() == 0) {
-        state.SkipWithError("the level has no navigation surface or no zone");
-        return;
-    }
-    // Every zone's turrets stand in turn, as the level is played to the end.
-    for (int z = 0; z < level->ZonesCount(); ++z) SetBuildPhase(*level, z, true);
-    surface->BuildNavMesh();
+    const int index = static_cast<int>(state.range(0));
     std::vector<double> rebuildMs;
     long iteration = 0;
+    int zones = 0, obstacles = 0;
+    Gameplay::Level* level = nullptr;
+    Platform::NavigationSurface* surface = nullptr;
     for (auto _ : state) {
-        const int zone = static_cast<int>(iteration++ % level->ZonesCount());
         state.PauseTiming();
-        SetBuildPhase(*level, zone, false);
-        surface->BuildNavMesh();
-        SetBuildPhase(*level, zone, true);
+        if (!level || iteration % zones == 0) {
+            game.Load(index);
+            level = game.manager->CurrentLevel();
+            surface = level ? level->Object().GetComponent<Platform::NavigationSurface>() : nullptr;
+            zones = level ? level->ZonesCount() : 0;
+            if (!surface || zones == 0) {
+                state.SkipWithError("the level has no navigation surface or no zone");
+                return;
+            }
+        }
+        EndBuildPhase(*level, static_cast<int>(iteration++ % zones));
         state.ResumeTiming();
         const double start = ThreadMs();
         surface->BuildNavMesh();
         rebuildMs.push_back(ThreadMs() - start);
+        const Platform::NavMesh* mesh = game.scene.Navigation().Mesh();
+        obstacles = std::max(obstacles, mesh ? mesh->ObstacleCount() : 0);
     }
-    const Platform::NavMesh* mesh = game.scene.Navigation().Mesh();
     double sum = 0.0;
     for (double ms : rebuildMs) sum += ms;
     state.counters["p50_ms"] = Percentile(rebuildMs, 0.5);
@@ -205,8 +207,8 @@ void BM_NavMeshRebuild(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(rebuildMs, 0.99);
     state.counters["max_ms"] = rebuildMs.empty() ? 0.0 : *std::max_element(rebuildMs.begin(), rebuildMs.end());
     state.counters["mean_ms"] = rebuildMs.empty() ? 0.0 : sum / static_cast<double>(rebuildMs.size());
-    state.counters["obstacles"] = mesh ? mesh->ObstacleCount() : 0;
-    state.counters["zones"] = level->ZonesCount();
+    state.counters["obstacles"] = obstacles;
+    state.counters["zones"] = zones;
 }
 
 // The mesh work of a level load alone: the level's geometry gathered from its sources and its

@@ -37,19 +37,21 @@ constexpr unsigned short WALKABLE_FLAG = 1;
 constexpr int QUERY_NODES = 2048;
 // A level larger than this many cells a side would overflow Detour's 16-bit vertex grid.
 constexpr int MAX_GRID_CELLS = 0xfff0;
-// Cells a tile side: 12 m at the shipped 0.25 m. Smaller tiles make an obstacle's rebuild
-// cheaper and cut the level into more polygons.
-constexpr int TILE_CELLS = 48;
+// Cells a tile side: 24 m at the shipped 0.25 m, about a level's width. Smaller tiles make an
+// obstacle's rebuild cheaper and cut the level into more polygons, whose seams the crowd's
+// steering feels.
+constexpr int TILE_CELLS = 96;
 // Floors a tile may hold one above the other (a bridge over a road is two).
 constexpr int MAX_LAYERS = 4;
 // Obstacles the tile cache holds at once: far more turrets than a level has.
 constexpr int MAX_OBSTACLES = 256;
-// Region sizes in cells: smaller islands (wall tops, crumbs) are dropped, small regions merged.
-constexpr int MIN_REGION_AREA = 8 * 8;
-constexpr int MERGE_REGION_AREA = 20 * 20;
+// A shape's top that erosion leaves smaller than this many cells is no floor to walk onto.
+constexpr float MIN_FLOOR_CELLS = 8 * 8;
 constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
 // Bits Detour's 32-bit polygon reference shares between the tile and the polygon in it.
 constexpr int TILE_AND_POLYGON_BITS = 22;
+// A box turned by whole quarter turns within this share of one is square to the axes.
+constexpr float QUARTER_TURN_TOLERANCE = 1e-4f;
 
 // Whole cells in `metres` at `cell` metres a cell, rounded up or down. Authored sizes may be of
 // any magnitude, so the count is kept within the grid before it becomes an int.
@@ -133,8 +135,6 @@ struct NavMesh::Grid {
         cfg.walkableRadius = Cells(s.agentRadius, cfg.cs, true);
         cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
         cfg.maxSimplificationError = MAX_SIMPLIFICATION_ERROR;
-        cfg.minRegionArea = MIN_REGION_AREA;
-        cfg.mergeRegionArea = MERGE_REGION_AREA;
         cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
         rcCalcBounds(geometry.Vertices().data(), geometry.VertexCount(), cfg.bmin, cfg.bmax);
         // A little head room so that the tallest top still has a cell above it.
@@ -161,9 +161,10 @@ struct NavMesh::Grid {
     int TileX(float x) const { return std::clamp(static_cast<int>(std::floor((x - cfg.bmin[0]) / TileWidth())), 0, tilesX - 1); }
     int TileZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - cfg.bmin[2]) / TileWidth())), 0, tilesZ - 1); }
 
-    // Steps 1 to 6 of Recast's tile-cache recipe for tile (tx, tz): rasterise the `parts` of
-    // `geometry` that reach it, filter, compact, erode, drop small islands, cut into layers and
+    // Steps 1 to 5 of Recast's tile-cache recipe for tile (tx, tz): rasterise the `parts` of
+    // `geometry` that reach it, filter, compact, erode, cut into layers and
     // pack each for the tile cache. The layers are appended to `out` (allocated with dtAlloc).
+    // (Regions are not built here: the tile cache builds its own from the layers.)
     bool BuildLayers(const NavMeshGeometry& geometry, const std::vector<int>& parts, int tx, int tz,
                      dtTileCacheCompressor& compressor, std::vector<std::pair<unsigned char*, int>>& out) const {
         rcConfig tile = cfg;
@@ -200,11 +201,6 @@ struct NavMesh::Grid {
         rcCompactHeightfield& chf = *r.compact;
         if (!rcBuildCompactHeightfield(&ctx, tile.walkableHeight, tile.walkableClimb, *r.solid, chf)) return false;
         if (!rcErodeWalkableArea(&ctx, tile.walkableRadius, chf)) return false;
-        // Regions only to find the islands too small to stand on: they leave the walkable area.
-        if (!rcBuildDistanceField(&ctx, chf)) return false;
-        if (!rcBuildRegions(&ctx, chf, tile.borderSize, tile.minRegionArea, tile.mergeRegionArea)) return false;
-        for (int i = 0; i < chf.spanCount; ++i)
-            if (chf.spans[i].reg == 0) chf.areas[i] = RC_NULL_AREA;
         if (!rcBuildHeightfieldLayers(&ctx, chf, tile.borderSize, tile.walkableHeight, *r.layers)) return false;
         if (r.layers->nlayers > MAX_LAYERS) return false;
         for (int i = 0; i < r.layers->nlayers; ++i) {
@@ -253,7 +249,7 @@ namespace {
 
 // Raise whenever the steps above change what comes out of the same geometry and settings, or the
 // layout of a stored entry changes: every stored mesh then goes stale.
-constexpr std::uint32_t RECIPE_VERSION = 2;
+constexpr std::uint32_t RECIPE_VERSION = 3;
 constexpr char ENTRY_MAGIC[8] = {'S', 'Z', 'N', 'A', 'V', 'T', 'C', 'H'};
 constexpr std::size_t KEY_DIGITS = 32;
 
@@ -309,14 +305,16 @@ std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
     return d.First() ^ std::rotl(d.Second(), 17);
 }
 
-// A stored entry: this header, then the tile cache's layers and Detour's tiles as built, each as
-// its size (4 bytes) and its bytes.
+// A stored entry: this header, then the indices of the geometry's parts carved as obstacles (4
+// bytes each), then the tile cache's layers and Detour's tiles as built, each as its size (4
+// bytes) and its bytes.
 struct EntryHeader {
     char magic[8];
     std::uint32_t recipe;
     std::int32_t polygonCount;
     char key[KEY_DIGITS];
     float heightOffset;
+    std::uint32_t carvedCount;  // the parts carved as obstacles, by index, lead the payload
     std::uint32_t layerCount;
     std::uint32_t tileCount;
     std::uint32_t payloadSize;
@@ -354,11 +352,6 @@ std::uint64_t PartKey(const NavMeshGeometry& geometry, const NavMeshPart& part) 
     d.Add(geometry.Vertices().data() + static_cast<std::ptrdiff_t>(part.firstVertex) * 3,
           static_cast<std::size_t>(part.vertexCount) * 3 * sizeof(float));
     return d.First() ^ std::rotl(d.Second(), 29);
-}
-
-// Cells left of `metres` once erosion has taken the agent's radius off both sides.
-float ErodedCells(float metres, const rcConfig& cfg) {
-    return std::max(metres / cfg.cs - 2.0f * static_cast<float>(cfg.walkableRadius), 0.0f);
 }
 
 }  // namespace
@@ -417,10 +410,12 @@ bool NavMesh::AddLayer(unsigned char* data, int size) {
     return true;
 }
 
-void NavMesh::RememberLayers(const NavMeshGeometry& geometry) {
+void NavMesh::RememberLayers(const NavMeshGeometry& geometry, const std::vector<int>& layered) {
     layerParts.clear();
-    for (const NavMeshPart& part : geometry.Parts()) layerParts.push_back({PartKey(geometry, part), part.min, part.max});
-    obstacles.clear();
+    for (int i : layered) {
+        const NavMeshPart& part = geometry.Parts()[static_cast<std::size_t>(i)];
+        layerParts.push_back({PartKey(geometry, part), part.min, part.max});
+    }
 }
 
 void NavMesh::CountPolygons() {
@@ -432,7 +427,7 @@ void NavMesh::CountPolygons() {
 
 bool NavMesh::Settle() {
     // Each round builds one tile; the cap only stops a library that never reports done.
-    for (int round = 0; round <= MAX_OBSTACLES * 8 + 64; ++round) {
+    for (int round = 0; round <= MAX_OBSTACLES * DT_MAX_TOUCHED_TILES + 64; ++round) {
         bool done = false;
         if (dtStatusFailed(cache->update(0.0f, mesh, &done))) return false;
         if (done) return true;
@@ -440,47 +435,146 @@ bool NavMesh::Settle() {
     return false;
 }
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
+// Small shapes are carved into the layers as tile-cache obstacles rather than rasterised, in the
+// first build as in every later one: a turret built, a barrier blown away or a crate pushed costs
+// the rebuild of the few tiles under it from their stored layers, never a rasterisation. A shape
+// is carved when the cache can carve it as rasterising would: an upright box or cylinder, taller
+// than a step (a lower one is walked onto), whose top erosion leaves too small to stand on,
+// grown by the agent's radius (the layers are eroded already) and reaching few enough tiles for
+// the cache to follow. It then marks the floors below its top and within an agent's height under
+// its foot. Rasterising erodes round the shape instead, so the two differ at the corners (where
+// the erosion rounds off what the grown box keeps square: 0.21 m at the shipped sizes) and by a
+// cell's rounding along the sides. Anything else is rasterised, and its tiles rasterised anew
+// when it comes, goes or moves.
+bool NavMesh::Carvable(const NavMeshPart& part, Vec3& lo, Vec3& hi) const {
+    const rcConfig& cfg = grid->cfg;
+    const Vec3 half = part.halfExtents;
+    const auto eroded = [&cfg](float metres) {
+        return std::max(metres / cfg.cs - 2.0f * static_cast<float>(cfg.walkableRadius), 0.0f);
+    };
+    if (part.kind == NavMeshPart::Kind::Other || !(2.0f * half.y > builtWith.maxClimb) ||
+        !(eroded(2.0f * half.x) * eroded(2.0f * half.z) < MIN_FLOOR_CELLS))
+        return false;
+    const float grow = static_cast<float>(cfg.walkableRadius) * cfg.cs;
+    const float below = static_cast<float>(cfg.walkableHeight) * cfg.ch;
+    // What it marks: its footprint grown, square to the axes, or round its centre when turned.
+    Vec2 reach(half.x, half.z);
+    if (part.kind == NavMeshPart::Kind::Box) {
+        const float quarters = part.yaw / (0.5f * Math::PI), whole = std::round(quarters);
+        if (std::fabs(quarters - whole) >= QUARTER_TURN_TOLERANCE) reach = Vec2(glm::length(reach));
+        else if (static_cast<long long>(whole) % 2 != 0) reach = Vec2(half.z, half.x);
+    }
+    reach += Vec2(grow);
+    lo = Vec3(part.centre.x - reach.x, part.min.y - below, part.centre.z - reach.y);
+    hi = Vec3(part.centre.x + reach.x, part.max.y, part.centre.z + reach.y);
+    dtCompressedTileRef touched[32];
+    int touchedCount = 0;
+    cache->queryTiles(&lo.x, &hi.x, touched, &touchedCount, 32);
+    return touchedCount <= DT_MAX_TOUCHED_TILES;
+}
+
+bool NavMesh::Carve(std::uint64_t key, const NavMeshPart& shape, const Vec3& lo, const Vec3& hi) {
+    const float grow = static_cast<float>(grid->cfg.walkableRadius) * grid->cfg.cs;
+    dtObstacleRef ref = 0;
+    const auto add = [&] {
+        const float height = hi.y - lo.y;
+        if (shape.kind == NavMeshPart::Kind::Cylinder) {
+            const float pos[3] = {shape.centre.x, lo.y, shape.centre.z};
+            return cache->addObstacle(pos, shape.halfExtents.x + grow, height, &ref);
+        }
+        // Square to the axes (turned by whole quarters or not at all): the cache's exact box.
+        const float quarters = shape.yaw / (0.5f * Math::PI);
+        if (std::fabs(quarters - std::round(quarters)) < QUARTER_TURN_TOLERANCE)
+            return cache->addBoxObstacle(&lo.x, &hi.x, &ref);
+        const float centre[3] = {shape.centre.x, 0.5f * (lo.y + hi.y), shape.centre.z};
+        const float half[3] = {shape.halfExtents.x + grow, 0.5f * height, shape.halfExtents.z + grow};
+        return cache->addBoxObstacle(centre, half, shape.yaw, &ref);
+    };
+    dtStatus status = add();
+    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && Settle()) status = add();
+    if (dtStatusFailed(status)) return false;
+    obstacles.push_back({key, ref, lo, hi});
+    return true;
+}
+
+bool NavMesh::RasteriseColumn(const NavMeshGeometry& geometry, const std::vector<int>& parts, int tx, int tz) {
+    dtCompressedTileRef old[MAX_LAYERS * 2];
+    const int oldCount = cache->getTilesAt(tx, tz, old, MAX_LAYERS * 2);
+    for (int i = 0; i < oldCount; ++i)
+        if (dtStatusFailed(cache->removeTile(old[i], nullptr, nullptr))) return false;
+    std::vector<std::pair<unsigned char*, int>> layers;
+    const bool made = grid->BuildLayers(geometry, parts, tx, tz, pipeline->compressor, layers);
+    bool added = made;
+    for (auto [data, size] : layers) added = AddLayer(data, size) && added;
+    return added;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                        bool carveShapes) {
     if (geometry.Empty()) return nullptr;
     Grid layout;
     if (!Grid::Make(geometry, settings, layout)) return nullptr;
     std::unique_ptr<NavMesh> built(new NavMesh());
     if (!built->Init(layout)) return nullptr;
-    std::vector<int> all(geometry.Parts().size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    std::vector<std::pair<unsigned char*, int>> layers;
+    // 1. Everything but the small shapes, rasterised tile by tile.
+    const auto& parts = geometry.Parts();
+    std::vector<int> layered, shapes;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool shape = carveShapes && parts[i].kind != NavMeshPart::Kind::Other;
+        (shape ? shapes : layered).push_back(static_cast<int>(i));
+    }
     for (int tz = 0; tz < layout.tilesZ; ++tz)
-        for (int tx = 0; tx < layout.tilesX; ++tx) {
-            layers.clear();
-            const bool made = layout.BuildLayers(geometry, all, tx, tz, built->pipeline->compressor, layers);
-            bool added = made;
-            for (auto [data, size] : layers) added = built->AddLayer(data, size) && added;
-            if (!added) return nullptr;
-        }
+        for (int tx = 0; tx < layout.tilesX; ++tx)
+            if (!built->RasteriseColumn(geometry, layered, tx, tz)) return nullptr;
+    // 2. The small shapes carved; the others rasterised after all, into the tiles they reach.
+    std::vector<int> late;
+    std::vector<std::pair<Vec3, Vec3>> bounds(parts.size());
+    std::erase_if(shapes, [&](int i) {
+        const bool carvable = built->Carvable(parts[static_cast<std::size_t>(i)], bounds[i].first, bounds[i].second);
+        if (!carvable) late.push_back(i);
+        return !carvable;
+    });
+    if (!late.empty()) {
+        layered.insert(layered.end(), late.begin(), late.end());
+        std::sort(layered.begin(), layered.end());
+        for (int tz = 0; tz < layout.tilesZ; ++tz)
+            for (int tx = 0; tx < layout.tilesX; ++tx)
+                if (std::any_of(late.begin(), late.end(), [&](int i) { return built->Reaches(parts[static_cast<std::size_t>(i)], tx, tz); }) &&
+                    !built->RasteriseColumn(geometry, layered, tx, tz))
+                    return nullptr;
+    }
+    for (int i : shapes)
+        if (!built->Carve(PartKey(geometry, parts[static_cast<std::size_t>(i)]), parts[static_cast<std::size_t>(i)],
+                          bounds[i].first, bounds[i].second))
+            return nullptr;
+    if (!built->Settle()) return nullptr;
+    // 3. Every tile, with the obstacles over it.
     for (int tz = 0; tz < layout.tilesZ; ++tz)
         for (int tx = 0; tx < layout.tilesX; ++tx)
             if (dtStatusFailed(built->cache->buildNavMeshTilesAt(tx, tz, built->mesh))) return nullptr;
     built->CountPolygons();
     if (built->polygonCount == 0) return nullptr;
-    built->RememberLayers(geometry);
+    built->RememberLayers(geometry, layered);
+    built->carvedParts.assign(shapes.begin(), shapes.end());
     built->tilesRebuilt = built->pipeline->process.built;
     return built;
 }
 
-// Obstacles stand for shapes added to a built mesh. A shape becomes one when the tile cache can
-// carve it as the full build would: an upright box or cylinder, taller than a step (a lower one
-// is walked onto), whose top erosion and the island filter would leave nothing of, grown by the
-// agent's radius (the layers are eroded already) and reaching few enough tiles for the cache to
-// follow. It then marks the floors below its top and within an agent's height under its foot.
-// The full build erodes round the rasterised shape, so the two differ at the corners (where the
-// erosion rounds off what the grown box keeps square: under a cell and a half) and by a cell's
-// rounding along the sides.
-// Anything else that changes has its tiles rasterised anew.
-//
+bool NavMesh::Reaches(const NavMeshPart& part, int tx, int tz) const {
+    // A tile reads its borders: a part that close to its edge changes it.
+    const rcConfig& cfg = grid->cfg;
+    const float margin = static_cast<float>(grid->border) * cfg.cs + 0.01f;
+    const float x0 = cfg.bmin[0] + static_cast<float>(tx) * grid->TileWidth();
+    const float z0 = cfg.bmin[2] + static_cast<float>(tz) * grid->TileWidth();
+    return part.max.x + margin >= x0 && part.min.x - margin <= x0 + grid->TileWidth() && part.max.z + margin >= z0 &&
+           part.min.z - margin <= z0 + grid->TileWidth();
+}
+
 // Update: (1) sort the parts into those the layers hold, obstacles, and parts whose tiles must be
 // rasterised anew; (2) remove the obstacles no longer there, and those over tiles about to be
 // replaced; (3) replace those tiles' layers; (4) add the new obstacles and the removed ones still
-// there; (5) build the replaced tiles.
+// there; (5) build the replaced tiles. A mesh read from a store holds no obstacle yet: its first
+// Update carves them all, into the tiles the store gave it as they were built.
 bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
     tilesRebuilt = 0;
     pipeline->process.built = 0;
@@ -494,62 +588,52 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
 
     // 1. What the layers hold stays; what they held and is gone, or is new and no obstacle,
     // marks its tiles.
+    const auto& parts = geometry.Parts();
     std::unordered_map<std::uint64_t, int> held;
     for (const LayerPart& part : layerParts) ++held[part.key];
     std::vector<int> layered;
     std::vector<LayerPart> wanted;  // obstacles, by key and grown bounds
     std::vector<const NavMeshPart*> wantedShapes;
-    std::vector<std::pair<Vec3, Vec3>> dirty;
-    const float grow = static_cast<float>(cfg.walkableRadius) * cfg.cs;
-    const float below = static_cast<float>(cfg.walkableHeight) * cfg.ch;
-    for (std::size_t i = 0; i < geometry.Parts().size(); ++i) {
-        const NavMeshPart& part = geometry.Parts()[i];
+    std::vector<const NavMeshPart*> changed;
+    std::vector<NavMeshPart> gone;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const NavMeshPart& part = parts[i];
         const std::uint64_t key = PartKey(geometry, part);
         if (auto it = held.find(key); it != held.end() && it->second > 0) {
             --it->second;
             layered.push_back(static_cast<int>(i));
             continue;
         }
-        const Vec3 half = part.halfExtents;
-        const float reach = part.kind == NavMeshPart::Kind::Box ? glm::length(Vec2(half.x, half.z)) : half.x;
-        const Vec3 lo(part.centre.x - reach - grow, part.min.y - below, part.centre.z - reach - grow);
-        const Vec3 hi(part.centre.x + reach + grow, part.max.y, part.centre.z + reach + grow);
-        dtCompressedTileRef touched[32];
-        int touchedCount = 0;
-        cache->queryTiles(&lo.x, &hi.x, touched, &touchedCount, 32);
-        const bool obstacle = part.kind != NavMeshPart::Kind::Other && 2.0f * half.y > settings.maxClimb &&
-                              ErodedCells(2.0f * half.x, cfg) * ErodedCells(2.0f * half.z, cfg) <
-                                  static_cast<float>(cfg.minRegionArea) &&
-                              touchedCount <= DT_MAX_TOUCHED_TILES;
-        if (obstacle) {
+        Vec3 lo, hi;
+        if (Carvable(part, lo, hi)) {
             wanted.push_back({key, lo, hi});
             wantedShapes.push_back(&part);
         } else {
             layered.push_back(static_cast<int>(i));
-            dirty.emplace_back(part.min, part.max);
+            changed.push_back(&part);
         }
     }
     for (const LayerPart& part : layerParts)
         if (auto it = held.find(part.key); it->second > 0) {
             --it->second;
-            dirty.emplace_back(part.min, part.max);
+            NavMeshPart was;
+            was.min = part.min;
+            was.max = part.max;
+            gone.push_back(was);
         }
-    // Tile columns to rasterise anew: those the changed parts reach, with the border a tile reads.
+    for (const NavMeshPart& was : gone) changed.push_back(&was);
+    // Tile columns to rasterise anew: those the changed parts reach.
     std::vector<std::pair<int, int>> columns;
-    const float margin = static_cast<float>(grid->border + 1) * cfg.cs;
-    for (const auto& [lo, hi] : dirty)
-        for (int tz = grid->TileZ(lo.z - margin); tz <= grid->TileZ(hi.z + margin); ++tz)
-            for (int tx = grid->TileX(lo.x - margin); tx <= grid->TileX(hi.x + margin); ++tx)
-                if (std::find(columns.begin(), columns.end(), std::pair(tx, tz)) == columns.end())
+    for (const NavMeshPart* part : changed)
+        for (int tz = grid->TileZ(part->min.z - 2.0f * cfg.cs * grid->border); tz <= grid->TileZ(part->max.z + 2.0f * cfg.cs * grid->border); ++tz)
+            for (int tx = grid->TileX(part->min.x - 2.0f * cfg.cs * grid->border); tx <= grid->TileX(part->max.x + 2.0f * cfg.cs * grid->border); ++tx)
+                if (Reaches(*part, tx, tz) && std::find(columns.begin(), columns.end(), std::pair(tx, tz)) == columns.end())
                     columns.emplace_back(tx, tz);
     const auto overColumns = [&](const Vec3& lo, const Vec3& hi) {
-        for (const auto& [tx, tz] : columns) {
-            const float x0 = cfg.bmin[0] + static_cast<float>(tx) * grid->TileWidth();
-            const float z0 = cfg.bmin[2] + static_cast<float>(tz) * grid->TileWidth();
-            if (hi.x >= x0 && lo.x <= x0 + grid->TileWidth() && hi.z >= z0 && lo.z <= z0 + grid->TileWidth())
-                return true;
-        }
-        return false;
+        NavMeshPart box;
+        box.min = lo;
+        box.max = hi;
+        return std::any_of(columns.begin(), columns.end(), [&](const auto& c) { return Reaches(box, c.first, c.second); });
     };
 
     // 2. Obstacles still wanted stay, unless their tiles are replaced; the rest go.
@@ -576,56 +660,18 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
     if (removed && !Settle()) return false;
 
     // 3. The changed tiles' layers, rasterised from what the layers now hold.
-    std::vector<std::pair<unsigned char*, int>> layers;
-    for (const auto& [tx, tz] : columns) {
-        dtCompressedTileRef old[MAX_LAYERS * 2];
-        const int oldCount = cache->getTilesAt(tx, tz, old, MAX_LAYERS * 2);
-        for (int i = 0; i < oldCount; ++i)
-            if (dtStatusFailed(cache->removeTile(old[i], nullptr, nullptr))) return false;
-        layers.clear();
-        const bool made = grid->BuildLayers(geometry, layered, tx, tz, pipeline->compressor, layers);
-        bool added = made;
-        for (auto [data, size] : layers) added = AddLayer(data, size) && added;
-        if (!added) return false;
-    }
+    for (const auto& [tx, tz] : columns)
+        if (!RasteriseColumn(geometry, layered, tx, tz)) return false;
 
     // 4. Obstacles over the new layers, then the new ones.
     obstacles = std::move(kept);
-    const auto carve = [&](const LayerPart& o, const NavMeshPart& shape) {
-        dtObstacleRef ref = 0;
-        const auto add = [&] {
-            const float height = o.max.y - o.min.y;
-            if (shape.kind == NavMeshPart::Kind::Cylinder) {
-                const float pos[3] = {shape.centre.x, o.min.y, shape.centre.z};
-                return cache->addObstacle(pos, shape.halfExtents.x + grow, height, &ref);
-            }
-            // Square to the axes (turned by whole quarters or not at all): the cache's exact box.
-            const float quarters = shape.yaw / (0.5f * Math::PI), whole = std::round(quarters);
-            if (std::fabs(quarters - whole) < 1e-4f) {
-                const bool across = static_cast<long long>(whole) % 2 != 0;
-                const float hx = (across ? shape.halfExtents.z : shape.halfExtents.x) + grow;
-                const float hz = (across ? shape.halfExtents.x : shape.halfExtents.z) + grow;
-                const float lo[3] = {shape.centre.x - hx, o.min.y, shape.centre.z - hz};
-                const float hi[3] = {shape.centre.x + hx, o.max.y, shape.centre.z + hz};
-                return cache->addBoxObstacle(lo, hi, &ref);
-            }
-            const float centre[3] = {shape.centre.x, 0.5f * (o.min.y + o.max.y), shape.centre.z};
-            const float half[3] = {shape.halfExtents.x + grow, 0.5f * height, shape.halfExtents.z + grow};
-            return cache->addBoxObstacle(centre, half, shape.yaw, &ref);
-        };
-        dtStatus status = add();
-        if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && Settle()) status = add();
-        if (dtStatusFailed(status)) return false;
-        obstacles.push_back({o.key, ref, o.min, o.max});
-        return true;
-    };
     for (std::size_t w = 0; w < wanted.size(); ++w) {
         const auto again = std::find_if(readd.begin(), readd.end(), [&](const Obstacle& o) { return o.key == wanted[w].key; });
         if (matched[w]) {
             if (again == readd.end()) continue;  // kept as it was
             readd.erase(again);
         }
-        if (!carve(wanted[w], *wantedShapes[w])) return false;
+        if (!Carve(wanted[w].key, *wantedShapes[w], wanted[w].min, wanted[w].max)) return false;
     }
     if (!Settle()) return false;
 
@@ -636,12 +682,7 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
         for (int i = 0; i < oldCount; ++i) mesh->removeTile(mesh->getTileRef(old[i]), nullptr, nullptr);
         if (dtStatusFailed(cache->buildNavMeshTilesAt(tx, tz, mesh))) return false;
     }
-    std::vector<LayerPart> nowLayered;
-    for (int i : layered) {
-        const NavMeshPart& part = geometry.Parts()[static_cast<std::size_t>(i)];
-        nowLayered.push_back({PartKey(geometry, part), part.min, part.max});
-    }
-    layerParts = std::move(nowLayered);
+    RememberLayers(geometry, layered);
     CountPolygons();
     tilesRebuilt = pipeline->process.built;
     return polygonCount > 0;
@@ -652,6 +693,8 @@ std::string NavMesh::BuildKey(const NavMeshGeometry& geometry, const NavMeshSett
     d.AddValue(RECIPE_VERSION);
     d.AddValue(DT_NAVMESH_VERSION);
     d.AddValue(DT_TILECACHE_VERSION);
+    const int recipe[] = {TILE_CELLS, MAX_LAYERS, MAX_OBSTACLES};
+    d.Add(recipe, sizeof recipe);
     static constexpr char LIBRARY[] = NAVMESH_LIBRARY_ID;
     d.Add(LIBRARY, sizeof LIBRARY);
     const float fields[] = {settings.agentRadius, settings.agentHeight, settings.maxClimb,
@@ -674,6 +717,12 @@ std::vector<unsigned char> NavMesh::ToBytes(std::string_view key) const {
         payload.insert(payload.end(), sizeBytes, sizeBytes + sizeof n);
         payload.insert(payload.end(), data, data + size);
     };
+    for (int index : carvedParts) {
+        const std::uint32_t n = static_cast<std::uint32_t>(index);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&n);
+        payload.insert(payload.end(), bytes, bytes + sizeof n);
+    }
+    header.carvedCount = static_cast<std::uint32_t>(carvedParts.size());
     for (int i = 0; i < cache->getTileCount(); ++i)
         if (const dtCompressedTile* layer = cache->getTile(i); layer->header && layer->data && layer->dataSize > 0) {
             append(layer->data, layer->dataSize);
@@ -682,7 +731,19 @@ std::vector<unsigned char> NavMesh::ToBytes(std::string_view key) const {
     const dtNavMesh& detour = *mesh;
     for (int i = 0; i < detour.getMaxTiles(); ++i)
         if (const dtMeshTile* tile = detour.getTile(i); tile && tile->header && tile->data && tile->dataSize > 0) {
-            append(tile->data, tile->dataSize);
+            // Detour keeps the tile's links in its bytes, laid out in the order the tiles came:
+            // they are cleared, so that the same mesh always gives the same entry.
+            std::vector<unsigned char> canonical(tile->data, tile->data + tile->dataSize);
+            const std::size_t linksAt = reinterpret_cast<const unsigned char*>(tile->links) - tile->data;
+            const std::size_t polysAt = reinterpret_cast<const unsigned char*>(tile->polys) - tile->data;
+            std::memset(canonical.data() + linksAt, 0, sizeof(dtLink) * static_cast<std::size_t>(tile->header->maxLinkCount));
+            for (int p = 0; p < tile->header->polyCount; ++p) {
+                dtPoly poly;
+                std::memcpy(&poly, canonical.data() + polysAt + sizeof(dtPoly) * static_cast<std::size_t>(p), sizeof poly);
+                poly.firstLink = DT_NULL_LINK;
+                std::memcpy(canonical.data() + polysAt + sizeof(dtPoly) * static_cast<std::size_t>(p), &poly, sizeof poly);
+            }
+            append(canonical.data(), tile->dataSize);
             ++header.tileCount;
         }
     std::memcpy(header.magic, ENTRY_MAGIC, sizeof header.magic);
@@ -717,8 +778,20 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::vector<unsigned char>& by
     if (header.layerCount > most || header.tileCount > most) return nullptr;
     std::unique_ptr<NavMesh> loaded(new NavMesh());
     if (!loaded->Init(layout)) return nullptr;
-    // Each record whole, of its kind and within this grid, before the library reads it.
+    // The carved parts, each a part of this geometry, in order.
+    const std::size_t partCount = geometry.Parts().size();
+    if (header.carvedCount > partCount || payloadSize / sizeof(std::uint32_t) < header.carvedCount) return nullptr;
+    std::vector<bool> carved(partCount, false);
     std::size_t at = 0;
+    for (std::uint32_t i = 0; i < header.carvedCount; ++i, at += sizeof(std::uint32_t)) {
+        std::uint32_t index = 0;
+        std::memcpy(&index, payload + at, sizeof index);
+        if (index >= partCount || (!loaded->carvedParts.empty() && index <= static_cast<std::uint32_t>(loaded->carvedParts.back())))
+            return nullptr;
+        loaded->carvedParts.push_back(static_cast<int>(index));
+        carved[index] = true;
+    }
+    // Each record whole, of its kind and within this grid, before the library reads it.
     for (std::uint32_t i = 0; i < header.layerCount + header.tileCount; ++i) {
         std::uint32_t size = 0;
         if (payloadSize - at < sizeof size) return nullptr;
@@ -749,7 +822,10 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::vector<unsigned char>& by
     loaded->CountPolygons();
     if (loaded->polygonCount != header.polygonCount) return nullptr;
     loaded->heightOffset = header.heightOffset;
-    loaded->RememberLayers(geometry);
+    std::vector<int> layered;
+    for (std::size_t i = 0; i < partCount; ++i)
+        if (!carved[i]) layered.push_back(static_cast<int>(i));
+    loaded->RememberLayers(geometry, layered);
     return loaded;
 }
 

@@ -51,8 +51,11 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    /// Runs Recast over `geometry` at once, every tile. Null when nothing walkable came out of it.
-    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
+    /// Runs Recast over `geometry` at once, every tile, small shapes carved as obstacles (see
+    /// Carvable in the source); with `carveShapes` false every part is rasterised, the reference
+    /// the carving is measured against. Null when nothing walkable came out of it.
+    static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                          bool carveShapes = true);
     /// Brings the mesh to `geometry`, which differs from what it was built from by a few parts:
     /// the result is the mesh Build would make of `geometry`, but for the obstacles' corners (see
     /// Update in the source). False when it cannot (other settings, geometry beyond the tiles'
@@ -67,7 +70,7 @@ public:
     /// What a build depends on, as 32 hex digits: the geometry, the settings, the steps of our
     /// recipe and the navigation library it runs on. Equal keys give equal meshes.
     static std::string BuildKey(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
-    /// The mesh as bytes for a store entry under `key`.
+    /// The mesh as Build made it, as bytes for a store entry under `key`.
     std::vector<unsigned char> ToBytes(std::string_view key) const;
     /// The mesh ToBytes wrote under `key` for `geometry` and `settings`; null for bytes that are
     /// anything else.
@@ -87,7 +90,7 @@ public:
     float HeightOffset() const { return heightOffset; }
     /// Number of walkable polygons.
     int PolygonCount() const { return polygonCount; }
-    /// Tile-cache obstacles carved into the mesh since its tiles were built.
+    /// Tile-cache obstacles carved into the mesh (none yet in a mesh just read from a store).
     int ObstacleCount() const { return static_cast<int>(obstacles.size()); }
     /// Tiles the last Update rebuilt (from layers under obstacles, or rasterised anew).
     int TilesRebuilt() const { return tilesRebuilt; }
@@ -105,8 +108,15 @@ private:
     bool Init(const Grid& grid);
     // Takes `data` (a compressed layer, allocated with dtAlloc) in every case.
     bool AddLayer(unsigned char* data, int size);
-    // The parts of `geometry` its tiles are rasterised from; the parts' keys (see PartKey).
-    void RememberLayers(const NavMeshGeometry& geometry);
+    // Which parts of `geometry` its tiles are rasterised from, by their keys (see PartKey).
+    void RememberLayers(const NavMeshGeometry& geometry, const std::vector<int>& layered);
+    // Whether `part` is carved as an obstacle, and the box it then marks.
+    bool Carvable(const NavMeshPart& part, Vec3& lo, Vec3& hi) const;
+    bool Carve(std::uint64_t key, const NavMeshPart& shape, const Vec3& lo, const Vec3& hi);
+    // Replaces the layers of tile column (tx, tz) by the `parts` of `geometry` rasterised.
+    bool RasteriseColumn(const NavMeshGeometry& geometry, const std::vector<int>& parts, int tx, int tz);
+    // Whether `part` (its bounds) changes tile column (tx, tz).
+    bool Reaches(const NavMeshPart& part, int tx, int tz) const;
     void CountPolygons();
     // Runs the tile cache until every obstacle request and its tiles are done.
     bool Settle();
@@ -130,6 +140,7 @@ private:
     NavMeshSettings builtWith;
     std::vector<LayerPart> layerParts;
     std::vector<Obstacle> obstacles;
+    std::vector<int> carvedParts;  // as built: indices into the geometry's parts
     int polygonCount = 0;
     int tilesRebuilt = 0;
     float heightOffset = 0.0f;

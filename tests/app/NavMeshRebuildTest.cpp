@@ -2,7 +2,8 @@
 // every shipped level, zone by zone as the game plays it (the zones before cleared and their
 // barriers gone, the turrets of this zone and those before built), the straight paths from each
 // portal of the zone to where the soldier stands match those of a mesh built anew from the same
-// sources, and what one reaches the other reaches.
+// sources with every shape rasterised (turrets, barriers and crates too, where the game's mesh
+// carves them as obstacles), and what one reaches the other reaches.
 #include <gtest/gtest.h>
 
 #include <DetourNavMesh.h>
@@ -38,15 +39,14 @@ using Platform::NavMesh;
 using Platform::Vec3;
 
 constexpr float FRAME = 1.0f / 60.0f;
-// How far a point of one mesh's path may lie off the other mesh's walkable ground (metres). The
-// obstacle is the turret's box grown by the agent's radius, marked on every cell it reaches; the
-// full build rasterises the box and erodes round it. Their edges differ by a cell's rounding
-// (0.25 m) along the sides, and at the corners by what the erosion rounds off the grown box's
-// square corner (0.5 m x (sqrt 2 - 1) = 0.21 m); 5 cm more for the sampling. The polygon search
-// may take the other way round a turret on one mesh (the lengths then differ by up to about 2 m):
-// what is checked is that neither mesh lets an enemy walk where the other would not, and that what
-// one reaches the other reaches.
-constexpr float PATH_TOLERANCE = 0.3f;
+// How far a point of one mesh's path may lie off the other mesh's walkable ground (metres). An
+// obstacle is its box grown by the agent's radius, marked on every cell it reaches; the full build
+// rasterises the box and erodes round it. At a corner the two differ by what the erosion rounds
+// off the grown box's square corner (0.5 m x (sqrt 2 - 1) = 0.21 m) and a cell's rounding (0.25 m).
+// The polygon search may take the other way round a turret on one mesh (the lengths then differ by
+// a few metres): what is checked is that neither mesh lets an enemy walk where the other would
+// not, and that what one reaches the other reaches.
+constexpr float PATH_TOLERANCE = 0.21f + 0.25f;
 // The soldier stands this far from a site's centre when he builds or fights beside it.
 constexpr float BESIDE_SITE = 1.6f;
 
@@ -160,7 +160,7 @@ TEST(NavMeshRebuildTest, TheUpdatedMeshWalksAsAFullBuildOnEveryShippedLevel) {
             surface->BuildNavMesh();
             const std::string where = "entry " + std::to_string(entry) + ", zone " + std::to_string(z);
             ASSERT_EQ(world.Mesh(), installed) << where << ": brought up to date in place, not built anew";
-            const auto full = NavMesh::Build(surface->CollectGeometry(), surface->Settings());
+            const auto full = NavMesh::Build(surface->CollectGeometry(), surface->Settings(), false);
             ASSERT_TRUE(full) << where;
             obstacles = std::max(obstacles, installed->ObstacleCount());
             // Where the soldier stands: where the level starts him and beside each site.

@@ -74,8 +74,8 @@ TEST(NavMeshStoreTest, ABadEntryIsRebuiltAndWrittenAnew) {
     const Bytes other = NavMesh::Build(Ground(0.25f), settings)->ToBytes(otherKey);
     ASSERT_GT(good.size(), 200u);
     // Offsets into the entry: its header leads (magic, recipe, polygons, key, height, counts, size,
-    // checksum: 72 bytes), the records follow, each its size and its bytes.
-    const std::size_t tileStart = std::min<std::size_t>(72, good.size());
+    // checksum: 80 bytes), the records follow, each its size and its bytes.
+    const std::size_t tileStart = std::min<std::size_t>(80, good.size());
     struct Case {
         const char* what;
         std::function<Bytes()> stored;
