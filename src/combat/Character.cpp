@@ -200,6 +200,8 @@ void Character::SetDamage(int damage) {
         OnKilled.Raise();
         return;
     }
+    // The figure flashes and flinches as an enemy's does (drawn from the trigger alone).
+    if (Platform::Animator* body = animator.Get()) body->SetTrigger(reactionHitId);
     timeAfterDamage = GameTime();
 }
 

@@ -179,6 +179,7 @@ private:
     int attackId = Platform::Animator::StringToHash("Attack");
     int movementId = Platform::Animator::StringToHash("Movement");
     int deathId = Platform::Animator::StringToHash("Death");
+    int reactionHitId = Platform::Animator::StringToHash("ReactionHit");
     // Only drawn: the figure cheers once the level is won.
     int victoryId = Platform::Animator::StringToHash("Victory");
 };

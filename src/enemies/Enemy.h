@@ -62,6 +62,9 @@ public:
     bool TargetEntered() const { return targetEntered; }
     /// True while the enemy is ready to attack.
     bool AlreadyAttack() const { return alreadyAttack; }
+    /// Metres per second it runs when free to (its agent's top speed when it started; knock-backs
+    /// and stops do not change it). 0 before its first frame.
+    float RunSpeed() const { return agentSpeed; }
     /// Tag of the collider that counts as the soldier.
     const std::string& CharacterTag() const { return characterTag; }
 

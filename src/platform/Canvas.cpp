@@ -6,7 +6,9 @@
 namespace Platform {
 
 void Canvas::SetReferenceResolution(const Vec2& value) {
-    if (value.x > 0.0f && value.y > 0.0f) referenceResolution = value;
+    if (!(value.x > 0.0f && value.y > 0.0f)) return;
+    referenceResolution = value;
+    NoteUiChange();
 }
 
 float Canvas::ScaleFactor(const Vec2& screenSize) const {

@@ -18,7 +18,10 @@ public:
     /// 0 scales with the screen's width, 1 with its height, in between a blend of the two.
     float MatchWidthOrHeight() const { return matchWidthOrHeight; }
     /// Clamped to 0..1.
-    void SetMatchWidthOrHeight(float value) { matchWidthOrHeight = Math::Clamp01(value); }
+    void SetMatchWidthOrHeight(float value) {
+        matchWidthOrHeight = Math::Clamp01(value);
+        NoteUiChange();
+    }
 
     /// Pixels per reference pixel on a screen of `screenSize` pixels; 1 for an empty screen.
     float ScaleFactor(const Vec2& screenSize) const;

@@ -7,9 +7,14 @@ namespace Platform {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    NoteUiChange();
     if (!object->ActiveInHierarchy() || !awoken) return;
     if (value) GetScene().EnableComponent(this);
     else GetScene().DisableComponent(this);
+}
+
+void Component::NoteUiChange() const {
+    if (object) object->GetScene().NoteUiChange();
 }
 
 float Component::DeltaTime() const { return GetScene().GetTime().deltaTime; }

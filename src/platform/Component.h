@@ -76,6 +76,10 @@ protected:
     friend class SceneObject;
     friend class Physics;
 
+    /// A screen widget's placement or pointer setting changed: the scene's UiRevision moves on.
+    /// Nothing to tell before the component is attached.
+    void NoteUiChange() const;
+
     // Hooks, called by the scene. The per-frame ones left to this base note that they have no
     // work, so the scene stops calling them (see Scene::RunHook).
     virtual void Awake() {}
@@ -100,6 +104,7 @@ private:
 
     SceneObject* object = nullptr;
     std::uint64_t creation = 0;   // the scene's count of components when this one was added
+    std::size_t sceneSlot = 0;    // its place in the scene's list of components
     unsigned char idleHooks = 0;  // per-frame hooks this component's class leaves to the base
     unsigned char listedHooks = 0;  // per-frame hook lists of the scene it is on
     bool enabled = true;

@@ -20,19 +20,27 @@ void FollowCameraRig::SetLookAtTarget(SceneObject* target) {
     }
 }
 
+bool FollowCameraRig::Portrait() const {
+    const Camera* camera = Object().GetComponent<Camera>();
+    return camera && camera->Aspect() < 1.0f;
+}
+
+Vec3 FollowCameraRig::Away() const {
+    const Vec3 away(-offset.x, 0.0f, -offset.z);
+    const float length = glm::length(away);
+    return length > 1e-4f ? away / length : Vec3(0.0f);
+}
+
 Vec3 FollowCameraRig::DesiredPosition() const {
     const SceneObject* target = follow.Get();
-    return target ? target->Position() + offset : Object().Position();
+    if (!target) return Object().Position();
+    return target->Position() + offset + Away() * (Portrait() ? portraitLead : 0.0f);
 }
 
 Vec3 FollowCameraRig::Aim(const SceneObject& target) const {
-    const Camera* camera = Object().GetComponent<Camera>();
-    const float ahead = camera && camera->Aspect() < 1.0f ? portraitLookAhead : lookAhead;
-    // Along the ground, away from the camera: the offset's horizontal part, turned round.
-    Vec3 away(-offset.x, 0.0f, -offset.z);
-    const float length = glm::length(away);
-    away = length > 1e-4f ? away / length : Vec3(0.0f);
-    return target.Position() + lookOffset + away * ahead;
+    const bool portrait = Portrait();
+    const float ahead = portrait ? portraitLookAhead + portraitLead : lookAhead;
+    return target.Position() + lookOffset + Away() * ahead;
 }
 
 void FollowCameraRig::SnapToTargets() {
@@ -81,6 +89,7 @@ void FollowCameraRig::Describe(TypeBuilder<FollowCameraRig>& t) {
     t.Field("offset", &FollowCameraRig::offset);
     t.Field("lookAhead", &FollowCameraRig::lookAhead);
     t.Field("portraitLookAhead", &FollowCameraRig::portraitLookAhead);
+    t.Field("portraitLead", &FollowCameraRig::portraitLead);
     t.Field("positionSmoothTime", &FollowCameraRig::positionSmoothTime);
     t.Field("lookSmoothTime", &FollowCameraRig::lookSmoothTime);
     t.Field("snapOnStart", &FollowCameraRig::snapOnStart);

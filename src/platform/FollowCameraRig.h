@@ -4,7 +4,9 @@
 // the look-at target. Both glide with a critically damped spring after the frame's movement
 // (LateUpdate). With a target cleared, or destroyed, the rig stays as it is. It may aim a little
 // ahead of the look-at target (away from the camera, along the ground), more on an upright
-// screen, so that the target sits below the middle and the side it faces shows.
+// screen, so that the target sits below the middle and the side it faces shows. On an upright
+// screen the whole rig may also lead: it stands and aims that much further ahead, keeping its
+// angle, so the target sits in the lower third and more of the way ahead shows.
 #include "platform/Component.h"
 
 namespace Platform {
@@ -36,6 +38,10 @@ public:
         lookAhead = landscape;
         portraitLookAhead = portrait;
     }
+    /// How far ahead of the follow target the rig stands and aims on a portrait screen, metres
+    /// along the ground away from the camera (0 on a landscape one).
+    float PortraitLead() const { return portraitLead; }
+    void SetPortraitLead(float metres) { portraitLead = metres; }
     /// Seconds the position takes to catch up, roughly; 0 follows rigidly.
     float PositionSmoothTime() const { return positionSmoothTime; }
     void SetPositionSmoothTime(float seconds) { positionSmoothTime = seconds > 0.0f ? seconds : 0.0f; }
@@ -52,7 +58,7 @@ public:
     void SetSnapOnStart(bool value) { snapOnStart = value; }
 
     /// Authored fields: followTarget, lookAtTarget, offset, lookAhead, portraitLookAhead,
-    /// positionSmoothTime, lookSmoothTime, snapOnStart.
+    /// portraitLead, positionSmoothTime, lookSmoothTime, snapOnStart.
     static void Describe(TypeBuilder<FollowCameraRig>& t);
 
 protected:
@@ -64,6 +70,10 @@ private:
     void LookStep(float dt);
     /// The point the rig aims for: the look-at target with its offsets.
     Vec3 Aim(const SceneObject& target) const;
+    /// The rig's own Camera shows an upright screen.
+    bool Portrait() const;
+    /// Along the ground, away from the camera: the offset's horizontal part turned round, unit length.
+    Vec3 Away() const;
 
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
@@ -71,6 +81,7 @@ private:
     Vec3 lookOffset{0.0f};
     float lookAhead = 0.0f;
     float portraitLookAhead = 0.0f;
+    float portraitLead = 0.0f;
     float positionSmoothTime = 0.25f;
     float lookSmoothTime = 0.15f;
     bool snapOnStart = false;  // authored: a rig placed in a scene starts at rest on its targets

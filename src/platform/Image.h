@@ -36,7 +36,10 @@ public:
     void SetFillMethod(Platform::FillMethod value) { fillMethod = value; }
     /// Whether the image can receive pointer hits (buttons and panels that swallow taps).
     bool PointerTarget() const { return pointerTarget; }
-    void SetPointerTarget(bool value) { pointerTarget = value; }
+    void SetPointerTarget(bool value) {
+        if (value != pointerTarget) NoteUiChange();
+        pointerTarget = value;
+    }
 
     /// Authored fields: picture, color, fillAmount, fillMethod, pointerTarget.
     static void Describe(TypeBuilder<Image>& t);

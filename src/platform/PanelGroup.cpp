@@ -8,6 +8,17 @@ void PanelGroup::SetOpacity(float value) {
     opacity = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
+// Opacity is only drawn; these two change what a press reaches.
+void PanelGroup::SetInteractable(bool value) {
+    if (value != interactable) NoteUiChange();
+    interactable = value;
+}
+
+void PanelGroup::SetBlocksPointerHits(bool value) {
+    if (value != blocksPointerHits) NoteUiChange();
+    blocksPointerHits = value;
+}
+
 float PanelGroup::EffectiveOpacity(const SceneObject& object) {
     float product = 1.0f;
     for (const SceneObject* o = &object; o; o = o->Parent())

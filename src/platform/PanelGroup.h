@@ -16,11 +16,11 @@ public:
     void SetOpacity(float value);
     /// Whether controls under this group accept input.
     bool Interactable() const { return interactable; }
-    void SetInteractable(bool value) { interactable = value; }
+    void SetInteractable(bool value);
     /// Whether widgets under this group can be hit by the pointer at all; if not, hits fall
     /// through to what lies below.
     bool BlocksPointerHits() const { return blocksPointerHits; }
-    void SetBlocksPointerHits(bool value) { blocksPointerHits = value; }
+    void SetBlocksPointerHits(bool value);
 
     /// Product of the opacities of the enabled groups on `object` and its parents, 0..1.
     static float EffectiveOpacity(const SceneObject& object);

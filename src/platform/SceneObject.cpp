@@ -29,6 +29,7 @@ void SceneObject::SetTag(std::string value) {
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
+    scene->NoteUiChange();
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
 }
 
@@ -82,6 +83,12 @@ const Mat4& SceneObject::WorldToLocal() const {
     return worldInverse;
 }
 
+void SceneObject::SetLocalScale(const Vec3& value) {
+    if (value != localScale) scene->NoteUiChange();
+    localScale = value;
+    MarkMoved();
+}
+
 void SceneObject::SetPosition(const Vec3& position) {
     localPosition = parent ? parent->InverseTransformPoint(position) : position;
     MarkMoved();
@@ -112,6 +119,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const Vec3 worldScale = LossyScale();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
+    scene->NoteUiChange();
     if (parent) parent->children.push_back(this);
     MarkMoved();
     if (keepWorld) {

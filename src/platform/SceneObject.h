@@ -59,10 +59,8 @@ public:
         MarkMoved();
     }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& value) {
-        localScale = value;
-        MarkMoved();
-    }
+    /// Also scales a screen widget's rectangle (see UiLayout.h).
+    void SetLocalScale(const Vec3& value);
     /// Local Euler angles in degrees.
     Vec3 LocalEulerAngles() const { return Math::ToEuler(localRotation); }
     void SetLocalEulerAngles(const Vec3& degrees) {
@@ -208,6 +206,7 @@ private:
     mutable bool inverseValid = false;
     uint64_t transformStamp;
     bool pendingFree = false;
+    std::size_t sceneSlot = 0;  // its place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components;
 };
 

@@ -25,13 +25,24 @@ Component* UiInput::HandlerOf(SceneObject& widget) {
 
 PointerHandler* UiInput::LiveFallback() const { return AsHandler(fallback); }
 
+const std::vector<UiInput::Target>& UiInput::Targets() {
+    if (targetsRevision == scene.UiRevision() && targetsScreen == screenSize) return targets;
+    targets.clear();
+    for (const UiElement& e : UiLayout::Elements(scene, screenSize))
+        if (e.image && e.image->PointerTarget() && e.blocksPointerHits)
+            targets.push_back({Ref<SceneObject>(e.object), e.rect, e.interactable});
+    targetsRevision = scene.UiRevision();
+    targetsScreen = screenSize;
+    return targets;
+}
+
 UiInput::Hit UiInput::HitTest(const Vec2& position) {
-    const std::vector<UiElement> elements = UiLayout::Elements(scene, screenSize);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!it->image || !it->image->PointerTarget() || !it->blocksPointerHits) continue;
-        if (!it->rect.Contains(position)) continue;
-        Hit hit{true, it->object, nullptr};
-        if (it->interactable) hit.handler = HandlerOf(*it->object);
+    const std::vector<Target>& list = Targets();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        SceneObject* widget = it->widget.Get();
+        if (!widget || !it->rect.Contains(position)) continue;
+        Hit hit{true, widget, nullptr};
+        if (it->interactable) hit.handler = HandlerOf(*widget);
         return hit;
     }
     return {};

@@ -5,6 +5,13 @@
 // press without hearing it. The event goes to the first PointerHandler component on the hit
 // widget or its parents. A press the widgets did not take goes to the fallback handler (the
 // on-screen joystick), which then keeps the pointer until it is released.
+//
+// The widgets that can take a press are listed once and the list is kept while the scene's
+// UiRevision and the screen size stay: taps and moves in between search it without laying the
+// screen out again.
+#include <cstdint>
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/PointerHandler.h"
 #include "platform/UiLayout.h"
@@ -44,6 +51,15 @@ public:
 private:
     enum class Press { None, Widget, Fallback };
 
+    // A widget that takes presses, as the last layout placed it.
+    struct Target {
+        Ref<SceneObject> widget;
+        ScreenRect rect;
+        bool interactable = true;
+    };
+    /// The widgets that take presses, in drawing order, listed anew when the UI changed.
+    const std::vector<Target>& Targets();
+
     static PointerHandler* AsHandler(const Ref<Component>& component);
     static Component* HandlerOf(SceneObject& widget);
     PointerHandler* LiveFallback() const;
@@ -54,6 +70,9 @@ private:
     Press press = Press::None;
     Ref<Component> pressed;
     Vec2 pressPosition{0.0f};
+    std::vector<Target> targets;
+    std::uint64_t targetsRevision = 0;  // the scene's UiRevision they were listed at; 0: never
+    Vec2 targetsScreen{0.0f};
 };
 
 }  // namespace Platform

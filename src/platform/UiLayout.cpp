@@ -161,14 +161,22 @@ std::vector<Canvas*> Canvases(const Scene& scene) {
 namespace UiLayout {
 
 void Apply(Scene& scene, const Vec2& screenSize) {
+    Scene::UiLayoutMark& last = scene.LastUiLayout();
+    if (last.revision == scene.UiRevision() && last.screen == screenSize) return;
     for (Canvas* canvas : Canvases(scene)) LayOutCanvas(*canvas, screenSize, nullptr);
+    last = {scene.UiRevision(), screenSize};
 }
 
-void Apply(Canvas& canvas, const Vec2& screenSize) { LayOutCanvas(canvas, screenSize, nullptr); }
+void Apply(Canvas& canvas, const Vec2& screenSize) {
+    // One canvas alone may be laid out for another screen: the whole scene's layout is not known to hold.
+    canvas.GetScene().LastUiLayout() = {};
+    LayOutCanvas(canvas, screenSize, nullptr);
+}
 
 std::vector<UiElement> Elements(Scene& scene, const Vec2& screenSize) {
     std::vector<UiElement> out;
     for (Canvas* canvas : Canvases(scene)) LayOutCanvas(*canvas, screenSize, &out);
+    scene.LastUiLayout() = {scene.UiRevision(), screenSize};
     return out;
 }
 

@@ -31,7 +31,8 @@ struct UiElement {
 namespace UiLayout {
 
 /// Computes the rectangle of every widget under every canvas of `scene` for a screen of
-/// `screenSize` pixels and stores it in each UiRect (inactive widgets included).
+/// `screenSize` pixels and stores it in each UiRect (inactive widgets included). Nothing to do
+/// when the scene was laid out for this screen at its current UiRevision.
 void Apply(Scene& scene, const Vec2& screenSize);
 
 /// Computes the rectangles under one canvas.

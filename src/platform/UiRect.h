@@ -25,28 +25,42 @@ class UiRect : public Component {
 public:
     /// Lower anchor, fraction 0..1 of the parent's rectangle (x from the left, y from the top).
     const Vec2& AnchorMin() const { return anchorMin; }
-    void SetAnchorMin(const Vec2& value) { anchorMin = value; }
+    void SetAnchorMin(const Vec2& value) { Change(anchorMin, value); }
     /// Upper anchor, fraction 0..1 of the parent's rectangle.
     const Vec2& AnchorMax() const { return anchorMax; }
-    void SetAnchorMax(const Vec2& value) { anchorMax = value; }
+    void SetAnchorMax(const Vec2& value) { Change(anchorMax, value); }
     /// Sets both anchors to one point of the parent (fractions 0..1).
-    void SetAnchors(const Vec2& min, const Vec2& max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(const Vec2& min, const Vec2& max) {
+        Change(anchorMin, min);
+        Change(anchorMax, max);
+    }
     /// The point of the widget that its position refers to, fraction 0..1 of its own size.
     const Vec2& Pivot() const { return pivot; }
-    void SetPivot(const Vec2& value) { pivot = value; }
+    void SetPivot(const Vec2& value) { Change(pivot, value); }
     /// Offset of the pivot from its anchor point, reference pixels (y down). Setting it ends a
     /// screen-point placement.
     const Vec2& AnchoredPosition() const { return anchoredPosition; }
-    void SetAnchoredPosition(const Vec2& value) { anchoredPosition = value; screenPosition.reset(); }
+    void SetAnchoredPosition(const Vec2& value) {
+        Change(anchoredPosition, value);
+        ClearScreenPosition();
+    }
     /// Size beyond the anchor span, reference pixels; the size itself when both anchors are equal.
     const Vec2& SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(const Vec2& value) { sizeDelta = value; }
+    void SetSizeDelta(const Vec2& value) { Change(sizeDelta, value); }
 
     /// Puts the pivot at a screen point in pixels (y down), whatever the parent's rectangle is;
     /// world-anchored items follow their object this way.
-    void SetScreenPosition(const Vec2& pixels) { screenPosition = pixels; }
+    void SetScreenPosition(const Vec2& pixels) {
+        if (screenPosition == pixels) return;
+        screenPosition = pixels;
+        NoteUiChange();
+    }
     /// Returns the widget to its anchored position.
-    void ClearScreenPosition() { screenPosition.reset(); }
+    void ClearScreenPosition() {
+        if (!screenPosition) return;
+        screenPosition.reset();
+        NoteUiChange();
+    }
     bool HasScreenPosition() const { return screenPosition.has_value(); }
     /// The screen point given to SetScreenPosition, pixels; the anchored layout's pivot otherwise.
     Vec2 ScreenPosition() const;
@@ -65,6 +79,13 @@ public:
     static void Describe(TypeBuilder<UiRect>& t);
 
 private:
+    // A placement setting takes `value`; a real change moves the scene's UiRevision on.
+    void Change(Vec2& field, const Vec2& value) {
+        if (field == value) return;
+        field = value;
+        NoteUiChange();
+    }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

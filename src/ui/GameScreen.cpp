@@ -90,6 +90,8 @@ bool GameScreen::CrossesASiteItem(const Platform::SceneObject& banner) const {
     const Platform::SceneObject* folder = siteItems.Get();
     if (!folder) return false;
     const Platform::ScreenRect drawn = Drawn(banner);
+    // A banner at rest is scaled to nothing and crosses nothing: most frames end here.
+    if (!(drawn.width > 0 && drawn.height > 0)) return false;
     for (const Platform::SceneObject* item : folder->Children()) {
         if (!item || !item->ActiveInHierarchy()) continue;
         const Platform::PanelGroup* group = item->GetComponent<Platform::PanelGroup>();

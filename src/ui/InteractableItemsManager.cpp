@@ -6,8 +6,12 @@
 #include "turrets/ConstructionLearn.h"
 #include "progress/Statistics.h"
 #include "turrets/Construction.h"
+#include "platform/Canvas.h"
+#include "platform/PanelGroup.h"
+#include "platform/UiRect.h"
 #include "ui/ActivationInteractableItem.h"
 #include "ui/CharacterHealthInteractionItem.h"
+#include "ui/ItemSpread.h"
 #include "ui/PlaceholderJournal.h"
 #include "ui/UpgradeInteractableItem.h"
 
@@ -41,6 +45,7 @@ void InteractableItemsManager::SetCharacter(Character* character) {
     PlaceholderJournal::Record("Items.SetCharacter()");
     CharacterHealthInteractionItem* item = CreateItem<CharacterHealthInteractionItem>(characterHealthInteractionItemTemplate);
     characterHealthInteractionItem = Ref<CharacterHealthInteractionItem>(item);
+    this->character = Ref<Character>(character);
     if (item) item->Setup(character, camera.Get());
 }
 
@@ -116,6 +121,69 @@ void InteractableItemsManager::Clear(bool removeHealthIndicator) {
     }
     activationInteractableItems.clear();
     upgradeInteractableItems.clear();
+}
+
+void InteractableItemsManager::LateUpdate() { SpreadItems(); }
+
+Platform::ScreenRect InteractableItemsManager::SoldierBox(const Platform::Camera& view) const {
+    const Character* soldier = character.Get();
+    if (!soldier) return {};
+    const Platform::Vec3 feet = soldier->Object().Position();
+    const Platform::Vec3 side = view.Object().Right() * (SOLDIER_WIDTH * 0.5f);
+    const Platform::Vec3 up(0.0f, SOLDIER_HEIGHT, 0.0f);
+    Platform::Vec2 min(0.0f), max(0.0f);
+    bool first = true;
+    for (const Platform::Vec3& corner : {feet - side, feet + side, feet + up - side, feet + up + side}) {
+        const Platform::ScreenPoint p = view.WorldToScreenPoint(corner);
+        if (p.behindCamera) return {};
+        min = first ? p.position : glm::min(min, p.position);
+        max = first ? p.position : glm::max(max, p.position);
+        first = false;
+    }
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+namespace {
+
+// A site item that shows or is fading, with the rectangle it takes at its pivot.
+struct Showing {
+    Platform::UiRect* rect;
+    Platform::ScreenRect box;
+};
+
+void AddShowing(const CanvasGroupBased* item, float scale, std::vector<Showing>& out) {
+    if (!item || !item->Object().ActiveInHierarchy()) return;
+    const Platform::PanelGroup* group = item->CanvasGroup();
+    if (!item->IsShown() && !(group && group->Opacity() > 0.0f)) return;
+    Platform::UiRect* rect = item->Object().GetComponent<Platform::UiRect>();
+    if (!rect || !rect->HasScreenPosition()) return;
+    const Platform::Vec3 own = item->Object().LocalScale();
+    const Platform::Vec2 size = rect->SizeDelta() * scale * Platform::Vec2(own.x, own.y);
+    const Platform::Vec2 min = rect->ScreenPosition() - size * rect->Pivot();
+    out.push_back({rect, {min.x, min.y, size.x, size.y}});
+}
+
+}  // namespace
+
+void InteractableItemsManager::SpreadItems() {
+    const Platform::Camera* view = camera.Get();
+    const Platform::SceneObject* container = interactableItemsContainer.Get();
+    if (!view || !container) return;
+    const Platform::Canvas* canvas = nullptr;
+    for (const Platform::SceneObject* o = container; o && !canvas; o = o->Parent())
+        canvas = o->GetComponent<Platform::Canvas>();
+    const Platform::Vec2 screen = view->ViewportSize();
+    const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    std::vector<Showing> showing;
+    for (const auto& item : activationInteractableItems) AddShowing(item.Get(), scale, showing);
+    for (const auto& item : upgradeInteractableItems) AddShowing(item.Get(), scale, showing);
+    if (showing.empty()) return;
+    std::vector<Platform::ScreenRect> boxes;
+    for (const Showing& s : showing) boxes.push_back(s.box);
+    ItemSpread::Spread(boxes, SoldierBox(*view), screen, ITEM_GAP * scale);
+    for (std::size_t i = 0; i < showing.size(); ++i)
+        if (boxes[i] != showing[i].box)
+            showing[i].rect->SetScreenPosition(boxes[i].Min() + boxes[i].Size() * showing[i].rect->Pivot());
 }
 
 void InteractableItemsManager::Describe(Platform::TypeBuilder<InteractableItemsManager>& t) {

@@ -2,13 +2,15 @@
 // Creates, keeps and destroys the items that float over the turret sites and the soldier: an
 // activation item over every unbuilt site of the zone, an upgrade item over every built site
 // once the zone's turrets are built, and the health item. Every item lives under one screen
-// container and follows its object by itself; the manager also refreshes the upgrade buttons
-// whenever the coins may have changed. The game controller calls all of it.
+// container and follows its object by itself; after they have, the manager moves the site items
+// that show out of each other's way and off the soldier (ItemSpread.h). It also refreshes the
+// upgrade buttons whenever the coins may have changed. The game controller calls all of it.
 #include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Scene.h"
+#include "platform/ScreenRect.h"
 #include "platform/TypeBuilder.h"
 
 namespace Gameplay {
@@ -58,7 +60,19 @@ public:
     };
     void Link(Platform::Camera* sceneCamera, Platform::SceneObject* container, const Templates& templates);
 
+    /// How far up the soldier's figure reaches and how wide it is, metres: the box items keep off.
+    static constexpr float SOLDIER_HEIGHT = 1.7f;
+    static constexpr float SOLDIER_WIDTH = 1.0f;
+    /// Reference pixels kept between items, and between an item and the soldier or the screen's edge.
+    static constexpr float ITEM_GAP = 12.0f;
+
+protected:
+    void LateUpdate() override;
+
 private:
+    /// The soldier's box on the screen, pixels; empty without him.
+    Platform::ScreenRect SoldierBox(const Platform::Camera& view) const;
+    void SpreadItems();
     template <class T>
     T* CreateItem(const Platform::TemplateRef& source);
     const Platform::TemplateRef& ActivationTemplateFor(const Construction& site) const;
@@ -74,6 +88,7 @@ private:
     std::vector<Platform::Ref<ActivationInteractableItem>> activationInteractableItems;
     std::vector<Platform::Ref<UpgradeInteractableItem>> upgradeInteractableItems;
     Platform::Ref<CharacterHealthInteractionItem> characterHealthInteractionItem;
+    Platform::Ref<Character> character;
 };
 
 }  // namespace Gameplay

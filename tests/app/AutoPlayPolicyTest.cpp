@@ -85,6 +85,17 @@ FieldView WithUpgrade(int price, bool entered) {
     return v;
 }
 
+// A turret built where the soldier stands, a portal 15 m ahead, nothing to buy.
+FieldView WithPost() {
+    FieldView v = Fight();
+    v.coins = 0;
+    v.sitesAllowed = 1;
+    v.sites = {SiteAt({0, 0, 0})};
+    v.sites[0].activated = true;
+    v.portals = {{0, 0, 15}};
+    return v;
+}
+
 struct Case {
     const char* name;
     int skill;
@@ -157,6 +168,29 @@ const Case CASES[] = {
          return v;
      },
      Stick::Steer, {-1, 0, 0}, {}},
+    {"two runners (faster than he walks) pressing him are stepped away from at skill 2", 2,
+     [] {
+         FieldView v = Fight();
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, true}};
+         return v;
+     },
+     Stick::Steer, {-1, 0, 0}, {}},
+    {"...and shot down standing at skill 3, which knows no step gets away from them", 3,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
+    {"at skill 3 a runner beside a grunt leaves one enemy he can step away from: he stands", 3,
+     [] {
+         FieldView v = Fight();
+         v.coins = 0;
+         v.enemies = {{{1, 0, 0.3f}, true, true}, {{1, 0, -0.3f}, true, false}};
+         return v;
+     },
+     Stick::Release, {}, {}},
     {"a lone enemy is shot down standing while the soldier is fit", 3,
      [] {
          FieldView v = Fight();
@@ -232,6 +266,16 @@ const Case CASES[] = {
      },
      Stick::Release, {}, {}},
     {"skill 1 never upgrades", 1, [] { return WithUpgrade(10, false); }, Stick::Release, {}, {}},
+    {"between fights skill 3 takes a post among its turrets, clear of them and away from the portal", 3,
+     [] { return WithPost(); }, Stick::Steer, {0, 0, -1}, {}},
+    {"skill 2 waits where it stands", 2, [] { return WithPost(); }, Stick::Release, {}, {}},
+    {"no post is walked to with an enemy near: he stands and shoots", 3,
+     [] {
+         FieldView v = WithPost();
+         v.enemies = {{{0, 0, 5}, true}};
+         return v;
+     },
+     Stick::Release, {}, {}},
 };
 
 TEST(AutoPlayPolicyTest, EachSituationGetsItsIntents) {

@@ -29,7 +29,7 @@ TEST(CrashTapeTest, AKilledRunReplaysToTheMomentItDied) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string run = "cd '" + folder.string() + "' && " + BIN_DIR + "/autoplay --data '" + DATA_DIR +
-                            "' --levels 1 --fault-at-frame 3000 > killed.log 2> killed.err";
+                            "' --levels 1 --fault-at-frame 4800 > killed.log 2> killed.err";
     const int status = std::system(run.c_str());
     // The shell tells a death by a signal as 128 and its number.
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -50,7 +50,7 @@ TEST(CrashTapeTest, AKilledRunReplaysToTheMomentItDied) {
     ASSERT_GT(killed.size(), 10u);
     ASSERT_GT(replayed.size(), killed.size());
     for (std::size_t i = 0; i < killed.size(); ++i) ASSERT_EQ(replayed[i], killed[i]) << "line " << i + 1;
-    EXPECT_NE(replayed[killed.size()].find("(frame 3000) but this one goes on; the replay stops there"), std::string::npos)
+    EXPECT_NE(replayed[killed.size()].find("(frame 4800) but this one goes on; the replay stops there"), std::string::npos)
         << replayed[killed.size()];
     fs::remove_all(folder);
 }

@@ -39,6 +39,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / FRAME + 0.5f); ++i) scene.Tick(FRAME);
     }
     int Deaths() const { return animator->FiredCount(Animator::StringToHash("Death")); }
+    // The hits his figure flashes and flinches at.
+    int Flinches() const { return animator->FiredCount(Animator::StringToHash("ReactionHit")); }
 
     using Lines = std::vector<std::string>;
     Scene scene;
@@ -61,12 +63,15 @@ TEST_F(CharacterHealthTest, ALethalHitReportsTheRawHealthThenTheDeathAndEveryFur
     EXPECT_EQ(events, (Lines{"Damaged -10", "Killed", "Damaged -5", "Killed"}));
     EXPECT_EQ(soldier->Health(), 0);
     EXPECT_EQ(Deaths(), 2);
+    // Only the hit he lived through made him flinch; the fall is the death's own.
+    EXPECT_EQ(Flinches(), 1);
 }
 
 TEST_F(CharacterHealthTest, ANonLethalHitIsReportedWithoutDeath) {
     soldier->SetDamage(100 - 1);
     EXPECT_EQ(events, (Lines{"Damaged 1"}));
     EXPECT_EQ(Deaths(), 0);
+    EXPECT_EQ(Flinches(), 1);
 }
 
 TEST_F(CharacterHealthTest, HealingStartsAfterTheDelayAndReportsTheValueBeforeTheCap) {

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/UiInput.h"
+#include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 
 using namespace Platform;
@@ -33,14 +34,15 @@ using Log = std::vector<std::string>;
 const Vec2 SCREEN{1000.0f, 1000.0f};
 const Vec2 ON_BUTTON{500.0f, 500.0f};
 const Vec2 OFF_BUTTON{100.0f, 100.0f};
+// Inside the button at the canvas's own scale, outside it once the button is half as wide.
+const Vec2 NEAR_EDGE{590.0f, 500.0f};
 
 // A full-screen background that hears taps, a panel over it and a button in the panel's
 // middle: canvas > background, canvas > panel > button.
-class UiInputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SceneObject* root = scene.CreateObject("Canvas");
-        Canvas* canvas = root->AddComponent<Canvas>();
+struct ButtonScreen {
+    ButtonScreen() {
+        root = scene.CreateObject("Canvas");
+        canvas = root->AddComponent<Canvas>();
         canvas->SetReferenceResolution(SCREEN);
         background = Stretched("background", root);
         background->AddComponent<Image>();
@@ -48,7 +50,8 @@ protected:
         panel = Stretched("panel", root);
         group = panel->AddComponent<PanelGroup>();
         button = scene.CreateObject("button", panel);
-        button->AddComponent<UiRect>()->SetSizeDelta({200.0f, 100.0f});
+        buttonRect = button->AddComponent<UiRect>();
+        buttonRect->SetSizeDelta({200.0f, 100.0f});
         buttonImage = button->AddComponent<Image>();
         button->AddComponent<Recorder>(&log, "button");
         input.SetScreenSize(SCREEN);
@@ -65,14 +68,28 @@ protected:
         input.PointerUp(at);
         return taken;
     }
+    // The name of the widget a press at `at` reaches, with "+" when it has a handler; "" for none.
+    std::string HitAt(const Vec2& at) {
+        const UiInput::Hit hit = input.HitTest(at);
+        if (!hit.widget) return "";
+        return hit.widget->Name() + (hit.handler ? "+" : "");
+    }
     Scene scene;
     UiInput input{scene};
     Log log;
+    SceneObject* root = nullptr;
+    Canvas* canvas = nullptr;
     SceneObject* background = nullptr;
     SceneObject* panel = nullptr;
     PanelGroup* group = nullptr;
     SceneObject* button = nullptr;
+    UiRect* buttonRect = nullptr;
     Image* buttonImage = nullptr;
+};
+
+class UiInputTest : public ::testing::Test, protected ButtonScreen {
+protected:
+    void SetUp() override {}
 };
 
 TEST_F(UiInputTest, HitsFollowPanelsAndTargets) {
@@ -116,6 +133,135 @@ TEST_F(UiInputTest, PanelFlagsAreAndedDownTheTree) {
     group->SetInteractable(true);
     group->SetBlocksPointerHits(false);
     EXPECT_EQ(input.HitTest(ON_BUTTON).widget, background);
+}
+
+// The hit list is kept between presses: every change that can move a hit must be seen by the
+// next press after one that found the button.
+TEST(UiInputCacheTest, EveryChangeOfTheTreeReachesTheNextHit) {
+    struct Case {
+        const char* what;
+        void (*change)(ButtonScreen&);
+        const char* hit;  // HitAt(NEAR_EDGE) after the change
+    };
+    const Case cases[] = {
+        {"nothing changed", [](ButtonScreen&) {}, "button+"},
+        {"an object added on top",
+         [](ButtonScreen& s) { s.Stretched("cover", s.root)->AddComponent<Image>(); }, "cover"},
+        {"an image added to a widget on top",
+         [](ButtonScreen& s) {
+             SceneObject* cover = s.Stretched("cover", s.root);
+             s.HitAt(NEAR_EDGE);
+             cover->AddComponent<Image>();
+         },
+         "cover"},
+        {"an image added to the panel under a button that takes no hits",
+         [](ButtonScreen& s) {
+             s.buttonImage->SetPointerTarget(false);
+             s.HitAt(NEAR_EDGE);
+             s.panel->AddComponent<Image>();
+         },
+         "panel"},
+        {"the button due for destruction", [](ButtonScreen& s) { s.scene.Destroy(s.button); }, "background+"},
+        {"the button destroyed",
+         [](ButtonScreen& s) {
+             s.scene.Destroy(s.button);
+             s.scene.Tick(0.02f);
+         },
+         "background+"},
+        {"its image disabled", [](ButtonScreen& s) { s.buttonImage->SetEnabled(false); }, "background+"},
+        {"its handler disabled",
+         [](ButtonScreen& s) { s.button->GetComponent<Recorder>()->SetEnabled(false); }, "button"},
+        {"the button deactivated", [](ButtonScreen& s) { s.button->SetActive(false); }, "background+"},
+        {"its panel deactivated", [](ButtonScreen& s) { s.panel->SetActive(false); }, "background+"},
+        {"the button activated again",
+         [](ButtonScreen& s) {
+             s.button->SetActive(false);
+             s.HitAt(NEAR_EDGE);
+             s.button->SetActive(true);
+         },
+         "button+"},
+        {"no pointer target any more", [](ButtonScreen& s) { s.buttonImage->SetPointerTarget(false); }, "background+"},
+        {"the panel lets hits through", [](ButtonScreen& s) { s.group->SetBlocksPointerHits(false); }, "background+"},
+        {"the panel not interactable", [](ButtonScreen& s) { s.group->SetInteractable(false); }, "button"},
+        {"the panel's group disabled after it blocked",
+         [](ButtonScreen& s) {
+             s.group->SetBlocksPointerHits(false);
+             s.HitAt(NEAR_EDGE);
+             s.group->SetEnabled(false);
+         },
+         "button+"},
+        {"the button moved under an inactive object",
+         [](ButtonScreen& s) {
+             SceneObject* hidden = s.Stretched("hidden", s.root);
+             hidden->SetActive(false);
+             s.HitAt(NEAR_EDGE);
+             s.button->SetParent(hidden);
+         },
+         "background+"},
+        {"the button taken off the canvas", [](ButtonScreen& s) { s.button->SetParent(nullptr); }, "background+"},
+        {"the background put last among its siblings, over the panel",
+         [](ButtonScreen& s) {
+             s.background->SetParent(nullptr);
+             s.background->SetParent(s.root);
+         },
+         "background+"},
+        {"the button moved by its anchored position",
+         [](ButtonScreen& s) { s.buttonRect->SetAnchoredPosition({0.0f, 300.0f}); }, "background+"},
+        {"the button shrunk", [](ButtonScreen& s) { s.buttonRect->SetSizeDelta({100.0f, 100.0f}); }, "background+"},
+        {"its anchors moved", [](ButtonScreen& s) { s.buttonRect->SetAnchors({0.1f, 0.1f}, {0.1f, 0.1f}); },
+         "background+"},
+        {"its pivot moved", [](ButtonScreen& s) { s.buttonRect->SetPivot({1.0f, 0.5f}); }, "background+"},
+        {"placed at a screen point", [](ButtonScreen& s) { s.buttonRect->SetScreenPosition({200.0f, 200.0f}); },
+         "background+"},
+        {"back from a screen point",
+         [](ButtonScreen& s) {
+             s.buttonRect->SetScreenPosition({200.0f, 200.0f});
+             s.HitAt(NEAR_EDGE);
+             s.buttonRect->ClearScreenPosition();
+         },
+         "button+"},
+        {"the button scaled down", [](ButtonScreen& s) { s.button->SetLocalScale(Vec3(0.5f)); }, "background+"},
+        {"its panel scaled to nothing", [](ButtonScreen& s) { s.panel->SetLocalScale(Vec3(0.0f)); }, "background+"},
+        {"the canvas authored for a screen twice as big",
+         [](ButtonScreen& s) { s.canvas->SetReferenceResolution(SCREEN * 2.0f); }, "background+"},
+        {"the canvas disabled", [](ButtonScreen& s) { s.canvas->SetEnabled(false); }, ""},
+        {"the screen twice as big", [](ButtonScreen& s) { s.input.SetScreenSize(SCREEN * 2.0f); }, "background+"},
+        {"a canvas on top added later",
+         [](ButtonScreen& s) {
+             SceneObject* top = s.scene.CreateObject("top");
+             top->AddComponent<Canvas>()->SetReferenceResolution(SCREEN);
+             s.Stretched("cover", top)->AddComponent<Image>();
+         },
+         "cover"},
+    };
+    for (const Case& c : cases) {
+        ButtonScreen s;
+        ASSERT_EQ(s.HitAt(NEAR_EDGE), "button+") << c.what;
+        c.change(s);
+        EXPECT_EQ(s.HitAt(NEAR_EDGE), c.hit) << c.what;
+        // A tap goes where the hit test says.
+        s.log.clear();
+        s.Tap(NEAR_EDGE);
+        const std::string hit = c.hit;
+        const std::string hears = hit.empty() || hit.back() != '+' ? "" : hit.substr(0, hit.size() - 1);
+        EXPECT_EQ(s.log, hears.empty() ? Log{} : (Log{hears + ".down", hears + ".up", hears + ".click"})) << c.what;
+    }
+}
+
+// A layout of the whole scene is skipped while nothing changed, and done again once something did.
+TEST(UiLayoutCacheTest, StoredRectanglesFollowTheChanges) {
+    ButtonScreen s;
+    UiLayout::Apply(s.scene, SCREEN);
+    EXPECT_EQ(s.buttonRect->Rect().Center(), SCREEN * 0.5f);
+    // One canvas laid out for another screen: the next whole layout must not trust the stored rectangles.
+    UiLayout::Apply(*s.canvas, SCREEN * 2.0f);
+    UiLayout::Apply(s.scene, SCREEN);
+    EXPECT_EQ(s.buttonRect->Rect().Center(), SCREEN * 0.5f);
+    s.buttonRect->SetAnchoredPosition({0.0f, 100.0f});
+    UiLayout::Apply(s.scene, SCREEN);
+    EXPECT_EQ(s.buttonRect->Rect().Center(), SCREEN * 0.5f + Vec2(0.0f, 100.0f));
+    UiLayout::Apply(s.scene, SCREEN * 2.0f);
+    EXPECT_EQ(s.buttonRect->Rect().Center(), SCREEN + Vec2(0.0f, 200.0f));  // the offset scales with the canvas
 }
 
 TEST_F(UiInputTest, ClickNeedsDownAndUpOnTheSameWidget) {

@@ -13,19 +13,23 @@ using Platform::Vec3;
 namespace {
 
 // How each skill plays: seconds between looks at the screen, how near an enemy may come before
-// the soldier steps away (0: never), and whether it buys upgrades and varies the turret types.
+// the soldier steps away (0: never), whether it buys upgrades and varies the turret types, and
+// whether it tells the enemies it can outwalk from those that outpace it (and steps away only
+// from the first: from a runner a step only stops the soldier's fire).
 struct Skill {
     double reaction;
     float evadeRadius;
     bool walksInFights;
     bool upgrades;
     bool variesTypes;
+    bool readsPace;
+    bool takesPost;
 };
 constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
-    {1.0, 0.0f, false, false, false},
-    {0.6, 1.8f, true, false, false},
-    {0.3, 2.6f, true, true, true},
-    {0.15, 3.0f, true, true, true},
+    {1.0, 0.0f, false, false, false, false, false},
+    {0.6, 1.8f, true, false, false, false, false},
+    {0.3, 2.6f, true, true, true, false, false},
+    {0.15, 3.0f, true, true, true, true, true},
 };
 
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
@@ -57,6 +61,15 @@ constexpr double PINNED_STAND_SECONDS = 1.5;
 // any one of them does (the soldier has 100).
 constexpr int PRESSING_ENEMIES = 2;
 constexpr int FIT_HEALTH = 80;
+// The post between fights: no enemy within POST_CALM_DISTANCE metres while he walks to it; spots
+// tried on POST_RINGS rings POST_RING_STEP metres apart round the middle of the built turrets,
+// POST_TURRET_CLEARANCE metres clear of each (a cannon cannot fire at what stands on top of it);
+// within POST_TOLERANCE metres he is there.
+constexpr float POST_CALM_DISTANCE = 7.0f;
+constexpr int POST_RINGS = 2;
+constexpr float POST_RING_STEP = 2.0f;
+constexpr float POST_TURRET_CLEARANCE = 2.5f;
+constexpr float POST_TOLERANCE = 1.0f;
 // Looks at a site whose build item does not show before the soldier steps out and in again.
 constexpr int IDLE_LOOKS_AT_SITE = 3;
 
@@ -125,6 +138,7 @@ void AutoPlayPolicy::Decide(const FieldView& view, Intents& out) {
     if (s.walksInFights && EvadeEnemies(view, out)) return;
     if (s.walksInFights && view.barrelAttackRequired && HoldBarrelDistance(view, out)) return;
     if (s.upgrades && TryUpgrade(view, out)) return;
+    if (s.takesPost && TakePost(view, out)) return;
     Release(out);
 }
 
@@ -185,15 +199,17 @@ void AutoPlayPolicy::WalkTo(const FieldView& view, const Vec3& goal, float close
 // while he is hurt), but not into a wall or a corner: of the steps round the soldier the one that
 // ends farthest from the enemies on open ground. A step that
 // gained no ground means he is pinned, one after which the nearest enemy is as near as before that
-// he is outrun; then he stands and shoots a while, as walking he never fires, until more come.
+// he is outrun; then he stands and shoots a while, as walking he never fires, until more come. A
+// skill that reads the enemies' pace does not count those faster than the soldier at all.
 bool AutoPlayPolicy::EvadeEnemies(const FieldView& view, Intents& out) {
-    const float radius = SkillOf(skill).evadeRadius;
+    const Skill& s = SkillOf(skill);
+    const float radius = s.evadeRadius;
     if (radius <= 0.0f) return false;
     const Vec3& from = view.soldier;
     Vec3 push(0.0f);
     int threats = 0;
     for (const EnemyView& enemy : view.enemies) {
-        if (!enemy.alive) continue;
+        if (!enemy.alive || (s.readsPace && enemy.outpaces)) continue;
         const Vec3 away = from - enemy.position;
         const float d = GroundDistance(from, enemy.position);
         if (d > radius || d < 1e-3f) continue;
@@ -279,6 +295,47 @@ bool AutoPlayPolicy::HoldBarrelDistance(const FieldView& view, Intents& out) {
     } else {
         Release(out);
     }
+    return true;
+}
+
+// Between fights a player who knows the game stands where the enemies have farthest to come under
+// fire: among his turrets, clear of their bodies, as far from the nearest portal as that allows.
+bool AutoPlayPolicy::TakePost(const FieldView& view, Intents& out) {
+    if (view.portals.empty() || view.barrelAttackRequired) return false;
+    for (const EnemyView& enemy : view.enemies)
+        if (enemy.alive && GroundDistance(view.soldier, enemy.position) < POST_CALM_DISTANCE) return false;
+    Vec3 centre(0.0f);
+    int built = 0;
+    for (const SiteView& site : view.sites)
+        if (site.activated) {
+            centre += site.position;
+            ++built;
+        }
+    if (built == 0) return false;
+    centre /= static_cast<float>(built);
+    bool found = false;
+    Vec3 post(0.0f);
+    float best = 0.0f;
+    for (int ring = 0; ring <= POST_RINGS; ++ring)
+        for (int k = 0; k < (ring == 0 ? 1 : EVADE_DIRECTIONS); ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(EVADE_DIRECTIONS);
+            const Vec3 spot = centre + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * (POST_RING_STEP * static_cast<float>(ring));
+            Vec3 onMesh = spot;
+            if (view.map && (!view.map->SamplePosition(spot, onMesh) || GroundDistance(onMesh, spot) > OPEN_GROUND)) continue;
+            bool clear = true;
+            for (const SiteView& site : view.sites)
+                if (site.activated && GroundDistance(onMesh, site.position) < POST_TURRET_CLEARANCE) clear = false;
+            if (!clear) continue;
+            float nearestPortal = 1e9f;
+            for (const Vec3& portal : view.portals) nearestPortal = std::min(nearestPortal, GroundDistance(onMesh, portal));
+            if (!found || nearestPortal > best) {
+                found = true;
+                best = nearestPortal;
+                post = onMesh;
+            }
+        }
+    if (!found || GroundDistance(view.soldier, post) <= POST_TOLERANCE) return false;
+    WalkTo(view, post, POST_TOLERANCE, out);
     return true;
 }
 

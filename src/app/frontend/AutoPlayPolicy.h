@@ -65,6 +65,8 @@ struct UpgradeView {
 struct EnemyView {
     Platform::Vec3 position{0.0f};
     bool alive = true;
+    /// Runs faster than the soldier walks (a runner's long legs say so): no step gets away from it.
+    bool outpaces = false;
 };
 
 /// The level as a person sees it at one look.
@@ -86,6 +88,8 @@ struct FieldView {
     std::vector<UpgradeView> upgrades;
     std::vector<EnemyView> enemies;
     std::vector<Platform::Vec3> barrels;
+    /// The current zone's portals, where its enemies come from.
+    std::vector<Platform::Vec3> portals;
     const WalkMap* map = nullptr;
 };
 
@@ -145,6 +149,7 @@ private:
     bool TryUpgrade(const FieldView& view, Intents& out);
     bool EvadeEnemies(const FieldView& view, Intents& out);
     bool HoldBarrelDistance(const FieldView& view, Intents& out);
+    bool TakePost(const FieldView& view, Intents& out);
 
     int skill;
     double screenReading;

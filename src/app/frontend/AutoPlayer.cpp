@@ -6,10 +6,12 @@
 #include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemySpawner.h"
 #include "progress/Constants.h"
 #include "combat/FinishTrigger.h"
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
+#include "flow/Zone.h"
 #include "platform/RunState.h"
 #include "progress/Statistics.h"
 #include "platform/Joystick.h"
@@ -428,9 +430,16 @@ FieldView AutoPlayer::LookAtLevel(const Gameplay::Level& level, const Gameplay::
     }
     for (const Platform::SceneObject* o : scene->FindObjectsWithTag("Enemy")) {
         const auto* enemy = o->GetComponent<Gameplay::Enemy>();
-        view.enemies.push_back({o->Position(), enemy && !enemy->Killed()});
+        view.enemies.push_back({o->Position(), enemy && !enemy->Killed(), enemy && enemy->RunSpeed() > s.Speed()});
     }
     for (const Platform::SceneObject* b : scene->FindObjectsWithTag("Barrel")) view.barrels.push_back(b->Position());
+    const int zoneNumber = level.CurrentZoneNumber();
+    const Gameplay::Zone* zone = zoneNumber >= 0 && zoneNumber < level.ZonesCount()
+                                     ? level.Zones()[static_cast<std::size_t>(zoneNumber)].Get()
+                                     : nullptr;
+    if (zone)
+        for (const auto& portal : zone->EnemySpawners)
+            if (const Gameplay::EnemySpawner* spawner = portal.Get()) view.portals.push_back(spawner->Object().Position());
     return view;
 }
 

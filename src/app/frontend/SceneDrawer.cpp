@@ -18,6 +18,9 @@
 #include "platform/ParticleEffect.h"
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
+#include "ui/CompleteScreen.h"
+#include "ui/LosingScreen.h"
+#include "ui/SceneUI.h"
 #include "ui/ShakeSetting.h"
 
 namespace App {
@@ -302,9 +305,21 @@ void SceneDrawer::AddWidgets(Platform::Scene& scene, const Vec2& screen, DrawLis
     coins.AddCoins(elements, list.camera, screen, list.ui);
 }
 
+namespace {
+// The level is over: a thumb still down from the play steers nothing the player sees.
+bool EndScreenUp(const Platform::Scene& scene) {
+    const auto* ui = scene.FindObjectOfType<Gameplay::SceneUI>();
+    if (!ui) return false;
+    const Gameplay::CompleteScreen* complete = ui->CompleteScreen();
+    const Gameplay::LosingScreen* losing = ui->LosingScreen();
+    return (complete && complete->IsShown()) || (losing && losing->IsShown());
+}
+}  // namespace
+
+// Drawn over the widgets while held, but not over an end screen.
 void SceneDrawer::AddJoystick(Platform::Scene& scene, DrawList& list) const {
     const Platform::Joystick* stick = scene.FindObjectOfType<Platform::Joystick>();
-    if (!stick || !stick->IsHeld()) return;
+    if (!stick || !stick->IsHeld() || EndScreenUp(scene)) return;
     const float r = stick->Radius();
     const Vec2 c = stick->Centre(), k = stick->KnobPosition();
     UiItem ring;

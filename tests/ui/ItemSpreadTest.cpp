@@ -1,0 +1,87 @@
+// The site items' spreading on the screen, by its rules: off the soldier, apart from each other,
+// on the screen, and no further from where the sites put them than that asks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/ItemSpread.h"
+
+namespace {
+
+using Platform::ScreenRect;
+using Platform::Vec2;
+
+const Vec2 SCREEN{1280.0f, 720.0f};
+constexpr float GAP = 10.0f;
+// An item's size and the soldier's box in the middle of the screen.
+constexpr float W = 280.0f, H = 158.0f;
+const ScreenRect SOLDIER{620.0f, 330.0f, 40.0f, 80.0f};
+const ScreenRect NO_SOLDIER{};
+
+bool Meet(const ScreenRect& a, const ScreenRect& b, float gap) {
+    return a.width > 0 && b.width > 0 && a.x < b.x + b.width + gap && b.x < a.x + a.width + gap &&
+           a.y < b.y + b.height + gap && b.y < a.y + a.height + gap;
+}
+
+TEST(ItemSpreadTest, ItemsEndOffTheSoldierApartAndOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::vector<ScreenRect> items;
+        ScreenRect soldier;
+        std::vector<ScreenRect> expected;  // empty: only the rules are checked
+    };
+    const std::vector<Case> cases = {
+        {"a lone item clear of everything stays", {{100, 100, W, H}}, SOLDIER, {{100, 100, W, H}}},
+        {"no item, nothing to do", {}, SOLDIER, {}},
+        {"an item touching the soldier's feet drops below them",
+         {{500, 400, W, H}}, SOLDIER, {{500, 410 + GAP, W, H}}},
+        {"an item over the soldier's side drops below him too",
+         {{655, 300, W, H}}, SOLDIER, {{655, 410 + GAP, W, H}}},
+        {"two items side by side that meet move apart by half each",
+         {{400, 500, W, H}, {600, 520, W, H}}, NO_SOLDIER,
+         {{400 - (80 + GAP) / 2, 500, W, H}, {600 + (80 + GAP) / 2, 520, W, H}}},
+        {"one under the other: the lower drops below the upper",
+         {{500, 300, W, H}, {540, 400, W, H}}, NO_SOLDIER, {{500, 300, W, H}, {540, 300 + H + GAP, W, H}}},
+        {"one under the other with no room below: side by side",
+         {{500, 450, W, H}, {540, 500, W, H}}, NO_SOLDIER, {}},
+        {"an item past the screen's edge comes back in", {{1100, 600, W, H}}, NO_SOLDIER,
+         {{SCREEN.x - GAP - W, SCREEN.y - GAP - H, W, H}}},
+        {"no room below the soldier: the item steps aside",
+         {{560, 600, W, H}}, {620.0f, 500.0f, 40.0f, 100.0f}, {}},
+        {"three items on one spot all come apart", {{500, 400, W, H}, {500, 400, W, H}, {500, 400, W, H}},
+         NO_SOLDIER, {}},
+        {"two items over the soldier, one above the other", {{560, 300, W, H}, {600, 380, W, H}}, SOLDIER, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScreenRect> items = c.items;
+        Gameplay::ItemSpread::Spread(items, c.soldier, SCREEN, GAP);
+        ASSERT_EQ(items.size(), c.items.size()) << c.what;
+        if (!c.expected.empty())
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                EXPECT_FLOAT_EQ(items[i].x, c.expected[i].x) << c.what << ", item " << i;
+                EXPECT_FLOAT_EQ(items[i].y, c.expected[i].y) << c.what << ", item " << i;
+            }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ScreenRect& r = items[i];
+            EXPECT_EQ(r.Size(), c.items[i].Size()) << c.what << ": an item keeps its size";
+            EXPECT_FALSE(Meet(r, c.soldier, GAP - 0.01f)) << c.what << ": item " << i << " on the soldier";
+            EXPECT_TRUE(r.x >= GAP - 0.01f && r.y >= GAP - 0.01f && r.x + r.width <= SCREEN.x - GAP + 0.01f &&
+                        r.y + r.height <= SCREEN.y - GAP + 0.01f)
+                << c.what << ": item " << i << " off the screen";
+            for (std::size_t j = i + 1; j < items.size(); ++j)
+                EXPECT_FALSE(Meet(r, items[j], GAP - 0.01f)) << c.what << ": items " << i << " and " << j << " meet";
+        }
+    }
+}
+
+// Each frame starts again from where the sites put the items: the same input gives the same answer.
+TEST(ItemSpreadTest, TheSameItemsGiveTheSamePlaces) {
+    const std::vector<ScreenRect> start = {{500, 400, W, H}, {520, 430, W, H}, {610, 380, W, H}};
+    std::vector<ScreenRect> a = start, b = start;
+    Gameplay::ItemSpread::Spread(a, SOLDIER, SCREEN, GAP);
+    Gameplay::ItemSpread::Spread(b, SOLDIER, SCREEN, GAP);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
