@@ -16,6 +16,7 @@
 // BM_StressApproach/N times the same number of frames from the first second on, while the crowd
 // is still running in.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <ctime>
@@ -56,6 +57,7 @@ constexpr float WARM_UP_SECONDS = 20.0f;
 // Game time before the timed frames of the approach: every enemy is on its way.
 constexpr float APPROACH_WARM_UP_SECONDS = 1.0f;
 constexpr int TIMED_FRAMES = 600;
+constexpr int INSTR_FRAMES = 120;
 constexpr int TURRET_COUNT = 30;
 constexpr float TURRET_RING = 5.0f;   // metres from the yard's centre
 constexpr int PORTAL_COUNT = 8;
@@ -249,6 +251,8 @@ void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
     std::vector<double> frameMs;
     frameMs.reserve(TIMED_FRAMES);
     double triggerPairs = 0.0, broadphasePairs = 0.0;
+    // Under callgrind started with --instr-atstart=no only the timed frames are counted.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         const double start = ThreadMs();
         fight->Frame();
@@ -256,6 +260,7 @@ void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
         triggerPairs += static_cast<double>(fight->scene.GetPhysics().TriggerPairCount());
         broadphasePairs += static_cast<double>(fight->scene.GetPhysics().BroadphasePairCount());
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     const double frames = static_cast<double>(frameMs.size());
     const Spacing spacing = MeasureSpacing(*fight);
     state.counters["p50_ms"] = Percentile(frameMs, 0.5);
@@ -280,6 +285,11 @@ BENCHMARK(BM_StressFrame)
     ->Iterations(TIMED_FRAMES)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
+
+// The steady fight of 1000 for a count of instructions: `make bench-instr` runs it under callgrind
+// counting only its timed frames, 2 s of game (the crowd steps every other frame).
+void BM_StressInstr(benchmark::State& state) { RunFight(state, true, WARM_UP_SECONDS); }
+BENCHMARK(BM_StressInstr)->Arg(1000)->Arg(3000)->Iterations(INSTR_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The soldier alone against them: fewer kills, so the crowd presses closest.
 void BM_StressFrameNoTurrets(benchmark::State& state) { RunFight(state, false, WARM_UP_SECONDS); }

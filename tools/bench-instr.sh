@@ -10,6 +10,11 @@
 # profile to BUILD_DIR/bench/autoplay.callgrind (open it with callgrind_annotate or kcachegrind),
 # the game's log to BUILD_DIR/bench/autoplay-instr.log and the figures to
 # BUILD_DIR/bench/instr.txt, which it also prints, with the functions that cost most.
+#
+# Then the steady fight of bench/StressBench.cpp (BM_StressInstr/N, N live enemies, for each N of
+# STRESS_SIZES, default "1000 3000"): callgrind counts only its timed frames (the warm-up runs
+# uninstrumented), and the report gives the instructions per frame, a figure of the fight that the
+# machine's load does not move. Profiles: BUILD_DIR/bench/stress-N.callgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
@@ -62,5 +67,32 @@ for line in sys.stdin:
         print(f"    {float(m.group(1)):5.1f}%  {m.group(2)[:110]}")
     rows += 1
 ' >>"$REPORT"
+
+# The stress fight, each size in its own process side by side.
+STRESS_BIN="$BUILD_DIR/bin/bench_StressBench"
+# Timed frames of BM_StressInstr (INSTR_FRAMES in bench/StressBench.cpp).
+STRESS_FRAMES=120
+if [ -x "$STRESS_BIN" ]; then
+  pids=()
+  for n in ${STRESS_SIZES:-1000 3000}; do
+    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$OUT_DIR/stress-$n.callgrind" \
+      "$STRESS_BIN" --benchmark_filter="BM_StressInstr/$n/" >"$OUT_DIR/stress-$n.log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
+  echo "stress fight (BM_StressInstr/N, $STRESS_FRAMES frames of the steady fight after its warm-up):" >>"$REPORT"
+  for n in ${STRESS_SIZES:-1000 3000}; do
+    # totals: the summary line reads 0 when instrumentation starts late.
+    fight=$(awk '/^totals:/ {print $2; exit}' "$OUT_DIR/stress-$n.callgrind" 2>/dev/null || true)
+    if [ -z "$fight" ] || [ "$fight" = 0 ]; then
+      echo "bench-instr: no instruction count for the stress fight of $n; see $OUT_DIR/stress-$n.log"
+      exit 1
+    fi
+    awk -v n="$n" -v total="$fight" -v frames="$STRESS_FRAMES" \
+      'BEGIN { printf "  %5d enemies: %.2f M instructions per frame\n", n, total / frames / 1e6 }' >>"$REPORT"
+  done
+else
+  echo "stress fight: $STRESS_BIN is missing (make build builds it)" >>"$REPORT"
+fi
 cat "$REPORT"
 exit "$status"

@@ -104,6 +104,7 @@ private:
 
     SceneObject* object = nullptr;
     std::uint64_t creation = 0;   // the scene's count of components when this one was added
+    std::size_t sceneSlot = 0;    // its place in the scene's list of components
     unsigned char idleHooks = 0;  // per-frame hooks this component's class leaves to the base
     unsigned char listedHooks = 0;  // per-frame hook lists of the scene it is on
     bool enabled = true;

@@ -383,7 +383,7 @@ void NavigationWorld::SeparateAgents() {
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
         maxRadius = std::max(maxRadius, ca->params.radius);
-        spaced.push_back({ca, x, z, ca->npos[1], ca->params.radius, 0, false});
+        spaced.push_back({ca, x, z, ca->npos[1], ca->params.radius, 0, false, 0, -1});
     }
     if (spaced.size() < 2) return;
     // 2. A grid of cells as wide as the largest spacing, the agents sorted by cell.
@@ -418,36 +418,63 @@ void NavigationWorld::SeparateAgents() {
 
 bool NavigationWorld::PushApart(int columns, int rows, int passes) {
     // Every pair closer than its spacing moves apart, half each, in place; the grid stays as
-    // sorted at the start (a push is far smaller than a cell).
+    // sorted at the start (a push is far smaller than a cell). Agents are sorted by cell, so the
+    // pairs of an agent with those after it lie in its own cell and the four cells ahead of it.
+    //
+    // A pair that was apart at its last test and neither of whose agents moved since is apart
+    // still: each push stamps its two agents and their cells with a count of pushes, and an
+    // agent's turn is skipped when neither it nor any agent of those five cells was pushed since
+    // its turn of the pass before. A settled part of the crowd costs a few reads a pass.
+    const std::size_t cells = static_cast<std::size_t>(columns * rows);
+    cellPushed.assign(cells, 0);
+    for (Spaced& a : sorted) a.pushed = 0, a.turnStart = -1;
+    int pushes = 0;  // pushes so far in this call
+    const auto settled = [&](std::size_t cell, int since) { return cellPushed[cell] <= since; };
     bool any = false;
     for (int pass = 0; pass < passes; ++pass) {
-        bool pushed = false;
-        for (Spaced& a : sorted) {
+        const int before = pushes;
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            Spaced& a = sorted[i];
+            const int since = a.turnStart;
+            a.turnStart = pushes;
             const int cx = a.cell % columns, cz = a.cell / columns;
-            for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, rows - 1); ++z)
-                for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x) {
-                    const std::size_t cell = static_cast<std::size_t>(z * columns + x);
-                    for (int j = cellStart[cell]; j < cellStart[cell + 1]; ++j) {
-                        Spaced& b = sorted[static_cast<std::size_t>(j)];
-                        if (&b <= &a || (a.pinned && b.pinned)) continue;  // each pair once
-                        const float want = (a.radius + b.radius) * SPACING;
-                        const float dx = b.x - a.x, dz = b.z - a.z;
-                        const float d2 = dx * dx + dz * dz;
-                        if (d2 >= want * want || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT)
-                            continue;
-                        const float d = std::sqrt(d2);
-                        // Two on the same spot part along a fixed axis, the same every run.
-                        const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
-                        const float gap = want - d;
-                        const float moveA = a.pinned ? 0.0f : b.pinned ? gap : 0.5f * gap;
-                        const float moveB = gap - moveA;
-                        a.x -= ux * moveA, a.z -= uz * moveA;
-                        b.x += ux * moveB, b.z += uz * moveB;
-                        pushed = true;
-                    }
-                }
+            const std::size_t cell = static_cast<std::size_t>(a.cell);
+            const bool right = cx + 1 < columns, below = cz + 1 < rows, left = cx > 0;
+            const std::size_t belowCell = cell + static_cast<std::size_t>(columns);
+            if (a.pushed <= since && settled(cell, since) && (!right || settled(cell + 1, since)) &&
+                (!below || ((!left || settled(belowCell - 1, since)) && settled(belowCell, since) &&
+                            (!right || settled(belowCell + 1, since)))))
+                continue;
+            const auto meet = [&](Spaced& b) {
+                if (a.pinned && b.pinned) return;
+                const float want = (a.radius + b.radius) * SPACING;
+                const float dx = b.x - a.x, dz = b.z - a.z;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 >= want * want || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT) return;
+                const float d = std::sqrt(d2);
+                // Two on the same spot part along a fixed axis, the same every run.
+                const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
+                const float gap = want - d;
+                const float moveA = a.pinned ? 0.0f : b.pinned ? gap : 0.5f * gap;
+                const float moveB = gap - moveA;
+                a.x -= ux * moveA, a.z -= uz * moveA;
+                b.x += ux * moveB, b.z += uz * moveB;
+                a.pushed = b.pushed = ++pushes;
+                cellPushed[static_cast<std::size_t>(a.cell)] = cellPushed[static_cast<std::size_t>(b.cell)] = pushes;
+            };
+            const auto meetCell = [&](std::size_t c) {
+                for (int j = cellStart[c]; j < cellStart[c + 1]; ++j) meet(sorted[static_cast<std::size_t>(j)]);
+            };
+            // In the order of the cells: the rest of its own, the one to its right, the row below.
+            for (int j = static_cast<int>(i) + 1; j < cellStart[cell + 1]; ++j) meet(sorted[static_cast<std::size_t>(j)]);
+            if (right) meetCell(cell + 1);
+            if (below) {
+                if (left) meetCell(belowCell - 1);
+                meetCell(belowCell);
+                if (right) meetCell(belowCell + 1);
+            }
         }
-        if (!pushed) break;
+        if (pushes == before) break;
         any = true;
     }
     return any;

@@ -116,10 +116,13 @@ private:
         float radius;
         int cell;
         bool pinned;  // against an edge of the mesh: the other of a pair moves alone
+        int pushed;     // the push count of its last push in the running PushApart (0: none)
+        int turnStart;  // the push count when its turn of the pass before began (-1: none)
     };
     std::vector<Spaced> spaced;
     std::vector<int> cellStart;  // first index in `spaced` (sorted by cell) of each cell, and one past
     std::vector<Spaced> sorted;
+    std::vector<int> cellPushed;  // per cell, the push count of its agents' last push
 };
 
 }  // namespace Platform

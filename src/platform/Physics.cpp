@@ -311,9 +311,12 @@ void Physics::Sync(Collider& collider) {
 void Physics::SetLayerMatrix(const LayerMatrix& matrix) { layers = matrix; }
 
 void Physics::RefreshKinematic(const SceneObject& root) {
-    for (Collider* c : colliders) {
+    // The tree's colliders that are in the world, taken in the order of the world's list.
+    std::vector<Collider*> tree = root.GetComponentsInChildren<Collider>();
+    std::erase_if(tree, [this](const Collider* c) { return !c->body || c->body->world != this; });
+    std::sort(tree.begin(), tree.end(), [](const Collider* a, const Collider* b) { return a->body->slot < b->body->slot; });
+    for (Collider* c : tree) {
         const SceneObject& object = c->Object();
-        if (&object != &root && !object.IsDescendantOf(&root)) continue;
         const bool kinematic = HasKinematicBody(object);
         if (kinematic == c->body->kinematic) continue;
         Unfile(*c);

@@ -29,13 +29,15 @@ Scene::Scene()
 Scene::~Scene() {
     // Every object hears OnDestroy while the whole scene still exists.
     std::vector<SceneObject*> roots = Roots();
-    for (auto& o : objects) MarkDestroying(o.get());
+    for (auto& o : objects)
+        if (o) MarkDestroying(o.get());
     DestroyNow(std::move(roots));
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* object = objects.back().get();
+    object->sceneSlot = objects.size() - 1;
     NoteUiChange();
     if (parent && &parent->GetScene() == this) {
         object->parent = parent;
@@ -69,6 +71,7 @@ std::size_t Scene::NextTypeSlot() {
 void Scene::Register(Component* component) {
     NoteUiChange();
     component->creation = created++;
+    component->sceneSlot = components.size();
     components.push_back(component);
     // Room in the hook lists for every component, made now: enabling one later never allocates.
     for (HookList* list : {&fixedUpdates, &updates, &lateUpdates})
@@ -88,7 +91,7 @@ void Scene::AddToTypeIndexes(Component* component) {
         if (belongs[slot] == 0) continue;
         void* typed = index.cast(component);
         belongs[slot] = typed ? 1 : 0;
-        if (typed) index.members.push_back({component, typed});
+        if (typed) index.members.push_back({component, typed, component->creation});
     }
 }
 
@@ -116,12 +119,12 @@ void Scene::ListHooks(Component* c) {
         if (list->cursor != NOT_RUNNING) list->CloseGap();  // the search needs the list whole
         auto& m = list->members;
         // Components mostly start in creation order: then c goes last, with no search.
-        const auto at = m.empty() || m.back()->creation < c->creation
+        const auto at = m.empty() || m.back().creation < c->creation
                             ? m.end()
                             : std::upper_bound(m.begin(), m.end(), c->creation,
-                                               [](std::uint64_t creation, const Component* x) { return creation < x->creation; });
+                                               [](std::uint64_t creation, const HookMember& x) { return creation < x.creation; });
         const std::size_t index = static_cast<std::size_t>(at - m.begin());
-        m.insert(at, c);
+        m.insert(at, HookMember{c->creation, c});
         // Joining behind the running hook's turn: it waits for the next round, as it would have
         // had it been enabled a moment later, and the member being called keeps its turn.
         if (list->cursor != NOT_RUNNING && index <= list->cursor) {
@@ -196,7 +199,7 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Scene::Roots() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects)
-        if (!o->parent && !o->pendingFree) out.push_back(o.get());
+        if (o && !o->parent && !o->pendingFree) out.push_back(o.get());
     return out;
 }
 
@@ -204,7 +207,7 @@ SceneObject* Scene::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (const auto& o : objects) {
-        if (o->parent || o->pendingFree || o->name != head) continue;
+        if (!o || o->parent || o->pendingFree || o->name != head) continue;
         if (slash == std::string_view::npos) return o.get();
         return o->Find(path.substr(slash + 1));
     }
@@ -256,8 +259,10 @@ void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook
     // closes the gap of the members that left first).
     list.kept = 0;
     for (list.cursor = 0; list.cursor < list.members.size(); ++list.cursor) {
-        Component* c = list.members[list.cursor];
-        if (c->creation >= before) break;
+        const HookMember member = list.members[list.cursor];
+        if (member.creation >= before) break;
+        Component* c = member.component;
+        if (!c) continue;  // destroyed since the last run
         bool stays = c->started && c->enabledCalled && c->IsActiveAndEnabled();
         if (stays) {
             (c->*hook)();
@@ -266,7 +271,7 @@ void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook
         }
         // No work until it is enabled again, which lists it anew.
         if (!stays) c->listedHooks &= static_cast<unsigned char>(~list.bit);
-        else list.members[list.kept++] = c;
+        else list.members[list.kept++] = member;
     }
     list.CloseGap();
     list.cursor = NOT_RUNNING;
@@ -368,31 +373,61 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (const auto& c : o->components) c->Life()->alive = false;
         o->Life()->alive = false;
     }
-    // 5. Free. The hook lists and type indexes are swept only where a doomed component may be:
-    // an index is spared only when the component's class is known not to belong to it (an index
-    // filled on its first ask took the components before it without noting their classes).
-    unsigned char listed = 0;
-    std::vector<bool> indexed(typeIndexes.size(), false);
+    // 5. Free, in creation order. Each freed object and component leaves a hole in the scene's
+    // lists where it stood, found by its slot or its creation: the frame's kills read nothing of
+    // the thousands of objects that live on.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->sceneSlot < b->sceneSlot; });
     for (SceneObject* o : doomed)
         for (const auto& owned : o->components) {
-            const Component& c = *owned;
-            listed |= c.listedHooks;
-            const auto belongs = classIndexes.find(&typeid(c));
-            for (std::size_t slot = 0; slot < indexed.size(); ++slot)
-                if (belongs == classIndexes.end() || slot >= belongs->second.size() || belongs->second[slot] != 0)
-                    indexed[slot] = true;
+            Unlist(*owned);
+            components[owned->sceneSlot] = nullptr;
+            ++componentHoles;
         }
-    const auto freed = [](Component* c) { return c->object->pendingFree; };
-    std::erase_if(components, freed);
-    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates})
-        if (listed & list->bit) std::erase_if(list->members, freed);
-    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot)
-        if (indexed[slot])
-            std::erase_if(typeIndexes[slot].members,
-                          [](const TypeIndex::Member& m) { return m.component->object->pendingFree; });
     std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
     std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
-    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->pendingFree; });
+    for (SceneObject* o : doomed) {
+        objects[o->sceneSlot].reset();
+        ++objectHoles;
+    }
+    CompactLists();
+}
+
+void Scene::Unlist(const Component& c) {
+    const auto byCreation = [](const auto& member, std::uint64_t creation) { return member.creation < creation; };
+    for (HookList* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        if (!(c.listedHooks & list->bit)) continue;
+        auto& m = list->members;
+        const auto at = std::lower_bound(m.begin(), m.end(), c.creation, byCreation);
+        if (at != m.end() && at->component == &c) at->component = nullptr;
+    }
+    // An index is spared only when the component's class is known not to belong to it (an index
+    // filled on its first ask took the components before it without noting their classes).
+    const auto belongs = classIndexes.find(&typeid(c));
+    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
+        if (belongs != classIndexes.end() && slot < belongs->second.size() && belongs->second[slot] == 0) continue;
+        TypeIndex& index = typeIndexes[slot];
+        const auto at = std::lower_bound(index.members.begin(), index.members.end(), c.creation, byCreation);
+        if (at == index.members.end() || at->component != &c) continue;
+        at->component = nullptr;
+        if (++index.holes * 2 > index.members.size()) {
+            std::erase_if(index.members, [](const TypeIndex::Member& m) { return !m.component; });
+            index.holes = 0;
+        }
+    }
+}
+
+void Scene::CompactLists() {
+    if (objectHoles * 2 > objects.size()) {
+        std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+        for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->sceneSlot = i;
+        objectHoles = 0;
+    }
+    if (componentHoles * 2 > components.size()) {
+        std::erase_if(components, [](const Component* c) { return !c; });
+        for (std::size_t i = 0; i < components.size(); ++i) components[i]->sceneSlot = i;
+        componentHoles = 0;
+    }
 }
 
 }  // namespace Platform

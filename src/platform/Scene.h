@@ -81,14 +81,14 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (const TypeIndex::Member& m : IndexOf<T>().members)
-            if (m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
+            if (m.component && m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
                 out.push_back(static_cast<T*>(m.typed));
         return out;
     }
     template <class T>
     T* FindObjectOfType() const {
         for (const TypeIndex::Member& m : IndexOf<T>().members)
-            if (m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
+            if (m.component && m.component->IsActiveAndEnabled() && !m.component->Object().pendingFree)
                 return static_cast<T*>(m.typed);
         return nullptr;
     }
@@ -97,14 +97,14 @@ public:
     std::vector<T*> ComponentsOfType() const {
         std::vector<T*> out;
         for (const TypeIndex::Member& m : IndexOf<T>().members)
-            if (!m.component->Object().pendingFree) out.push_back(static_cast<T*>(m.typed));
+            if (m.component && !m.component->Object().pendingFree) out.push_back(static_cast<T*>(m.typed));
         return out;
     }
     /// A root object by name, or a path of names from a root ("Level/Zone 1").
     SceneObject* Find(std::string_view path) const;
     /// Root objects in creation order.
     std::vector<SceneObject*> Roots() const;
-    std::size_t ObjectCount() const { return objects.size(); }
+    std::size_t ObjectCount() const { return objects.size() - objectHoles; }
 
     /// Moves on with every change that can alter where a screen widget lies, whether it is listed
     /// or what a press on it reaches: objects and components added or destroyed, components
@@ -138,14 +138,17 @@ private:
     friend class Component;
 
     // The components of one type (a class or an interface) in creation order, with each one's
-    // pointer as that type.
+    // pointer as that type. A destroyed component leaves a hole (a null component, its creation
+    // kept so the list stays searchable), and the holes go once they are half the list.
     struct TypeIndex {
         struct Member {
             Component* component;
             void* typed;
+            std::uint64_t creation;
         };
         void* (*cast)(Component*) = nullptr;  // null when the component is not of the type
         std::vector<Member> members;
+        std::size_t holes = 0;
     };
     // Each queried type's slot in typeIndexes, numbered on first use, the same in every scene.
     static std::size_t NextTypeSlot();
@@ -162,7 +165,8 @@ private:
         if (!index.cast) {
             index.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
             for (Component* c : components)
-                if (void* typed = index.cast(c)) index.members.push_back({c, typed});
+                if (c)
+                    if (void* typed = index.cast(c)) index.members.push_back({c, typed, c->creation});
         }
         return index;
     }
@@ -170,9 +174,14 @@ private:
     // One list per per-frame hook, of the components that may have work in it: started, enabled
     // on an active object, and not found to leave the hook to the base. A component joins when it
     // starts or is enabled again and leaves when the frame finds it otherwise, so a frame visits
-    // the components with work, in creation order, and no others.
+    // the components with work, in creation order, and no others. Each member's creation is kept
+    // beside it, so that a search or a destroyed component's removal reads the list alone.
+    struct HookMember {
+        std::uint64_t creation;
+        Component* component;  // null: destroyed; the hook's next run drops it
+    };
     struct HookList {
-        std::vector<Component*> members;  // by Component::creation
+        std::vector<HookMember> members;  // by creation
         unsigned char bit;
         std::size_t cursor = NOT_RUNNING;  // the member being called while the hook runs
         // While the hook runs, members before `kept` stay listed and those from `kept` up to the
@@ -201,6 +210,11 @@ private:
     void RunFixedSteps(float dt);
     void DestroyDue();
     void DestroyNow(std::vector<SceneObject*> roots);
+    /// Takes the freed components out of the hook lists and type indexes, each found by its
+    /// creation without reading the other members.
+    void Unlist(const Component& c);
+    /// Drops the holes of `objects` and `components` once they are half of either.
+    void CompactLists();
 
     Time time;
     float timeScale = 1.0f;
@@ -217,8 +231,12 @@ private:
     std::unique_ptr<Physics> physics;
     std::unique_ptr<NavigationWorld> navigation;
 
+    // Every object and component in creation order, each knowing its slot; a freed one leaves a
+    // hole (null) until CompactLists, so freeing one reads nothing of the others.
     std::vector<std::unique_ptr<SceneObject>> objects;
-    std::vector<Component*> components;  // creation order
+    std::size_t objectHoles = 0;
+    std::vector<Component*> components;
+    std::size_t componentHoles = 0;
     std::uint64_t created = 0;  // components added so far
     HookList fixedUpdates{{}, Component::FIXED_UPDATE_HOOK};
     HookList updates{{}, Component::UPDATE_HOOK};

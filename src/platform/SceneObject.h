@@ -206,6 +206,7 @@ private:
     mutable bool inverseValid = false;
     uint64_t transformStamp;
     bool pendingFree = false;
+    std::size_t sceneSlot = 0;  // its place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components;
 };
 

@@ -131,6 +131,64 @@ TEST_F(SceneTest, ChildJoiningADyingTreeInOnDestroyGoesWithIt) {
     }
 }
 
+// Kills in rounds, as a fight has them: whatever lives on keeps its turn in the hooks, its place
+// among the roots and in the type queries, however many went before it (the scene's lists keep
+// the freed ones' places until half of them are free, then close up).
+struct KillRounds {
+    const char* name;
+    std::vector<std::vector<int>> rounds;  // per round, the objects destroyed (by number)
+    int bornAfter;                         // objects made after the last round
+};
+
+class SceneKillTest : public SceneTest, public ::testing::WithParamInterface<KillRounds> {};
+
+TEST_P(SceneKillTest, SurvivorsKeepTheirOrderEverywhere) {
+    constexpr int COUNT = 12;
+    std::vector<SceneObject*> made;
+    std::vector<std::string> alive;
+    const auto make = [&](const std::string& id) {
+        SceneObject* o = scene.CreateObject(id);
+        o->AddComponent<Tracer>(id);
+        scene.CreateObject(id + " child", o)->AddComponent<Tracer>(id + " child");
+        made.push_back(o);
+        alive.push_back(id);
+    };
+    for (int i = 0; i < COUNT; ++i) make(std::to_string(i));
+    scene.Tick(0.02f);
+    EXPECT_EQ(scene.FindObjectsOfType<Tracer>().size(), static_cast<std::size_t>(COUNT * 2));  // the index now keeps up
+    for (const std::vector<int>& round : GetParam().rounds) {
+        for (const int i : round) {
+            scene.Destroy(made[static_cast<std::size_t>(i)]);
+            std::erase(alive, std::to_string(i));
+        }
+        scene.Tick(0.02f);
+    }
+    for (int i = 0; i < GetParam().bornAfter; ++i) make("new " + std::to_string(i));
+    scene.Tick(0.02f);
+
+    std::vector<std::string> updates, tracers, roots, expectedTracers;
+    g_trace.clear();
+    scene.Tick(0.02f);
+    for (const std::string& line : g_trace)
+        if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.size() - 7));
+    for (const Tracer* t : scene.FindObjectsOfType<Tracer>()) tracers.push_back(t->id);
+    for (const SceneObject* o : scene.Roots()) roots.push_back(o->Name());
+    for (const std::string& id : alive) expectedTracers.insert(expectedTracers.end(), {id, id + " child"});
+    EXPECT_EQ(updates, expectedTracers);
+    EXPECT_EQ(tracers, expectedTracers);
+    EXPECT_EQ(roots, alive);
+    EXPECT_EQ(scene.ObjectCount(), alive.size() * 2);
+    EXPECT_EQ(scene.Find(alive.back() + "/" + alive.back() + " child")->Name(), alive.back() + " child");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, SceneKillTest,
+    ::testing::Values(KillRounds{"first", {{0}}, 0}, KillRounds{"last", {{11}}, 0},
+                      KillRounds{"everyOther", {{0, 2, 4, 6, 8, 10}}, 0},
+                      KillRounds{"mostThenNew", {{1, 2, 3}, {4, 5, 6, 7, 8}, {9, 0}}, 3},
+                      KillRounds{"oneByOneThenNew", {{3}, {7}, {0}, {11}, {5}, {1}, {9}, {2}}, 4}),
+    [](const ::testing::TestParamInfo<KillRounds>& info) { return std::string(info.param.name); });
+
 TEST_F(SceneTest, DelayedDestruction) {
     SceneObject* o = scene.CreateObject("o");
     Ref<SceneObject> ref(o);
