@@ -580,11 +580,6 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
     pipeline->process.built = 0;
     if (!(settings == builtWith) || geometry.Empty()) return false;
     const rcConfig& cfg = grid->cfg;
-    float bmin[3], bmax[3];
-    rcCalcBounds(geometry.Vertices().data(), geometry.VertexCount(), bmin, bmax);
-    for (int axis = 0; axis < 3; ++axis)
-        if (!(bmin[axis] >= cfg.bmin[axis] && bmax[axis] + (axis == 1 ? 2.0f * cfg.ch : 0.0f) <= cfg.bmax[axis]))
-            return false;
 
     // 1. What the layers hold stays; what they held and is gone, or is new and no obstacle,
     // marks its tiles.
@@ -622,6 +617,11 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
             gone.push_back(was);
         }
     for (const NavMeshPart& was : gone) changed.push_back(&was);
+    // What is rasterised anew must lie within the tiles' grid (a carved shape may stand anywhere).
+    for (const NavMeshPart* part : changed)
+        if (!(part->min.x >= cfg.bmin[0] && part->min.y >= cfg.bmin[1] && part->min.z >= cfg.bmin[2] &&
+              part->max.x <= cfg.bmax[0] && part->max.y + 2.0f * cfg.ch <= cfg.bmax[1] && part->max.z <= cfg.bmax[2]))
+            return false;
     // Tile columns to rasterise anew: those the changed parts reach.
     std::vector<std::pair<int, int>> columns;
     for (const NavMeshPart* part : changed)
