@@ -63,23 +63,40 @@ int Cells(float metres, float cell, bool roundUp) {
 
 int CeilLog2(unsigned int n) { return n <= 1 ? 0 : std::bit_width(n - 1); }
 
-// The tile cache stores layers as they are: they are small and a copy is the fastest codec.
-// A layer whose size is not its grid's is refused, so a damaged one never reaches the builder.
-struct RawCompressor : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+// The tile cache's layers, run-length coded: a level's floors are wide and flat, so its grids of
+// heights, areas and neighbours are long runs of one byte (a tenth of the size or less). Coded as
+// pairs of a run's length (1 to 255) and its byte. A layer that does not decode to exactly its
+// grid's size is refused, so a damaged one never reaches the builder.
+struct RunLengthCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return 2 * bufferSize; }
     dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                       const int maxCompressedSize, int* compressedSize) override {
-        if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
-        *compressedSize = bufferSize;
+        int out = 0;
+        for (int i = 0; i < bufferSize;) {
+            int run = 1;
+            while (i + run < bufferSize && run < 255 && buffer[i + run] == buffer[i]) ++run;
+            if (out + 2 > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+            compressed[out++] = static_cast<unsigned char>(run);
+            compressed[out++] = buffer[i];
+            i += run;
+        }
+        *compressedSize = out;
         return DT_SUCCESS;
     }
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override {
         // The builder hands over room for four grids and fills the fourth itself.
-        if (compressedSize < 0 || compressedSize != maxBufferSize / 4 * 3) return DT_FAILURE | DT_INVALID_PARAM;
-        std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
-        *bufferSize = compressedSize;
+        const int expected = maxBufferSize / 4 * 3;
+        if (compressedSize < 0 || compressedSize % 2 != 0) return DT_FAILURE | DT_INVALID_PARAM;
+        int out = 0;
+        for (int i = 0; i < compressedSize; i += 2) {
+            const int run = compressed[i];
+            if (run == 0 || out + run > expected) return DT_FAILURE | DT_INVALID_PARAM;
+            std::memset(buffer + out, compressed[i + 1], static_cast<std::size_t>(run));
+            out += run;
+        }
+        if (out != expected) return DT_FAILURE | DT_INVALID_PARAM;
+        *bufferSize = out;
         return DT_SUCCESS;
     }
 };
@@ -111,7 +128,7 @@ struct Intermediates {
 
 struct NavMesh::Pipeline {
     dtTileCacheAlloc alloc;
-    RawCompressor compressor;
+    RunLengthCompressor compressor;
     MarkWalkable process;
 };
 
@@ -232,7 +249,7 @@ struct NavMesh::Grid {
     }
 
     // Whether a stored layer is one this grid's tiles could have made: a layer the tile cache is
-    // handed reads its grid at offsets taken from its header.
+    // handed decodes its grid to a size taken from its header (the codec checks the rest).
     bool LayerFits(const unsigned char* data, std::size_t size) const {
         if (size < sizeof(dtTileCacheLayerHeader)) return false;
         dtTileCacheLayerHeader h;
@@ -241,7 +258,8 @@ struct NavMesh::Grid {
         const std::size_t headerSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~std::size_t{3};
         return h.magic == DT_TILECACHE_MAGIC && h.version == DT_TILECACHE_VERSION && h.tx >= 0 && h.tx < tilesX &&
                h.ty >= 0 && h.ty < tilesZ && h.tlayer >= 0 && h.tlayer < MAX_LAYERS && h.width == side &&
-               h.height == side && size == headerSize + static_cast<std::size_t>(side) * side * 3;
+               h.height == side && size > headerSize && (size - headerSize) % 2 == 0 &&
+               size - headerSize <= static_cast<std::size_t>(side) * side * 3 * 2;
     }
 };
 
@@ -249,7 +267,7 @@ namespace {
 
 // Raise whenever the steps above change what comes out of the same geometry and settings, or the
 // layout of a stored entry changes: every stored mesh then goes stale.
-constexpr std::uint32_t RECIPE_VERSION = 3;
+constexpr std::uint32_t RECIPE_VERSION = 4;
 constexpr char ENTRY_MAGIC[8] = {'S', 'Z', 'N', 'A', 'V', 'T', 'C', 'H'};
 constexpr std::size_t KEY_DIGITS = 32;
 
@@ -580,11 +598,6 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
     pipeline->process.built = 0;
     if (!(settings == builtWith) || geometry.Empty()) return false;
     const rcConfig& cfg = grid->cfg;
-    float bmin[3], bmax[3];
-    rcCalcBounds(geometry.Vertices().data(), geometry.VertexCount(), bmin, bmax);
-    for (int axis = 0; axis < 3; ++axis)
-        if (!(bmin[axis] >= cfg.bmin[axis] && bmax[axis] + (axis == 1 ? 2.0f * cfg.ch : 0.0f) <= cfg.bmax[axis]))
-            return false;
 
     // 1. What the layers hold stays; what they held and is gone, or is new and no obstacle,
     // marks its tiles.
@@ -622,6 +635,11 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
             gone.push_back(was);
         }
     for (const NavMeshPart& was : gone) changed.push_back(&was);
+    // What is rasterised anew must lie within the tiles' grid (a carved shape may stand anywhere).
+    for (const NavMeshPart* part : changed)
+        if (!(part->min.x >= cfg.bmin[0] && part->min.y >= cfg.bmin[1] && part->min.z >= cfg.bmin[2] &&
+              part->max.x <= cfg.bmax[0] && part->max.y + 2.0f * cfg.ch <= cfg.bmax[1] && part->max.z <= cfg.bmax[2]))
+            return false;
     // Tile columns to rasterise anew: those the changed parts reach.
     std::vector<std::pair<int, int>> columns;
     for (const NavMeshPart* part : changed)
