@@ -127,6 +127,34 @@ TEST_F(GameSceneTest, TheEndScreensShowTheirTitleKillsAndButton) {
     EXPECT_FALSE(Has(texts, "LEVEL COMPLETE"));
 }
 
+// A thumb still down when the level ends steers nothing: its ring is not drawn over the end screen.
+TEST_F(GameSceneTest, TheJoystickIsNotDrawnOverAnEndScreen) {
+    ASSERT_TRUE(loaded);
+    Run(0.2f);
+    SceneInput input(scene);
+    input.SetScreenSize(LANDSCAPE);
+    const auto rings = [this] {
+        DrawList list;
+        SceneDrawer().Build(scene, LANDSCAPE, list);
+        return std::count_if(list.ui.begin(), list.ui.end(), [](const UiItem& i) { return i.ringWidth > 0.0f; });
+    };
+    const Vec2 thumb(LANDSCAPE.x * 0.2f, LANDSCAPE.y * 0.75f);
+    input.PointerDown(thumb);
+    input.PointerMove(thumb + Vec2(0, -50));
+    ASSERT_TRUE(scene.FindObjectOfType<Joystick>()->IsHeld());
+    EXPECT_EQ(rings(), 1);
+    for (const Key end : {Key::Space, Key::Backspace}) {
+        services.keyboard->Press(end);
+        scene.Tick(FRAME);
+        services.keyboard->EndFrame();
+        Run(0.6f);
+        EXPECT_TRUE(scene.FindObjectOfType<Joystick>()->IsHeld());
+        EXPECT_EQ(rings(), 0) << (end == Key::Space ? "complete screen" : "losing screen");
+        if (end == Key::Space) Screens().CompleteScreen()->CompleteZeButton()->Click();
+        Run(0.2f);
+    }
+}
+
 // Every widget a screen shows stays on the screen and clear of its neighbours, wide or tall.
 TEST_F(GameSceneTest, TheScreensLayoutHoldsInLandscapeAndPortrait) {
     ASSERT_TRUE(loaded);

@@ -48,7 +48,7 @@ TEST(ScreenShots, EveryPictureOfTheListIsReachedInBothOrientations) {
         const Taken run = PlayForPictures(width, height);
         EXPECT_TRUE(run.missing.empty()) << width << "x" << height << ": first missing " << run.missing.front();
         const std::string prefix = width >= height ? "landscape_" : "portrait_";
-        for (const char* name : {"tutorial", "build", "upgrade", "upgrade_short", "fight", "coins", "barrel", "explosion",
+        for (const char* name : {"tutorial", "build", "upgrade", "upgrade_short", "fight", "coins", "hit", "barrel", "explosion",
                                  "liftoff", "complete", "pause", "losing", "level_1"})
             EXPECT_NE(std::find(run.names.begin(), run.names.end(), prefix + name), run.names.end()) << prefix << name;
     }

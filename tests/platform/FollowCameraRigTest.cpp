@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Camera.h"
 #include "platform/FollowCameraRig.h"
 #include "platform/Scene.h"
 
@@ -88,6 +89,43 @@ TEST_F(FollowCameraRigTest, NoDampingFollowsRigidlyAndSnapJumps) {
     rig->SnapToTargets();
     EXPECT_EQ(rig->Object().Position(), soldier->Position() + OFFSET);
     ExpectLooksAt(soldier->Position());
+}
+
+// On an upright screen the rig stands and aims further ahead by its lead, at the same angle, so
+// the soldier shows lower; a landscape screen has no lead.
+TEST_F(FollowCameraRigTest, OnAnUprightScreenTheRigLeadsAtTheSameAngle) {
+    Camera* camera = rig->Object().AddComponent<Camera>();
+    rig->SetFollowTarget(soldier);
+    rig->SetLookAtTarget(soldier);
+    rig->SetLookAhead(2.0f, 3.0f);
+    const Vec3 away(0.0f, 0.0f, 1.0f);  // the offset's ground part, turned round
+    struct Case {
+        const char* what;
+        Vec2 viewport;
+        float lead;
+        Vec3 position, aim;  // from the soldier
+    };
+    const Case cases[] = {
+        {"landscape, no lead to take", {1280, 720}, 5.0f, OFFSET, away * 2.0f},
+        {"portrait without a lead", {720, 1280}, 0.0f, OFFSET, away * 3.0f},
+        {"portrait with a lead", {720, 1280}, 5.0f, OFFSET + away * 5.0f, away * 8.0f},
+    };
+    for (const Case& c : cases) {
+        camera->SetViewportSize(c.viewport);
+        rig->SetPortraitLead(c.lead);
+        rig->SnapToTargets();
+        const Vec3 position = rig->Object().Position() - soldier->Position();
+        EXPECT_NEAR(Math::Distance(position, c.position), 0.0f, 1e-4f) << c.what;
+        ExpectLooksAt(soldier->Position() + c.aim);
+        EXPECT_NEAR(Math::Distance(rig->DesiredPosition(), soldier->Position() + c.position), 0.0f, 1e-4f) << c.what;
+    }
+    // The lead moves the view without turning it: the same angle as without one.
+    rig->SetPortraitLead(0.0f);
+    rig->SnapToTargets();
+    const Vec3 unled = rig->Object().Forward();
+    rig->SetPortraitLead(5.0f);
+    rig->SnapToTargets();
+    EXPECT_NEAR(glm::dot(rig->Object().Forward(), unled), 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/FrontEndTypes.h"
+#include "platform/Camera.h"
 #include "platform/DataLoader.h"
 #include "platform/Services.h"
 
 namespace App {
 
-bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
+bool MainScene::Load(Platform::Scene& scene, const ScreenSize& screen) {
     const std::filesystem::path folder = dataFolder.empty() ? FindDataFolder() : dataFolder;
     if (folder.empty()) {
         Platform::Log(Platform::LogLevel::Error, "main scene: no data folder here or where the game was built from");
@@ -20,7 +21,11 @@ bool MainScene::Load(Platform::Scene& scene, const ScreenSize&) {
         Platform::Log(Platform::LogLevel::Error, "main scene: " + folder.string() + " is not a data folder");
         return false;
     }
-    return LoadFile(scene, folder / SCENE_FILE);
+    if (!LoadFile(scene, folder / SCENE_FILE)) return false;
+    // The camera knows its screen before the first frame, so that it starts framed for it (a
+    // portrait screen frames the soldier lower) rather than gliding there from a landscape start.
+    if (Platform::Camera* camera = Platform::Camera::Main(scene)) camera->SetViewportSize({screen.width, screen.height});
+    return true;
 }
 
 bool MainScene::LoadSounds(SoundSet& sounds, std::vector<std::string>* faultLines) const {

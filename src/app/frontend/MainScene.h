@@ -19,7 +19,8 @@ public:
     static constexpr const char* SCENE_FILE = "scene.json";
 
     /// Fills `scene` with scene.json of the data folder; on bad data logs every fault, one
-    /// checker line each, leaves the scene empty and returns false.
+    /// checker line each, leaves the scene empty and returns false. The main camera is sized
+    /// for `screen` (pixels) before the first frame.
     bool Load(Platform::Scene& scene, const ScreenSize& screen);
     /// The data folder to load from (a developer's `--data DIR`); empty: the one
     /// FindDataFolder finds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/Barrel.h"
+#include "combat/Character.h"
 #include "enemies/EnemiesHandler.h"
 #include "enemies/Enemy.h"
 #include "flow/Helicopter.h"
@@ -50,6 +51,8 @@ constexpr double BLAST_SECONDS = 0.45;
 // first of them halfway there.
 constexpr double COINS_FROM_SECONDS = 0.45;
 constexpr double COINS_TO_SECONDS = 0.56;
+// Seconds after a hit on the soldier in which it is shot: inside his flash.
+constexpr double HIT_FLASH_SECONDS = 0.05;
 
 Gameplay::Level* LevelOf(const Platform::Scene& scene) {
     const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
@@ -124,6 +127,20 @@ bool CoinsFlying(const ShotView& v) {
     return false;
 }
 
+// Just hit and alive: his figure's white flash (about 0.08 s) is up.
+bool SoldierHit(const ShotView& v) {
+    static const int HIT = Platform::Animator::StringToHash("ReactionHit");
+    const Gameplay::Level* level = LevelOf(v.scene);
+    const Gameplay::Character* soldier = level ? level->Character() : nullptr;
+    if (!soldier || soldier->Health() <= 0 || !Playing(v)) return false;
+    const auto* body = soldier->Object().GetComponentInChildren<Platform::Animator>();
+    if (!body) return false;
+    const double now = v.scene.GetTime().time;
+    for (const Platform::Animator::FiredTrigger& f : body->FiredTriggers())
+        if (f.id == HIT && now - f.time < HIT_FLASH_SECONDS) return true;
+    return false;
+}
+
 bool BarrelPhase(const ShotView& v) {
     if (!Playing(v)) return false;
     for (const Gameplay::Barrel* barrel : v.scene.FindObjectsOfType<Gameplay::Barrel>())
@@ -172,6 +189,7 @@ std::vector<ShotSpec> ScreenShots::Shots(int levelCount) {
          .ready = [](const ShotView& v) { return UpgradeShown(v, false); }},
         {.name = "fight", .what = "ten or more enemies on screen", .ready = &Fight},
         {.name = "coins", .what = "a kill's coins on their way to the coin counter", .ready = &CoinsFlying},
+        {.name = "hit", .what = "the soldier flashing white and flinching as an enemy hits him", .ready = &SoldierHit},
         {.name = "barrel", .what = "a barrel phase before the shot, its hint and its marker up", .ready = &BarrelPhase,
          .waitSeconds = PANEL_SETTLED},
         {.name = "explosion", .what = "a barrel's blast", .ready = &Blast},
