@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,7 +21,14 @@
 #include "app/frontend/MainScene.h"
 #include "progress/Constants.h"
 #include "platform/RunState.h"
+#include "platform/NavMesh.h"
+#include "platform/NavMeshGeometry.h"
+#include "platform/NavMeshStore.h"
+#include "platform/Navigation.h"
+#include "platform/NavigationSurface.h"
 #include "platform/Services.h"
+#include "turrets/ConstructionLevelOption.h"
+#include "flow/Zone.h"
 #include "ui/InteractableItemsManager.h"
 
 namespace {
@@ -126,6 +136,105 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(game.scene.ObjectCount());
 }
 
+// Milliseconds of processor time this thread has used (the wall clock of a shared machine also
+// counts other processes' turns on the core).
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+// The zone's state as its build phase ends: the barriers of the zone before blown away (gone, as
+// the game destroys them), the turrets of this zone standing (their first type's first level).
+void EndBuildPhase(Gameplay::Level& level, int zone) {
+    const auto& zones = level.Zones();
+    if (zone > 0)
+        for (const auto& barrier : zones[static_cast<std::size_t>(zone - 1)]->BarriesOfZone)
+            if (barrier) barrier->SetActive(false);
+    for (const auto& site : zones[static_cast<std::size_t>(zone)]->Constructions) {
+        if (!site || site->ConstructionLevelOptions().empty()) continue;
+        const auto& levels = site->ConstructionLevelOptions().front().LevelOptions;
+        if (!levels.empty() && levels.front() && levels.front()->Container) levels.front()->Container->SetActive(true);
+    }
+}
+
+// The mesh rebuilt after each build phase of one level, zone after zone as the level is played
+// (the turrets just built, the barriers blown before), the level loaded afresh (untimed) before
+// its first zone each round. Processor time of the thread.
+void BM_NavMeshRebuild(benchmark::State& state) {
+    LoadedGame game;
+    if (!game.manager) {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    const int index = static_cast<int>(state.range(0));
+    std::vector<double> rebuildMs;
+    long iteration = 0;
+    int zones = 0, obstacles = 0;
+    Gameplay::Level* level = nullptr;
+    Platform::NavigationSurface* surface = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!level || iteration % zones == 0) {
+            game.Load(index);
+            level = game.manager->CurrentLevel();
+            surface = level ? level->Object().GetComponent<Platform::NavigationSurface>() : nullptr;
+            zones = level ? level->ZonesCount() : 0;
+            if (!surface || zones == 0) {
+                state.SkipWithError("the level has no navigation surface or no zone");
+                return;
+            }
+        }
+        EndBuildPhase(*level, static_cast<int>(iteration++ % zones));
+        state.ResumeTiming();
+        const double start = ThreadMs();
+        surface->BuildNavMesh();
+        rebuildMs.push_back(ThreadMs() - start);
+        const Platform::NavMesh* mesh = game.scene.Navigation().Mesh();
+        obstacles = std::max(obstacles, mesh ? mesh->ObstacleCount() : 0);
+    }
+    double sum = 0.0;
+    for (double ms : rebuildMs) sum += ms;
+    state.counters["p50_ms"] = Percentile(rebuildMs, 0.5);
+    state.counters["p90_ms"] = Percentile(rebuildMs, 0.9);
+    state.counters["p99_ms"] = Percentile(rebuildMs, 0.99);
+    state.counters["max_ms"] = rebuildMs.empty() ? 0.0 : *std::max_element(rebuildMs.begin(), rebuildMs.end());
+    state.counters["mean_ms"] = rebuildMs.empty() ? 0.0 : sum / static_cast<double>(rebuildMs.size());
+    state.counters["obstacles"] = obstacles;
+    state.counters["zones"] = zones;
+}
+
+// The mesh work of a level load alone: the level's geometry gathered from its sources and its
+// mesh read from the game's store (warm after the first load), installed in a new tile cache.
+void BM_NavMeshLoad(benchmark::State& state) {
+    LoadedGame game;
+    if (!game.manager) {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    game.Load(static_cast<int>(state.range(0)));
+    Gameplay::Level* level = game.manager->CurrentLevel();
+    auto* surface = level ? level->Object().GetComponent<Platform::NavigationSurface>() : nullptr;
+    if (!surface) {
+        state.SkipWithError("the level has no navigation surface");
+        return;
+    }
+    Platform::NavMeshStore* store = Platform::Services::Get().navMeshes.get();
+    int polygons = 0;
+    for (auto _ : state) {
+        const auto mesh = Platform::NavMesh::Obtain(surface->CollectGeometry(), surface->Settings(), store);
+        polygons = mesh ? mesh->PolygonCount() : 0;
+    }
+    state.counters["polygons"] = polygons;
+}
+
 /// Resident memory of this process in MB.
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -187,6 +296,13 @@ int main(int argc, char** argv) {
     const int count = Bench::LevelRun::LevelCount();
     for (int i = 0; i < count; ++i)
         benchmark::RegisterBenchmark("BM_LevelLoad", BM_LevelLoad)->Arg(i)->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < count; ++i)
+        benchmark::RegisterBenchmark("BM_NavMeshLoad", BM_NavMeshLoad)->Arg(i)->Unit(benchmark::kMicrosecond);
+    for (int i = 0; i < count; ++i)
+        benchmark::RegisterBenchmark("BM_NavMeshRebuild", BM_NavMeshRebuild)
+            ->Arg(i)
+            ->Iterations(240)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

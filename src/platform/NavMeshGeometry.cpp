@@ -1,5 +1,6 @@
 #include "platform/NavMeshGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -9,6 +10,8 @@ namespace {
 constexpr int CAPSULE_SEGMENTS = 8;    // around the axis
 constexpr int CAPSULE_CAP_STACKS = 2;  // rings per half sphere, pole excluded
 constexpr float MIN_TWICE_AREA = 1e-10f;
+// An axis counts as upright (or level) when it leans off by less than this share of its length.
+constexpr float UPRIGHT_TOLERANCE = 1e-4f;
 }  // namespace
 
 int NavMeshGeometry::AddVertex(const Vec3& v) {
@@ -34,7 +37,22 @@ void NavMeshGeometry::AddOrientedTriangle(int a, int b, int c, const Vec3& outwa
     triangles.push_back(keep ? c : b);
 }
 
+void NavMeshGeometry::EndPart(NavMeshPart part, int firstVertex, int firstTriangle) {
+    part.firstVertex = firstVertex;
+    part.vertexCount = VertexCount() - firstVertex;
+    part.firstTriangle = firstTriangle;
+    part.triangleCount = TriangleCount() - firstTriangle;
+    if (part.triangleCount == 0) return;
+    part.min = part.max = VertexAt(firstVertex);
+    for (int i = firstVertex + 1; i < VertexCount(); ++i) {
+        part.min = glm::min(part.min, VertexAt(i));
+        part.max = glm::max(part.max, VertexAt(i));
+    }
+    parts.push_back(part);
+}
+
 void NavMeshGeometry::AddBox(const Mat4& localToWorld) {
+    const int firstVertex = VertexCount(), firstTriangle = TriangleCount();
     std::array<int, 8> corner{};
     for (int i = 0; i < 8; ++i) {
         const Vec4 local((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
@@ -57,11 +75,26 @@ void NavMeshGeometry::AddBox(const Mat4& localToWorld) {
         AddOrientedTriangle(corner[f[0]], corner[f[1]], corner[f[2]], outward);
         AddOrientedTriangle(corner[f[0]], corner[f[2]], corner[f[3]], outward);
     }
+    // Upright: its own y axis vertical, its x and z axes level and square to each other.
+    NavMeshPart part;
+    const Vec3 ax = m[0], ay = m[1], az = m[2];
+    const float lx = glm::length(ax), ly = glm::length(ay), lz = glm::length(az);
+    const float tolerance = UPRIGHT_TOLERANCE * std::max({lx, ly, lz});
+    if (lx > 0.0f && ly > 0.0f && lz > 0.0f && std::fabs(ax.y) <= tolerance && std::fabs(az.y) <= tolerance &&
+        std::fabs(ay.x) <= tolerance && std::fabs(ay.z) <= tolerance &&
+        std::fabs(glm::dot(ax, az)) <= tolerance * std::max(lx, lz)) {
+        part.kind = NavMeshPart::Kind::Box;
+        part.centre = Vec3(localToWorld[3]);
+        part.halfExtents = Vec3(lx, ly, lz) * 0.5f;
+        part.yaw = std::atan2(-ax.z, ax.x);
+    }
+    EndPart(part, firstVertex, firstTriangle);
 }
 
 void NavMeshGeometry::AddCapsule(const Vec3& centre, const Quat& rotation, float radius, float halfSegment) {
     if (!(radius > 0.0f)) return;
     halfSegment = halfSegment > 0.0f ? halfSegment : 0.0f;
+    const int firstVertex = VertexCount(), firstTriangle = TriangleCount();
     // Rings from the bottom pole to the top pole; the equator ring is doubled only for a capsule.
     struct Ring {
         float y, r;
@@ -94,6 +127,14 @@ void NavMeshGeometry::AddCapsule(const Vec3& centre, const Quat& rotation, float
             AddOrientedTriangle(a, b, c, outward);
             AddOrientedTriangle(a, c, d, outward);
         }
+    NavMeshPart part;
+    const Vec3 axis = rotation * Math::UP;
+    if (std::fabs(axis.x) <= UPRIGHT_TOLERANCE && std::fabs(axis.z) <= UPRIGHT_TOLERANCE) {
+        part.kind = NavMeshPart::Kind::Cylinder;
+        part.centre = centre;
+        part.halfExtents = Vec3(radius, halfSegment + radius, radius);
+    }
+    EndPart(part, firstVertex, firstTriangle);
 }
 
 }  // namespace Platform

@@ -96,6 +96,17 @@ void NavigationWorld::ReplaceMesh(std::unique_ptr<NavMesh> newMesh, const Naviga
     AttachCrowd(carried);
 }
 
+NavMesh* NavigationWorld::MeshBuiltBy(const NavigationSurface* builder) {
+    return mesh && builder && meshBuilder == builder ? mesh.get() : nullptr;
+}
+
+void NavigationWorld::MeshChanged() {
+    // The crowd's corridors hold polygons of the replaced tiles: it starts afresh, as on a new mesh.
+    const std::vector<CarriedAgent> carried = DetachCrowd();
+    lastNearest = NearestAnswer{};
+    AttachCrowd(carried);
+}
+
 void NavigationWorld::ClearMesh(const NavigationSurface* builder) {
     if (mesh && builder && meshBuilder == builder) ReplaceMesh(nullptr, nullptr);
 }

@@ -31,6 +31,10 @@ public:
     /// Installs `mesh` (null: none) as the scene's mesh, built by `builder`. Agents already walking
     /// are re-added at their positions with their destinations and velocities.
     void ReplaceMesh(std::unique_ptr<NavMesh> mesh, const NavigationSurface* builder);
+    /// The installed mesh if `builder` built it, to bring up to date in place; then MeshChanged.
+    NavMesh* MeshBuiltBy(const NavigationSurface* builder);
+    /// After the installed mesh changed in place: agents walk on as after ReplaceMesh.
+    void MeshChanged();
     /// Drops the mesh if `builder` built it; agents stand where they are.
     void ClearMesh(const NavigationSurface* builder);
     bool HasMesh() const { return mesh != nullptr; }

@@ -75,6 +75,15 @@ NavMeshGeometry NavigationSurface::CollectGeometry() const {
 
 void NavigationSurface::BuildNavMesh() {
     const NavMeshGeometry geometry = CollectGeometry();
+    // A mesh of ours is brought up to date where it changed; only one that cannot be is built anew.
+    NavigationWorld& world = GetScene().Navigation();
+    if (NavMesh* installed = world.MeshBuiltBy(this)) {
+        const bool updated = installed->Update(geometry, settings);
+        if (updated) {
+            world.MeshChanged();
+            return;
+        }
+    }
     std::unique_ptr<NavMesh> mesh = NavMesh::Obtain(geometry, settings, Services::Get().navMeshes.get());
     // Nothing can walk without one: the reason is worth a line (most often a ground wider than the grid allows).
     if (!mesh && !geometry.Empty()) {
@@ -83,7 +92,7 @@ void NavigationSurface::BuildNavMesh() {
         Log("Navigation: no mesh could be built on " + Object().Name() + " (its ground spans more than " +
             std::to_string(DataLimits::MAX_NAV_CELLS) + " cells of " + cell + " m, or nothing on it is walkable)");
     }
-    GetScene().Navigation().ReplaceMesh(std::move(mesh), this);
+    world.ReplaceMesh(std::move(mesh), this);
 }
 
 void NavigationSurface::OnDisable() { GetScene().Navigation().ClearMesh(this); }

@@ -12,7 +12,10 @@ class NavMeshGeometry;
 class NavigationSurface : public Component {
 public:
     /// Builds, at once, the navigation mesh from the solid geometry under this object that is
-    /// marked as a navigation source, and replaces the previous mesh. Agents walk on.
+    /// marked as a navigation source, and replaces the previous mesh. Agents walk on. Once this
+    /// surface has built the scene's mesh, a later build touches only what changed: shapes added
+    /// since (small upright boxes and cylinders, such as a built turret) become obstacles, and the
+    /// tiles under anything else that came, went or moved are rebuilt (NavMesh::Update).
     void BuildNavMesh();
 
     /// Radius in metres the mesh keeps from walls.
@@ -33,6 +36,9 @@ public:
     /// Vertical voxel size in metres.
     float CellHeight() const { return settings.cellHeight; }
     void SetCellHeight(float value) { settings.cellHeight = value; }
+
+    /// All of the above.
+    const NavMeshSettings& Settings() const { return settings; }
 
     /// Gathers the triangles BuildNavMesh would rasterise (world, metres).
     NavMeshGeometry CollectGeometry() const;

@@ -161,6 +161,21 @@ const Case CASES[] = {
      Stick::Release, {}, {CHOOSE}},
     {"a site that opens its choose button only on the other type is stepped on", 1,
      [] { return AtSite(false, true); }, Stick::Release, {}, {NEXT}},
+    {"skill 3 steps on from a type whose line tells no burst", 3,
+     [] {
+         FieldView v = AtSite(true, true);
+         v.sites[0].itemLine = "GUN \xC2\xB7 FAST \xC2\xB7 ONE TARGET";
+         return v;
+     },
+     Stick::Release, {}, {NEXT}},
+    {"...and builds the one whose line says SPLASH", 3,
+     [] {
+         FieldView v = AtSite(true, true);
+         v.sites[0].itemType = Gameplay::ConstructionType::Second;
+         v.sites[0].itemLine = "CANNON \xC2\xB7 SLOW \xC2\xB7 SPLASH";
+         return v;
+     },
+     Stick::Release, {}, {CHOOSE}},
     {"two enemies pressing him are stepped away from", 2,
      [] {
          FieldView v = Fight();

@@ -73,9 +73,9 @@ TEST(NavMeshStoreTest, ABadEntryIsRebuiltAndWrittenAnew) {
     const std::string otherKey = NavMesh::BuildKey(Ground(0.25f), settings);
     const Bytes other = NavMesh::Build(Ground(0.25f), settings)->ToBytes(otherKey);
     ASSERT_GT(good.size(), 200u);
-    // Offsets into the entry: its header leads (magic, recipe, polygons, key, ...), the tile follows.
-    const std::size_t tileStart = good.size() - static_cast<std::size_t>(
-                                                    static_cast<const dtNavMesh&>(NavMesh::Build(geometry, settings)->Detour()).getTile(0)->dataSize);
+    // Offsets into the entry: its header leads (magic, recipe, polygons, key, height, counts, size,
+    // checksum: 80 bytes), the records follow, each its size and its bytes.
+    const std::size_t tileStart = std::min<std::size_t>(80, good.size());
     struct Case {
         const char* what;
         std::function<Bytes()> stored;
@@ -93,7 +93,8 @@ TEST(NavMeshStoreTest, ABadEntryIsRebuiltAndWrittenAnew) {
         {"wrong magic", [&] { return flipped(0); }},
         {"another recipe", [&] { return flipped(8); }},
         {"another key in the header", [&] { return flipped(20); }},
-        {"a damaged tile header", [&] { return flipped(tileStart + 2); }},
+        {"a damaged record size", [&] { return flipped(tileStart + 1); }},
+        {"a damaged layer header", [&] { return flipped(tileStart + 4 + 2); }},
         {"a damaged polygon", [&] { return flipped(good.size() / 2); }},
         {"another level's entry under this key", [&] { return other; }},
         {"another level's tile with this header", [&] {
@@ -118,9 +119,9 @@ TEST(NavMeshStoreTest, BytesAreReadOnlyUnderTheirOwnKey) {
     const NavMeshSettings settings;
     const std::string key = NavMesh::BuildKey(geometry, settings);
     const Bytes good = NavMesh::Build(geometry, settings)->ToBytes(key);
-    EXPECT_TRUE(NavMesh::FromBytes(good, key));
-    EXPECT_FALSE(NavMesh::FromBytes(good, NavMesh::BuildKey(Ground(0.25f), settings)));
-    EXPECT_FALSE(NavMesh::FromBytes(good, "short"));
+    EXPECT_TRUE(NavMesh::FromBytes(good, key, geometry, settings));
+    EXPECT_FALSE(NavMesh::FromBytes(good, NavMesh::BuildKey(Ground(0.25f), settings), Ground(0.25f), settings));
+    EXPECT_FALSE(NavMesh::FromBytes(good, "short", geometry, settings));
 }
 
 TEST(NavMeshStoreTest, NothingWalkableIsNotStored) {

@@ -13,9 +13,11 @@ using Platform::Vec3;
 namespace {
 
 // How each skill plays: seconds between looks at the screen, how near an enemy may come before
-// the soldier steps away (0: never), whether it buys upgrades and varies the turret types, and
-// whether it tells the enemies it can outwalk from those that outpace it (and steps away only
-// from the first: from a runner a step only stops the soldier's fire).
+// the soldier steps away (0: never), whether it buys upgrades and varies the turret types, whether
+// it tells the enemies it can outwalk from those that outpace it (and steps away only from the
+// first: from a runner a step only stops the soldier's fire), takes a post among its turrets
+// between fights, and builds the turret whose shells burst (its item's line says so) wherever a
+// site offers one: the enemies come in crowds, and a burst hits the whole crowd.
 struct Skill {
     double reaction;
     float evadeRadius;
@@ -24,12 +26,13 @@ struct Skill {
     bool variesTypes;
     bool readsPace;
     bool takesPost;
+    bool picksSplash;
 };
 constexpr Skill SKILLS[AutoPlayOptions::MAX_SKILL + 1] = {
-    {1.0, 0.0f, false, false, false, false, false},
-    {0.6, 1.8f, true, false, false, false, false},
-    {0.3, 2.6f, true, true, true, false, false},
-    {0.15, 3.0f, true, true, true, true, true},
+    {1.0, 0.0f, false, false, false, false, false, false},
+    {0.6, 1.8f, true, false, false, false, false, false},
+    {0.3, 2.6f, true, true, true, false, false, false},
+    {0.15, 3.0f, true, true, true, true, true, true},
 };
 
 // Metres from the soldier within which an enemy keeps him from walking off to buy an upgrade.
@@ -70,6 +73,8 @@ constexpr int POST_RINGS = 2;
 constexpr float POST_RING_STEP = 2.0f;
 constexpr float POST_TURRET_CLEARANCE = 2.5f;
 constexpr float POST_TOLERANCE = 1.0f;
+// The word of a build item's line that tells a turret whose shells burst.
+constexpr const char* SPLASH_WORD = "SPLASH";
 // Looks at a site whose build item does not show before the soldier steps out and in again.
 constexpr int IDLE_LOOKS_AT_SITE = 3;
 
@@ -375,6 +380,13 @@ bool AutoPlayPolicy::TryBuild(const SiteView& site, Intents& out) {
     if (!canChoose)
         plan.type = site.itemType == Gameplay::ConstructionType::First ? Gameplay::ConstructionType::Second
                                                                        : Gameplay::ConstructionType::First;
+    // A skill that picks the bursting turret reads the line of each type on offer, and steps on
+    // until it shows (or every type was seen).
+    if (SkillOf(skill).picksSplash && canChoose)
+        plan.type = site.itemLine.find(SPLASH_WORD) != std::string::npos || plan.steps >= Gameplay::ActivationInteractableItem::TYPES_COUNT - 1
+                        ? site.itemType
+                        : (site.itemType == Gameplay::ConstructionType::First ? Gameplay::ConstructionType::Second
+                                                                              : Gameplay::ConstructionType::First);
     const bool wantsStep = site.itemType != plan.type;
     if (wantsStep && canStep) {
         ++plan.steps;

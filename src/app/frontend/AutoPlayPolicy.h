@@ -10,6 +10,7 @@
 // randomness comes from one generator seeded by the run, drawn in a fixed order, so one seed
 // gives one run.
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/frontend/AutoPlayOptions.h"
@@ -46,6 +47,7 @@ struct SiteView {
     bool entered = false;    // the soldier stands in its reach
     bool itemShown = false;
     Gameplay::ConstructionType itemType = Gameplay::ConstructionType::First;
+    std::string itemLine;  // what the item says of the type on offer ("CANNON · SLOW · SPLASH")
     ButtonView choose;
     ButtonView next;  // to the next type
 };

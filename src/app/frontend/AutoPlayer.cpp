@@ -408,6 +408,7 @@ FieldView AutoPlayer::LookAtLevel(const Gameplay::Level& level, const Gameplay::
             if (item->Construction() != c || !item->IsShown()) continue;
             site.itemShown = true;
             site.itemType = item->CurrentConstructionType();
+            if (const Platform::Text* line = item->CurrentConstructionLine()) site.itemLine = line->String();
             site.choose = See(item->ChooseZeButton());
             site.next = See(item->RightZeButton());
             break;
