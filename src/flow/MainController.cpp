@@ -39,7 +39,10 @@ void MainController::Awake() { GetScene().SetTargetFrameRate(TARGET_FRAME_RATE);
 // Every subscription exists before the first load; the level reports loaded no earlier than
 // its own first frame.
 void MainController::Start() {
-    if (camera) playOffset = camera->Offset();
+    if (camera) {
+        playOffset = camera->Offset();
+        playLead = camera->PortraitLead();
+    }
     GameScreen* game = sceneUI ? sceneUI->GameScreen() : nullptr;
     Gameplay::CompleteScreen* complete = sceneUI ? sceneUI->CompleteScreen() : nullptr;
     Gameplay::LosingScreen* losing = sceneUI ? sceneUI->LosingScreen() : nullptr;
@@ -87,6 +90,7 @@ void MainController::LevelManager_OnLevelLoaded() {
     if (character) character->Setup(joystick.Get());
     if (camera) {
         camera->SetOffset(playOffset);
+        camera->SetPortraitLead(playLead);
         camera->SetLookOffset(Platform::Vec3(0.0f));
         camera->SetFollowTarget(character ? &character->Object() : nullptr);
         camera->SetLookAtTarget(character ? &character->Object() : nullptr);
@@ -181,6 +185,8 @@ void MainController::LevelManager_OnLevelCompleted() {
         Platform::SceneObject* target = ride ? &ride->Object() : nullptr;
         if (target) {
             camera->SetOffset(playOffset * LIFT_OFF_PULL_BACK);
+            // On an upright screen too the helicopter is framed, not the way ahead of it.
+            camera->SetPortraitLead(0.0f);
             camera->SetLookOffset(Platform::Vec3(0.0f, -LIFT_OFF_LOOK_BELOW, 0.0f));
         }
         camera->SetFollowTarget(target);

@@ -76,6 +76,7 @@ private:
     Platform::Ref<Platform::FollowCameraRig> camera;
     // The rig's authored offset, for play; the finish pulls back from it.
     Platform::Vec3 playOffset{0.0f};
+    float playLead = 0.0f;  // the rig's portrait lead in play (none while the helicopter leaves)
     Platform::Ref<Gameplay::InteractableItemsManager> interactableItemsManager;
     double levelStartTime = 0.0;  // game time at which the level being played was loaded
 };

@@ -103,9 +103,15 @@ bool GameScreen::CrossesASiteItem(const Platform::SceneObject& banner) const {
 
 void GameScreen::LateUpdate() {
     const float step = DeltaTime() / BANNER_YIELD_SECONDS;
-    for (const Ref<Text>* banner : {&currentLevel, &wave, &goToNextPosition, &goToTheHelicopter}) {
-        Text* label = banner->Get();
-        Platform::PanelGroup* group = label ? label->Object().GetComponent<Platform::PanelGroup>() : nullptr;
+    const Ref<Text>* banners[BANNERS] = {&currentLevel, &wave, &goToNextPosition, &goToTheHelicopter};
+    for (std::size_t i = 0; i < BANNERS; ++i) {
+        Text* label = banners[i]->Get();
+        if (!label) continue;
+        Platform::PanelGroup* group = bannerGroups[i].Get();
+        if (!group || &group->Object() != &label->Object()) {
+            group = label->Object().GetComponent<Platform::PanelGroup>();
+            bannerGroups[i] = Ref<Platform::PanelGroup>(group);
+        }
         if (!group) continue;
         // Out of the way at once, back with a short fade.
         group->SetOpacity(CrossesASiteItem(label->Object()) ? 0.0f

@@ -125,6 +125,9 @@ private:
     Platform::Ref<CanvasGroupBased> hintPanel;
     Platform::Ref<Platform::Text> hintText;
     Platform::Ref<Platform::SceneObject> siteItems;
+    // Each banner's panel group (level, wave, next position, helicopter), found once per label.
+    static constexpr std::size_t BANNERS = 4;
+    Platform::Ref<Platform::PanelGroup> bannerGroups[BANNERS];
     int totalEnemiesCount = 0;
     int currentKilledEnemiesCount = 0;
     int totalConstructionsCount = 0;

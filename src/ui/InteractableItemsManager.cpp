@@ -143,15 +143,7 @@ Platform::ScreenRect InteractableItemsManager::SoldierBox(const Platform::Camera
     return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
-namespace {
-
-// A site item that shows or is fading, with the rectangle it takes at its pivot.
-struct Showing {
-    Platform::UiRect* rect;
-    Platform::ScreenRect box;
-};
-
-void AddShowing(const CanvasGroupBased* item, float scale, std::vector<Showing>& out) {
+void InteractableItemsManager::AddShowing(const CanvasGroupBased* item, float scale) {
     if (!item || !item->Object().ActiveInHierarchy()) return;
     const Platform::PanelGroup* group = item->CanvasGroup();
     if (!item->IsShown() && !(group && group->Opacity() > 0.0f)) return;
@@ -160,25 +152,23 @@ void AddShowing(const CanvasGroupBased* item, float scale, std::vector<Showing>&
     const Platform::Vec3 own = item->Object().LocalScale();
     const Platform::Vec2 size = rect->SizeDelta() * scale * Platform::Vec2(own.x, own.y);
     const Platform::Vec2 min = rect->ScreenPosition() - size * rect->Pivot();
-    out.push_back({rect, {min.x, min.y, size.x, size.y}});
+    showing.push_back({rect, {min.x, min.y, size.x, size.y}});
 }
-
-}  // namespace
 
 void InteractableItemsManager::SpreadItems() {
     const Platform::Camera* view = camera.Get();
     const Platform::SceneObject* container = interactableItemsContainer.Get();
     if (!view || !container) return;
-    const Platform::Canvas* canvas = nullptr;
-    for (const Platform::SceneObject* o = container; o && !canvas; o = o->Parent())
-        canvas = o->GetComponent<Platform::Canvas>();
+    if (!itemsCanvas)
+        for (const Platform::SceneObject* o = container; o && !itemsCanvas; o = o->Parent())
+            itemsCanvas = Ref<Platform::Canvas>(o->GetComponent<Platform::Canvas>());
     const Platform::Vec2 screen = view->ViewportSize();
-    const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-    std::vector<Showing> showing;
-    for (const auto& item : activationInteractableItems) AddShowing(item.Get(), scale, showing);
-    for (const auto& item : upgradeInteractableItems) AddShowing(item.Get(), scale, showing);
+    const float scale = itemsCanvas ? itemsCanvas->ScaleFactor(screen) : 1.0f;
+    showing.clear();
+    for (const auto& item : activationInteractableItems) AddShowing(item.Get(), scale);
+    for (const auto& item : upgradeInteractableItems) AddShowing(item.Get(), scale);
     if (showing.empty()) return;
-    std::vector<Platform::ScreenRect> boxes;
+    boxes.clear();
     for (const Showing& s : showing) boxes.push_back(s.box);
     ItemSpread::Spread(boxes, SoldierBox(*view), screen, ITEM_GAP * scale);
     for (std::size_t i = 0; i < showing.size(); ++i)

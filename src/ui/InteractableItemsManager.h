@@ -13,9 +13,15 @@
 #include "platform/ScreenRect.h"
 #include "platform/TypeBuilder.h"
 
+namespace Platform {
+class Canvas;
+class UiRect;
+}  // namespace Platform
+
 namespace Gameplay {
 
 class ActivationInteractableItem;
+class CanvasGroupBased;
 class Character;
 class CharacterHealthInteractionItem;
 class Construction;
@@ -73,6 +79,8 @@ private:
     /// The soldier's box on the screen, pixels; empty without him.
     Platform::ScreenRect SoldierBox(const Platform::Camera& view) const;
     void SpreadItems();
+    /// Lists `item` in `showing` when it shows or is fading, with its rectangle at `scale`.
+    void AddShowing(const CanvasGroupBased* item, float scale);
     template <class T>
     T* CreateItem(const Platform::TemplateRef& source);
     const Platform::TemplateRef& ActivationTemplateFor(const Construction& site) const;
@@ -89,6 +97,16 @@ private:
     std::vector<Platform::Ref<UpgradeInteractableItem>> upgradeInteractableItems;
     Platform::Ref<CharacterHealthInteractionItem> characterHealthInteractionItem;
     Platform::Ref<Character> character;
+    // The canvas the items are laid out on, found once.
+    Platform::Ref<Platform::Canvas> itemsCanvas;
+    // A site item that shows or is fading and the rectangle it takes; kept between frames so
+    // that the spreading allocates nothing.
+    struct Showing {
+        Platform::UiRect* rect;
+        Platform::ScreenRect box;
+    };
+    std::vector<Showing> showing;
+    std::vector<Platform::ScreenRect> boxes;
 };
 
 }  // namespace Gameplay

@@ -149,6 +149,7 @@ TEST_F(MainControllerTest, ZoneLoopRelaysReachTheDisplayAndTheItems) {
 TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     Make();
     const Platform::Vec3 playOffset = main->camera->Offset();
+    main->camera->SetPortraitLead(4.0f);
     StartGame();
     const int firstPick = Pick();
     Forget();
@@ -167,6 +168,7 @@ TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     EXPECT_EQ(main->camera->LookAtTarget(), &level().GetHelicopter()->Object());
     EXPECT_LT(main->camera->LookOffset().y, 0.0f);
     EXPECT_GT(glm::length(main->camera->Offset()), glm::length(playOffset));
+    EXPECT_EQ(main->camera->PortraitLead(), 0.0f);  // on an upright screen too it frames the helicopter
     EXPECT_TRUE(level().Character()->Locked);
     EXPECT_EQ(Statistics::Level(), 2);
     EXPECT_EQ(SavedValue("CurrentLevelNumber"), 1);
@@ -181,6 +183,7 @@ TEST_F(MainControllerTest, CompletionRunsItsExitAndTheButtonLoadsTheNextLevel) {
     EXPECT_EQ(level().Object().Name(), "Level 1");
     ExpectLoaded(2);
     EXPECT_EQ(main->camera->Offset(), playOffset);  // back to the play framing
+    EXPECT_EQ(main->camera->PortraitLead(), 4.0f);
     EXPECT_EQ(main->camera->LookOffset(), Platform::Vec3(0.0f));
     // Framed at once, not gliding down from where the helicopter took the rig.
     EXPECT_EQ(main->camera->Object().Position(), main->camera->DesiredPosition());
