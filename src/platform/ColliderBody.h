@@ -57,6 +57,10 @@ struct ColliderBody {
     /// World-space shape dimensions the current Bullet shape was built with (sphere: radius;
     /// box: half extents; capsule: radius, full height).
     Vec3 dimensions{-1.0f};
+    /// Bullet's box of the collider where it was last placed (the one Bullet's broadphase would
+    /// hold had it been told of every move; see Physics::UpdateBounds).
+    btVector3 aabbMin{0.0f, 0.0f, 0.0f};
+    btVector3 aabbMax{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Platform

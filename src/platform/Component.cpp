@@ -17,6 +17,17 @@ void Component::NoteUiChange() const {
     if (object) object->GetScene().NoteUiChange();
 }
 
+void Component::SetLateUpdateIdle(bool idle) {
+    if (idle) {
+        idleHooks |= LATE_UPDATE_HOOK;  // the hook's next run drops it
+        return;
+    }
+    if (!(idleHooks & LATE_UPDATE_HOOK)) return;
+    idleHooks &= static_cast<unsigned char>(~LATE_UPDATE_HOOK);
+    // Started and enabled: it joins now (otherwise its start or its next enabling lists it).
+    if (object && started && enabledCalled) GetScene().ListHooks(this);
+}
+
 float Component::DeltaTime() const { return GetScene().GetTime().deltaTime; }
 
 double Component::GameTime() const { return GetScene().GetTime().time; }

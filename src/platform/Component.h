@@ -79,6 +79,9 @@ protected:
     /// A screen widget's placement or pointer setting changed: the scene's UiRevision moves on.
     /// Nothing to tell before the component is attached.
     void NoteUiChange() const;
+    /// A component whose LateUpdate has no work for now says so, and the scene stops calling it
+    /// there; once it has work again it is called again in its place among the others.
+    void SetLateUpdateIdle(bool idle);
 
     // Hooks, called by the scene. The per-frame ones left to this base note that they have no
     // work, so the scene stops calling them (see Scene::RunHook).

@@ -591,8 +591,9 @@ bool NavMesh::Reaches(const NavMeshPart& part, int tx, int tz) const {
 // Update: (1) sort the parts into those the layers hold, obstacles, and parts whose tiles must be
 // rasterised anew; (2) remove the obstacles no longer there, and those over tiles about to be
 // replaced; (3) replace those tiles' layers; (4) add the new obstacles and the removed ones still
-// there; (5) build the replaced tiles. A mesh read from a store holds no obstacle yet: its first
-// Update carves them all, into the tiles the store gave it as they were built.
+// there; (5) build the replaced tiles. A mesh read from a store holds no obstacle yet: its tiles
+// came with its shapes carved, and a shape is carved into the cache only once a tile under it is
+// rebuilt (see `baked`).
 bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
     tilesRebuilt = 0;
     pipeline->process.built = 0;
@@ -657,6 +658,7 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
     // 2. Obstacles still wanted stay, unless their tiles are replaced; the rest go.
     std::vector<bool> matched(wanted.size(), false);
     std::vector<Obstacle> kept, readd;
+    std::vector<std::pair<Vec3, Vec3>> removedBounds;
     bool removed = false;
     for (const Obstacle& o : obstacles) {
         std::size_t w = 0;
@@ -671,10 +673,68 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
         dtStatus status = cache->removeObstacle(o.ref);
         if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && Settle()) status = cache->removeObstacle(o.ref);
         if (dtStatusFailed(status)) return false;
+        removedBounds.emplace_back(o.min, o.max);
         removed = true;
     }
-    if (columns.empty() && !removed && std::find(matched.begin(), matched.end(), false) == matched.end())
-        return true;  // nothing changed
+
+    // Shapes a store gave the tiles already carved (`baked`): one still there stays as it is,
+    // unless a tile under it is rebuilt, which carves it for good (a tile is built from its layers
+    // and the obstacles over it alone); one gone has its tiles rebuilt. So the tiles rebuilt are
+    // those of what changed, and of the stored shapes that reach them, and so on.
+    std::unordered_map<std::uint64_t, int> left;
+    for (const LayerPart& b : baked) ++left[b.key];
+    std::vector<bool> stillBaked(wanted.size(), false);
+    for (std::size_t w = 0; w < wanted.size(); ++w)
+        if (auto it = left.find(wanted[w].key); !matched[w] && it != left.end() && it->second > 0) {
+            --it->second;
+            stillBaked[w] = true;
+        }
+    std::vector<LayerPart> goneBaked;
+    for (const LayerPart& b : baked)
+        if (auto it = left.find(b.key); it->second > 0) {
+            --it->second;
+            goneBaked.push_back(b);
+        }
+    std::vector<dtCompressedTileRef> rebuilt;
+    const auto tilesUnder = [this](const Vec3& lo, const Vec3& hi) {
+        std::vector<dtCompressedTileRef> refs(32);
+        int count = 0;
+        cache->queryTiles(&lo.x, &hi.x, refs.data(), &count, static_cast<int>(refs.size()));
+        refs.resize(static_cast<std::size_t>(count));
+        return refs;
+    };
+    const auto rebuild = [&](const Vec3& lo, const Vec3& hi) {
+        for (dtCompressedTileRef ref : tilesUnder(lo, hi))
+            if (std::find(rebuilt.begin(), rebuilt.end(), ref) == rebuilt.end()) rebuilt.push_back(ref);
+    };
+    if (!columns.empty()) {
+        std::fill(stillBaked.begin(), stillBaked.end(), false);  // their layers change: all carved anew
+    } else {
+        for (const auto& [lo, hi] : removedBounds) rebuild(lo, hi);
+        for (const LayerPart& b : goneBaked) rebuild(b.min, b.max);
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            if (!matched[w] && !stillBaked[w]) rebuild(wanted[w].min, wanted[w].max);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t w = 0; w < wanted.size(); ++w) {
+                if (!stillBaked[w]) continue;
+                const auto under = tilesUnder(wanted[w].min, wanted[w].max);
+                if (std::none_of(under.begin(), under.end(), [&](dtCompressedTileRef r) {
+                        return std::find(rebuilt.begin(), rebuilt.end(), r) != rebuilt.end();
+                    }))
+                    continue;
+                stillBaked[w] = false;
+                rebuild(wanted[w].min, wanted[w].max);
+                grew = true;
+            }
+        }
+    }
+    std::vector<LayerPart> stillPending;
+    for (std::size_t w = 0; w < wanted.size(); ++w)
+        if (stillBaked[w]) stillPending.push_back(wanted[w]);
+    bool carving = false;
+    for (std::size_t w = 0; w < wanted.size(); ++w) carving = carving || (!matched[w] && !stillBaked[w]);
+    if (columns.empty() && !removed && goneBaked.empty() && !carving) return true;  // nothing changed
     if (removed && !Settle()) return false;
 
     // 3. The changed tiles' layers, rasterised from what the layers now hold.
@@ -683,15 +743,25 @@ bool NavMesh::Update(const NavMeshGeometry& geometry, const NavMeshSettings& set
 
     // 4. Obstacles over the new layers, then the new ones.
     obstacles = std::move(kept);
+    std::vector<dtCompressedTileRef> carvedUnder;  // the tiles under what is carved now
     for (std::size_t w = 0; w < wanted.size(); ++w) {
         const auto again = std::find_if(readd.begin(), readd.end(), [&](const Obstacle& o) { return o.key == wanted[w].key; });
         if (matched[w]) {
             if (again == readd.end()) continue;  // kept as it was
             readd.erase(again);
         }
+        if (stillBaked[w]) continue;  // carved in the tiles as stored
         if (!Carve(wanted[w].key, *wantedShapes[w], wanted[w].min, wanted[w].max)) return false;
+        for (dtCompressedTileRef ref : tilesUnder(wanted[w].min, wanted[w].max)) carvedUnder.push_back(ref);
     }
+    baked = std::move(stillPending);
     if (!Settle()) return false;
+    // The tiles of stored shapes gone that no obstacle carved now rebuilt after it.
+    for (const LayerPart& b : goneBaked)
+        for (dtCompressedTileRef ref : tilesUnder(b.min, b.max))
+            if (std::find(carvedUnder.begin(), carvedUnder.end(), ref) == carvedUnder.end() &&
+                dtStatusFailed(cache->buildNavMeshTile(ref, mesh)))
+                return false;
 
     // 5. The replaced tiles, with every obstacle over them.
     for (const auto& [tx, tz] : columns) {
@@ -844,6 +914,12 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::vector<unsigned char>& by
     for (std::size_t i = 0; i < partCount; ++i)
         if (!carved[i]) layered.push_back(static_cast<int>(i));
     loaded->RememberLayers(geometry, layered);
+    // Its tiles came carved: the shapes wait, uncarved in the cache, until a tile under one is rebuilt.
+    for (int index : loaded->carvedParts) {
+        const NavMeshPart& part = geometry.Parts()[static_cast<std::size_t>(index)];
+        Vec3 lo, hi;
+        if (loaded->Carvable(part, lo, hi)) loaded->baked.push_back({PartKey(geometry, part), lo, hi});
+    }
     return loaded;
 }
 

@@ -141,6 +141,8 @@ private:
     std::vector<LayerPart> layerParts;
     std::vector<Obstacle> obstacles;
     std::vector<int> carvedParts;  // as built: indices into the geometry's parts
+    // Shapes carved in the tiles a store gave but not yet in the cache (key, bounds it marks).
+    std::vector<LayerPart> baked;
     int polygonCount = 0;
     int tilesRebuilt = 0;
     float heightOffset = 0.0f;

@@ -64,6 +64,16 @@ float ParticleEffect::TimeSincePlay() const {
 
 bool ParticleEffect::IsInDelay() const { return IsPlaying() && Now() - playTime + TIME_EPSILON < startDelay; }
 
+void ParticleEffect::Awake() {
+    // Only a one-shot copy has work after the frame: a level's thousand blood splashes are not called.
+    SetLateUpdateIdle(!destroyWhenDone);
+}
+
+void ParticleEffect::SetDestroyWhenDone(bool value) {
+    destroyWhenDone = value;
+    SetLateUpdateIdle(!value);
+}
+
 void ParticleEffect::OnEnable() {
     if (playOnAwake) PlaySelf();
 }

@@ -48,7 +48,7 @@ public:
     void SetPlayOnAwake(bool value) { playOnAwake = value; }
     /// A one-shot copy (an explosion, a splash) removes its object once its run is over.
     bool DestroyWhenDone() const { return destroyWhenDone; }
-    void SetDestroyWhenDone(bool value) { destroyWhenDone = value; }
+    void SetDestroyWhenDone(bool value);
     /// Colour and look the renderer draws the particles with.
     const Color& GetColor() const { return color; }
     void SetColor(const Color& value) { color = value; }
@@ -60,6 +60,7 @@ public:
     static void Describe(TypeBuilder<ParticleEffect>& t);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

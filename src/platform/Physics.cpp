@@ -229,6 +229,9 @@ void Physics::File(Collider& collider) {
     const int group = body.trigger ? TRIGGER_GROUP : SOLID_GROUP;
     const int mask = body.trigger ? (TRIGGER_GROUP | SOLID_GROUP) : TRIGGER_GROUP;
     world->addCollisionObject(&body.object, group, mask);
+    const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
+    body.aabbMin = proxy.m_aabbMin;
+    body.aabbMax = proxy.m_aabbMax;
     InsertLeaf(collider);
 }
 
@@ -239,11 +242,10 @@ void Physics::Unfile(Collider& collider) {
 
 void Physics::InsertLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
-    const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
     body.group = GroupOf(collider.Layer(), body.trigger);
     const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
     body.leaf = trees->groups[static_cast<std::size_t>(body.group)].insert(
-        btDbvtVolume::FromMM(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad), &collider);
+        btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider);
 }
 
 void Physics::RemoveLeaf(Collider& collider) {
@@ -260,13 +262,36 @@ void Physics::FollowLeaf(Collider& collider) {
         InsertLeaf(collider);
         return;
     }
-    const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
-    btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    btDbvtVolume box = btDbvtVolume::FromMM(body.aabbMin, body.aabbMax);
     trees->groups[static_cast<std::size_t>(body.group)].update(body.leaf, box, LEAF_MARGIN);
 }
 
 void Physics::UpdateBounds(Collider& collider) {
-    world->updateSingleAabb(&collider.body->object);
+    // The box Bullet's updateSingleAabb makes: the shape's box where it stands, padded by the
+    // contact threshold. Bullet's broadphase moves its leaf only once the box leaves it; while the
+    // box stays inside a moving object's leaf, telling Bullet would change nothing queries see
+    // (only its copy of the box and its list of moved objects, which pair searches we never run
+    // read), so the broadphase is told only when the leaf has to move.
+    ColliderBody& body = *collider.body;
+    btCollisionObject& object = body.object;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    auto& proxy = *static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    const bool moving = proxy.stage != btDbvtBroadphase::STAGECOUNT;  // not in the set of fixed objects
+    if (moving && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
+        body.aabbMin = min;
+        body.aabbMax = max;
+    } else {
+        // Bullet's own update, from the box it would hold now.
+        proxy.m_aabbMin = body.aabbMin;
+        proxy.m_aabbMax = body.aabbMax;
+        world->updateSingleAabb(&object);
+        body.aabbMin = proxy.m_aabbMin;
+        body.aabbMax = proxy.m_aabbMax;
+    }
     FollowLeaf(collider);
 }
 
@@ -404,10 +429,8 @@ void Physics::FindTriggerPairs() {
 
 void Physics::TestPair(Collider& a, Collider& b) {
     ++candidatePairCount;
-    const btBroadphaseProxy& pa = *a.body->object.getBroadphaseHandle();
-    const btBroadphaseProxy& pb = *b.body->object.getBroadphaseHandle();
     // The same boxes Bullet's own pair search would have kept; an object never triggers itself.
-    if (!TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax)) return;
+    if (!TestAabbAgainstAabb2(a.body->aabbMin, a.body->aabbMax, b.body->aabbMin, b.body->aabbMax)) return;
     if (&a.Object() == &b.Object()) return;
     if (!Touching(a.body->object, b.body->object)) return;
     if (a.body->trigger) NotePair(a, b);

@@ -49,6 +49,31 @@ TEST_F(ParticleEffectTest, OneShotPlaysForDelayPlusDurationPlusLifetime) {
     }
 }
 
+// An effect that is no one-shot copy is not called after the frame; one made a copy at any
+// moment (before it woke, or while it plays) removes its object when its run is over, and one
+// that stops being a copy stays.
+TEST_F(ParticleEffectTest, OneShotCopyGoesWhenDoneWhenEverItWasMadeOne) {
+    enum class When { BeforeWaking, WhilePlaying, MadeThenUnmade };
+    for (const When when : {When::BeforeWaking, When::WhilePlaying, When::MadeThenUnmade}) {
+        Scene s;
+        SceneObject* o = s.CreateObject("splash");
+        o->SetActive(false);
+        auto* e = o->AddComponent<ParticleEffect>();
+        e->SetPlayOnAwake(true);
+        e->SetStartDelay(0.0f);
+        e->SetDuration(0.25f);
+        e->SetStartLifetime(0.25f);
+        if (when == When::BeforeWaking) e->SetDestroyWhenDone(true);
+        o->SetActive(true);
+        Ref<SceneObject> ref(o);
+        s.Tick(0.125f);
+        if (when != When::BeforeWaking) e->SetDestroyWhenDone(true);
+        if (when == When::MadeThenUnmade) e->SetDestroyWhenDone(false);
+        for (int i = 0; i < 8; ++i) s.Tick(0.125f);  // 1 s: the run of 0.5 s is over
+        EXPECT_EQ(static_cast<bool>(ref), when == When::MadeThenUnmade) << static_cast<int>(when);
+    }
+}
+
 TEST_F(ParticleEffectTest, PlayWhilePlayingGoesOnAndStopThenPlayRestarts) {
     ParticleEffect* e = Make("muzzle");
     e->Play();
