@@ -112,12 +112,45 @@ struct CandidateCollector : btBroadphaseAabbCallback {
     }
 };
 
+// All a shape test reads of one object, by value: the shape's kind, size and margin (every
+// collider's shape is one of BuildShape's) and where it stands.
+struct ShapePlace {
+    int kind = 0;
+    btVector3 dimensions;
+    btScalar margin = 0.0f;
+    btTransform transform;
+
+    explicit ShapePlace(const btCollisionObject& object) : transform(object.getWorldTransform()) {
+        const auto& shape = static_cast<const btConvexInternalShape&>(*object.getCollisionShape());
+        kind = shape.getShapeType();
+        dimensions = shape.getImplicitShapeDimensions();
+        margin = shape.getMargin();
+    }
+    bool operator==(const ShapePlace& o) const {
+        return kind == o.kind && dimensions == o.dimensions && margin == o.margin && transform == o.transform;
+    }
+};
+
+// Bullet's narrow-phase answer for a pair as it stood when asked. Bullet's test is a function of
+// the two shapes and transforms only (a fresh algorithm each call), so while neither moved nor
+// changed, the answer stands: a trigger box on the ground asks once, not every step.
+struct NarrowAnswer {
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    ShapePlace placeA, placeB;
+    bool touching = false;
+    uint64_t step = 0;  // the last step that asked
+};
+
 }  // namespace
 
 // The pair trees: padded boxes of the colliders of one group each.
 struct Physics::PairTrees {
     std::array<btDbvt, GROUP_COUNT> groups;
     std::vector<int> live;  // scratch of each step: the groups with colliders
+    // Narrow-phase answers of the pairs the last steps asked Bullet about; a pair not asked in a
+    // step is dropped after it, so the list holds only pairs near each other now.
+    std::vector<NarrowAnswer> answers;
 };
 
 // Hands each pair of leaves whose padded boxes meet to the physics world.
@@ -361,6 +394,8 @@ void Physics::Step(float) {
     begun.clear();
     ended.clear();
     FindTriggerPairs();
+    // An answer not asked for this step is of a pair apart now, or of a collider gone.
+    std::erase_if(trees->answers, [this](const NarrowAnswer& n) { return n.step != stepCount; });
     CollectEnded();
     // Callbacks go in the order of the pairs' creation orders, exits first.
     std::sort(ended.begin(), ended.end());
@@ -432,7 +467,7 @@ void Physics::TestPair(Collider& a, Collider& b) {
     // The same boxes Bullet's own pair search would have kept; an object never triggers itself.
     if (!TestAabbAgainstAabb2(a.body->aabbMin, a.body->aabbMax, b.body->aabbMin, b.body->aabbMax)) return;
     if (&a.Object() == &b.Object()) return;
-    if (!Touching(a.body->object, b.body->object)) return;
+    if (!PairTouching(a.body->object, b.body->object)) return;
     if (a.body->trigger) NotePair(a, b);
     if (b.body->trigger) NotePair(b, a);
 }
@@ -467,6 +502,27 @@ void Physics::DeliverTriggerCalls() {
     }
     due.clear();
     calls = std::move(due);
+}
+
+bool Physics::PairTouching(btCollisionObject& a, btCollisionObject& b) {
+    if (const ShapeOverlap exact = ExactOverlap(a, b); exact != ShapeOverlap::Unknown)
+        return exact == ShapeOverlap::Touching;
+    // Bullet's answer of an earlier step stands while the pair is as it was then.
+    const ShapePlace placeA(a), placeB(b);
+    std::vector<NarrowAnswer>& answers = trees->answers;
+    auto known = std::find_if(answers.begin(), answers.end(),
+                              [&](const NarrowAnswer& n) { return n.a == &a && n.b == &b; });
+    if (known == answers.end()) {
+        answers.push_back({&a, &b, placeA, placeB, false, 0});
+        known = answers.end() - 1;
+    } else if (known->placeA == placeA && known->placeB == placeB) {
+        known->step = stepCount;
+        return known->touching;
+    }
+    OverlapResult result;
+    world->contactPairTest(&a, &b, result);
+    *known = {&a, &b, placeA, placeB, result.touching, stepCount};
+    return result.touching;
 }
 
 bool Physics::Touching(btCollisionObject& a, btCollisionObject& b) const {

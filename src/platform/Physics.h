@@ -127,6 +127,8 @@ private:
     bool GatherSphereCandidates(const Vec3& centre, float radius, uint32_t mask, TriggerQuery triggers) const;
     /// True when the two Bullet objects overlap (narrow phase).
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
+    /// Touching for a pair the trees met, keeping Bullet's answers while the pair stays as it was.
+    bool PairTouching(btCollisionObject& a, btCollisionObject& b);
 
     struct PairTrees;
     struct PairSearch;

@@ -151,6 +151,41 @@ TEST_F(PhysicsTest, ColliderFollowsAMovingParent) {
     EXPECT_EQ(log, (std::vector<std::string>{"zone exit ball/sphere"}));
 }
 
+TEST_F(PhysicsTest, BoxPairsFollowEveryChange) {
+    // Two boxes are left to Bullet's narrow phase, whose answer is kept while neither changes.
+    // A box turned 45 degrees by the corner of a box trigger: their bounding boxes meet in every
+    // step, so only the shapes decide; each change must be seen, and a pair at rest calls nothing.
+    SceneObject* zone = Box("zone", Vec3(0.0f), Vec3(1.0f));
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zone->AddComponent<TriggerLog>(&log);
+    SceneObject* crate = Box("crate", Vec3(0.9f, 0, 0.9f), Vec3(1.0f));
+    struct Step {
+        Vec3 position;
+        float yaw;
+        float size;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {{0.9f, 0, 0.9f}, 45, 1.0f, {}},                            // a corner 0.07 m away
+        {{0.9f, 0, 0.9f}, 45, 1.0f, {}},                            // at rest
+        {{0.8f, 0, 0.8f}, 45, 1.0f, {"zone enter crate/box"}},      // moved in
+        {{0.8f, 0, 0.8f}, 45, 1.0f, {}},                            // at rest, still in
+        {{0.9f, 0, 0.9f}, 45, 1.0f, {"zone exit crate/box"}},       // moved out
+        {{0.9f, 0, 0.9f}, 0, 1.0f, {"zone enter crate/box"}},       // turned square onto the corner
+        {{0.9f, 0, 0.9f}, 45, 1.0f, {"zone exit crate/box"}},       // turned back
+        {{0.9f, 0, 0.9f}, 45, 1.3f, {"zone enter crate/box"}},      // grown
+        {{0.9f, 0, 0.9f}, 45, 1.0f, {"zone exit crate/box"}},       // shrunk
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        crate->SetPosition(steps[i].position);
+        crate->SetEulerAngles(Vec3(0, steps[i].yaw, 0));
+        crate->GetComponent<BoxCollider>()->SetSize(Vec3(steps[i].size));
+        scene.Tick(FRAME);
+        EXPECT_EQ(log, steps[i].expected) << "step " << i;
+        log.clear();
+    }
+}
+
 TEST_F(PhysicsTest, ScaleAppliesToTheShape) {
     // A sphere takes its largest scale axis; a box scales per axis.
     SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);
