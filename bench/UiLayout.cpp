@@ -1,6 +1,8 @@
 // Cost of laying out and hit-testing a screen the size of ours: three screens of widgets plus
-// a world-anchored item per turret site. UiInput lays out once per pointer event, the renderer
-// once per frame.
+// a world-anchored item per turret site. The renderer lays out once per frame; UiInput keeps its
+// list of the widgets that take presses while the scene's UI revision stays, so a press on an
+// unchanged screen searches the list and one after a change (a site item following its site)
+// lays the screen out again.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -56,5 +58,23 @@ void BM_HitTest(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(input.HitTest({540.0f, 960.0f}));
 }
 BENCHMARK(BM_HitTest)->Arg(10)->Arg(40);
+
+// Every press after a widget moved: the list is made again.
+void BM_HitTestAfterAChange(benchmark::State& state) {
+    Scene scene;
+    BuildScreen(scene, 8, static_cast<int>(state.range(0)));
+    SceneObject* item = scene.CreateObject("site item", scene.Roots().front());
+    UiRect* rect = item->AddComponent<UiRect>();
+    item->AddComponent<Image>();
+    UiInput input(scene);
+    input.SetScreenSize(SCREEN);
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x > 500.0f ? 0.0f : x + 1.0f;
+        rect->SetScreenPosition({x, 100.0f});
+        benchmark::DoNotOptimize(input.HitTest({540.0f, 960.0f}));
+    }
+}
+BENCHMARK(BM_HitTestAfterAChange)->Arg(10)->Arg(40);
 
 }  // namespace

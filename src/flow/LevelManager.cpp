@@ -35,6 +35,10 @@ void LevelManager::ChangeLevel() { Replace(false); }
 void LevelManager::Replace(bool readStoredIndex) {
     if (Gameplay::Level* old = currentLevel.Get()) {
         old->OnLevelCompleted.Unsubscribe(this, &LevelManager::CurrentLevel_OnLevelCompleted);
+        // It goes at the end of the frame, but leaves the world now: its soldier lies where he
+        // fell, and a site of the new level there would take him in and, as a destroyed collider
+        // says no goodbye, think him in it for good.
+        old->Object().SetActive(false);
         GetScene().Destroy(&old->Object());
     }
     currentLevel.Reset();

@@ -26,7 +26,12 @@ Component* UiInput::HandlerOf(SceneObject& widget) {
 PointerHandler* UiInput::LiveFallback() const { return AsHandler(fallback); }
 
 const std::vector<UiInput::Target>& UiInput::Targets() {
-    if (targetsRevision == scene.UiRevision() && targetsScreen == screenSize) return targets;
+    // The list holds while the UI is as it was and the stored rectangles are still this layout's
+    // (a layout for another screen since would have moved the scene's mark).
+    const Scene::UiLayoutMark& last = scene.LastUiLayout();
+    if (targetsRevision == scene.UiRevision() && targetsScreen == screenSize && last.revision == targetsRevision &&
+        last.screen == screenSize)
+        return targets;
     targets.clear();
     for (const UiElement& e : UiLayout::Elements(scene, screenSize))
         if (e.image && e.image->PointerTarget() && e.blocksPointerHits)

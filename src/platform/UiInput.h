@@ -47,6 +47,9 @@ public:
         Component* handler = nullptr;  ///< the component that hears it (a PointerHandler)
     };
     Hit HitTest(const Vec2& position);
+    /// Lays the screen out for its size unless it is already (the widgets' stored rectangles
+    /// then hold this layout) and lists the widgets that take presses.
+    void LayOut() { Targets(); }
 
 private:
     enum class Press { None, Widget, Fallback };

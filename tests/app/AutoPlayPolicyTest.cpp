@@ -130,6 +130,15 @@ const Case CASES[] = {
          return v;
      },
      Stick::Steer, {0, 0, 1}, {}},
+    {"a site that says he is in it while he stands 9 m off (a given-up attempt's soldier left it so) is walked onto", 2,
+     [] {
+         FieldView v = Fight();
+         v.sitesAllowed = 1;
+         v.sites = {SiteAt({0, 0, 9})};
+         v.sites[0].entered = true;
+         return v;
+     },
+     Stick::Steer, {0, 0, 1}, {}},
     {"the nearer of two unbuilt sites comes first", 2,
      [] {
          FieldView v = Fight();

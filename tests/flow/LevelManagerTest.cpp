@@ -15,6 +15,22 @@ protected:
     }
 };
 
+/// A level whose first site stands off the soldier's start and hears him come in by its trigger.
+class ListeningSiteLevel : public LevelTemplate {
+public:
+    using LevelTemplate::LevelTemplate;
+    SceneObject* Build(Scene& scene, SceneObject* parent) const override {
+        SceneObject* root = LevelTemplate::Build(scene, parent);
+        SceneObject* site = root->Find("Zone 0/Site 0");
+        site->SetLocalPosition(Vec3(5.0f, 0.0f, 0.0f));
+        auto* trigger = site->AddComponent<Platform::SphereCollider>();
+        trigger->SetIsTrigger(true);
+        trigger->SetRadius(1.5f);
+        site->GetComponent<Construction>()->SetInteractionTrigger(trigger);
+        return root;
+    }
+};
+
 struct ManagerRecorder {
     Platform::MemoryPreferenceStore* preferences = nullptr;
     std::vector<std::string> events;
@@ -177,6 +193,29 @@ TEST_F(LevelManagerTest, TheOldLevelIsDestroyedByTheNextLoad) {
     Load(&LevelManager::RestartLevel);
     EXPECT_FALSE(first);
     EXPECT_EQ(scene.FindObjectsOfType<Level>().size(), 1u);
+}
+
+// The soldier who fell on a site is still there, dead, in the frame the restarted level comes:
+// its site at that spot must not take him in, for no one would ever tell it he went.
+TEST_F(LevelManagerTest, TheNewLevelsSitesDoNotHearTheOldLevelsSoldier) {
+    Make(2);
+    manager->SetLevels({std::make_shared<ListeningSiteLevel>(LevelPlan{}), std::make_shared<ListeningSiteLevel>(LevelPlan{})});
+    Load();
+    Level& first = *manager->CurrentLevel();
+    first.Character()->Object().SetPosition(SiteOf(first, 0, 0)->Object().Position());
+    Tick(3);
+    ASSERT_TRUE(SiteOf(first, 0, 0)->Entered());
+    first.Character()->SetDamage(Character::MAX_HEALTH);
+
+    Load(&LevelManager::RestartLevel);
+    Tick(3);
+    Level& second = *manager->CurrentLevel();
+    Construction* site = SiteOf(second, 0, 0);
+    EXPECT_FALSE(site->Entered());
+    // Its own soldier coming in is heard.
+    second.Character()->Object().SetPosition(site->Object().Position());
+    Tick(3);
+    EXPECT_TRUE(site->Entered());
 }
 
 TEST_F(LevelManagerTest, OnlyTheFirstLoadAnnouncementIsRelayed) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/frontend/AutoPlayOptions.h"
+#include "turrets/Construction.h"
 #include "ui/ActivationInteractableItem.h"
 
 namespace App {
@@ -43,6 +44,9 @@ constexpr double STUCK_SECONDS = 1.0;
 constexpr double DETOUR_SECONDS = 0.8;
 // Metres a soldier steps away from a site to come into it again.
 constexpr float STEP_OUT_DISTANCE = 4.5f;
+// Metres from a site beyond which the soldier is plainly not on it, whatever the site says: its
+// trigger's reach and a margin for his body.
+constexpr float ON_SITE_DISTANCE = Gameplay::Construction::UNBUILT_INTERACTION_RADIUS + 2.0f;
 // Metres within which a walk counts as arrived.
 constexpr float ARRIVED = 0.6f;
 // A step away: its length in metres, the directions tried round the soldier, how far its end may
@@ -107,6 +111,7 @@ void AutoPlayPolicy::GameStarted() {
 
 void AutoPlayPolicy::LevelLoaded() {
     sitePlans.clear();
+    walkOntoSite = -1;
     stepOut = false;
     idleAtSite = 0;
 }
@@ -157,6 +162,14 @@ void AutoPlayPolicy::BuildAt(const FieldView& view, const SiteView& site, Intent
         return;
     }
     stepOut = false;
+    // A site may say the soldier is in it while he is plainly not (the soldier of an attempt just
+    // given up stood there, and left the site's trigger only by going): a person walks right onto it.
+    if (site.entered && d > ON_SITE_DISTANCE) walkOntoSite = site.key;
+    if (walkOntoSite == site.key && !site.itemShown && d > ARRIVED) {
+        WalkTo(view, site.position, 0.3f, out);
+        return;
+    }
+    walkOntoSite = -1;
     if (!site.entered) {
         WalkTo(view, site.position, 0.3f, out);
         return;

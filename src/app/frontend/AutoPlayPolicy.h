@@ -6,9 +6,10 @@
 // so one situation can be set up and its answer checked on its own.
 //
 // Its skill (0..3) sets how often it looks, how near an enemy may come before it steps away,
-// whether it walks at all in a fight, buys upgrades and varies the turret types. All its
-// randomness comes from one generator seeded by the run, drawn in a fixed order, so one seed
-// gives one run.
+// whether it walks at all in a fight, buys upgrades and which turret types it builds, and at the
+// top skill what a player who knows the game does (the runners are not stepped away from, a post
+// among the turrets between fights). All its randomness comes from one generator seeded by the
+// run, drawn in a fixed order, so one seed gives one run.
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +173,7 @@ private:
     int standThreats = 0;            // ...this many of them
     bool stepOut = false;  // walking out of a site's reach to come in again
     int idleAtSite = 0;    // looks at a site whose item did not show
+    int walkOntoSite = -1;  // SiteView::key of a site that says he is in it while he is far off
 };
 
 }  // namespace App

@@ -16,7 +16,6 @@
 #include "progress/Statistics.h"
 #include "platform/Joystick.h"
 #include "platform/Navigation.h"
-#include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 #include "turrets/Construction.h"
 #include "ui/ActivationInteractableItem.h"
@@ -312,7 +311,7 @@ void AutoPlayer::TakeDueTaps() {
         Gameplay::ZeButton* button = tap.button.Get();
         if (!button) continue;
         ReleaseStick();
-        const Vec2 at = TapPointOf(*scene, {screen.width, screen.height}, *button);
+        const Vec2 at = input ? input->TapPointOf(*button) : Vec2(-1.0f, -1.0f);
         Feed({frame, InputEvent::Kind::PointerDown, at.x, at.y});
         Feed({frame, InputEvent::Kind::PointerUp, at.x, at.y});
     }

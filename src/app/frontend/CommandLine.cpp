@@ -95,8 +95,9 @@ std::vector<CLI::Option*> AddPlayingOptions(CLI::App& app, AutoPlayOptions& o) {
         "--levels", [&o](const std::string& text) { ReadLevels(text, o.firstLevel, o.lastLevel); },
         "the level list's entries to play, first to last, or one entry (default: the whole list)");
     CLI::Option* skill = app.add_option("--skill", o.skill,
-                                        "0 stands still in fights, 1 reacts slowly and never upgrades, 2 and 3 vary "
-                                        "the turrets, upgrade and keep their distance");
+                                        "0 stands still in fights, 1 reacts slowly and never upgrades, 2 and 3 "
+                                        "upgrade and keep their distance, 2 draws the turret types, 3 builds the "
+                                        "bursting one and reads the enemies' pace");
     CLI::Option* attempts = app.add_option("--attempts", o.attempts, "tries per level before the player gives it up");
     CLI::Option* loops =
         app.add_option("--loops", o.loops, "plays the requested levels this many times over in one process (a soak)");

@@ -1,16 +1,15 @@
 #include "app/frontend/SceneInput.h"
 
 #include "platform/Joystick.h"
-#include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 #include "ui/ZeButton.h"
 
 namespace App {
 
-Vec2 TapPointOf(Platform::Scene& scene, const Vec2& screen, const Gameplay::ZeButton& button) {
+Vec2 SceneInput::TapPointOf(const Gameplay::ZeButton& button) {
     const auto* rect = button.Object().GetComponent<Platform::UiRect>();
     if (!rect) return {-1.0f, -1.0f};
-    Platform::UiLayout::Apply(scene, screen);
+    ui.LayOut();
     return rect->Rect().Center();
 }
 

@@ -14,10 +14,6 @@ class ZeButton;
 
 namespace App {
 
-/// Where a person taps `button` on a screen of `screen` pixels: the centre of its laid-out
-/// rectangle (y down); (-1, -1) for a button without one.
-Vec2 TapPointOf(Platform::Scene& scene, const Vec2& screen, const Gameplay::ZeButton& button);
-
 class SceneInput {
 public:
     explicit SceneInput(Platform::Scene& scene) : scene(scene), ui(scene) {}
@@ -32,6 +28,9 @@ public:
     void Cancel() { ui.Cancel(); }
     /// What a press at `position` (pixels) would reach now, without pressing.
     Platform::UiInput::Hit HitTest(const Vec2& position) { return ui.HitTest(position); }
+    /// Where a person taps `button` on this screen: the centre of its laid-out rectangle (y
+    /// down); (-1, -1) for a button without one. The layout made for it serves the tap's press.
+    Vec2 TapPointOf(const Gameplay::ZeButton& button);
     /// The movement keys held this frame.
     void SetHeldKeys(const HeldKeys& keys);
 

@@ -6,7 +6,6 @@
 #include "flow/Level.h"
 #include "flow/LevelManager.h"
 #include "progress/Statistics.h"
-#include "platform/UiLayout.h"
 #include "platform/UiRect.h"
 #include "ui/CompleteScreen.h"
 #include "ui/GameScreen.h"
@@ -25,7 +24,7 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::DefaultScript() {
 
 ScriptedPlayer::ScriptedPlayer(Platform::Scene& scene, Platform::ScriptedKeyboard& keyboard, const Vec2& screen,
                                std::vector<Step> script)
-    : scene(scene), keyboard(keyboard), screen(screen), input(scene), script(std::move(script)) {
+    : scene(scene), keyboard(keyboard), input(scene), script(std::move(script)) {
     input.SetScreenSize(screen);
     manager = Platform::Ref<Gameplay::LevelManager>(scene.FindObjectOfType<Gameplay::LevelManager>());
     if (!manager) return;
@@ -80,7 +79,7 @@ Gameplay::ZeButton* ScriptedPlayer::ButtonOf(Action action) const {
 }
 
 Vec2 ScriptedPlayer::TapPoint(const Gameplay::ZeButton* button) {
-    return button ? TapPointOf(scene, screen, *button) : Vec2(-1.0f, -1.0f);
+    return button ? input.TapPointOf(*button) : Vec2(-1.0f, -1.0f);
 }
 
 // The tap goes where the button is drawn, whether or not its screen shows: a hidden screen

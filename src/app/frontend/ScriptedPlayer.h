@@ -68,7 +68,6 @@ private:
 
     Platform::Scene& scene;
     Platform::ScriptedKeyboard& keyboard;
-    Vec2 screen;
     SceneInput input;
     std::vector<Step> script;
     std::size_t next = 0;
