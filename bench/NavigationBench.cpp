@@ -151,6 +151,8 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
     // gave the crowd for braking.
     std::vector<Vec3> positions(ids.size()), velocities(ids.size());
     std::vector<float> topSpeeds(ids.size(), SPEED);
+    std::vector<Vec3> stepFrom(ids.size());
+    float clock = 0.0f;
     int frame = 0;
     for (auto _ : state) {
         if (frame % FRAMES_PER_ORDER == 0)
@@ -181,10 +183,18 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
             const dtCrowdAgentParams braking = NavigationWorld::AgentParams(RADIUS, HEIGHT, top, ACCELERATION);
             crowd->updateAgentParameters(ids[i], &braking);
         }
-        crowd->update(DT, nullptr);
+        // The crowd steps at the world's rate, and a bare user places its agents between the last
+        // two steps for drawing, as the world does.
+        clock += DT;
+        while (clock + 1e-6f >= NavigationWorld::CROWD_STEP) {
+            for (std::size_t i = 0; i < ids.size(); ++i) std::copy_n(crowd->getAgent(ids[i])->npos, 3, &stepFrom[i].x);
+            crowd->update(NavigationWorld::CROWD_STEP, nullptr);
+            clock -= NavigationWorld::CROWD_STEP;
+        }
+        const float along = std::clamp(clock / NavigationWorld::CROWD_STEP, 0.0f, 1.0f);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const dtCrowdAgent* a = crowd->getAgent(ids[i]);
-            positions[i] = Vec3(a->npos[0], a->npos[1], a->npos[2]);
+            positions[i] = stepFrom[i] + (Vec3(a->npos[0], a->npos[1], a->npos[2]) - stepFrom[i]) * along;
             velocities[i] = Vec3(a->vel[0], a->vel[1], a->vel[2]);
         }
         ++frame;

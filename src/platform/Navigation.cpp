@@ -24,9 +24,7 @@ constexpr float MIN_HEIGHT = 0.1f;
 // refresh their destination every physics step and a standing soldier should cost no re-plans.
 constexpr float SAME_TARGET_DISTANCE = 0.01f;
 constexpr unsigned char AVOIDANCE_QUALITY = 0;
-// The crowd moves in steps of this many seconds (30 a second); objects are placed between the
-// last two steps' positions every frame. A frame longer than this runs several steps, at most:
-constexpr float CROWD_STEP = 1.0f / 30.0f;
+// A frame longer than a crowd step runs several steps, at most:
 constexpr int MAX_CROWD_STEPS_PER_FRAME = 4;
 // How far an agent looks for neighbours to avoid, in its radii. The crowd keeps the nearest six
 // of at most 32 agents found in this range, in its grid's order: a short range keeps the six it

@@ -53,6 +53,9 @@ public:
     // --- the crowd set-up, shared with the benchmarks so that they compare like with like ---
     static constexpr int INITIAL_CAPACITY = 64;
     static constexpr float MAX_AGENT_RADIUS = 1.0f;
+    /// The crowd moves in steps of this many seconds (30 a second); objects are placed between the
+    /// last two steps' positions every frame.
+    static constexpr float CROWD_STEP = 1.0f / 30.0f;
     /// Initialises `crowd` on `detour` the way the world does.
     static bool InitCrowd(dtCrowd& crowd, int capacity, dtNavMesh& detour);
     /// Crowd parameters of an agent of this size, top speed and acceleration.

@@ -227,6 +227,7 @@ void Scene::Destroy(SceneObject* object, float delay) {
 void Scene::MarkDestroying(SceneObject* object) {
     NoteUiChange();
     object->Life()->destroying = true;
+    object->destroying = true;
     for (const auto& c : object->components) c->Life()->destroying = true;
     for (SceneObject* child : object->children) MarkDestroying(child);
 }

@@ -15,7 +15,7 @@ uint64_t g_nextTransformStamp = 0;
 }  // namespace
 
 SceneObject::SceneObject(Scene& owner, std::string objectName)
-    : scene(&owner), name(std::move(objectName)), transformStamp(++g_nextTransformStamp) {}
+    : scene(&owner), transformStamp(++g_nextTransformStamp), name(std::move(objectName)) {}
 
 SceneObject::~SceneObject() = default;
 

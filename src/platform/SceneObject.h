@@ -45,7 +45,7 @@ public:
     /// Sets the own flag; components of objects that change hierarchy state are enabled or disabled.
     void SetActive(bool value);
     /// True once Destroy is due for this object (or a parent); it still answers direct calls.
-    bool IsDestroying() const { return Life()->destroying; }
+    bool IsDestroying() const { return destroying; }
 
     // --- transform (metres, unit quaternions) ---
     const Vec3& LocalPosition() const { return localPosition; }
@@ -173,10 +173,10 @@ private:
     Mat4 LocalMatrix() const;
     /// The world transform, rebuilt first when dirty.
     struct WorldTransform {
-        Mat4 matrix{1.0f};
         Vec3 position{0.0f};
         Quat rotation = Math::Identity();
         Vec3 lossyScale{1.0f};
+        Mat4 matrix{1.0f};
     };
     const WorldTransform& World() const {
         if (transformDirty) RebuildWorld();
@@ -189,23 +189,26 @@ private:
     void MarkMoved();
 
     Scene* scene;
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
+    // What every frame's walks over thousands of objects read and write (placing them, physics,
+    // queries) comes first and together, so that such a walk reads few lines of each object.
+    mutable bool transformDirty = true;
+    mutable bool inverseValid = false;
     bool activeSelf = true;
     bool activeInHierarchy = true;
+    bool pendingFree = false;
+    bool destroying = false;  // as the liveness record says, without a read of its block
+    int layer = 0;
+    uint64_t transformStamp;
+    SceneObject* parent = nullptr;
     Vec3 localPosition{0.0f};
     Quat localRotation = Math::Identity();
     Vec3 localScale{1.0f};
-    SceneObject* parent = nullptr;
-    std::vector<SceneObject*> children;
     // The cache of the world transform (see the top of this file).
     mutable WorldTransform world;
+    std::vector<SceneObject*> children;
+    std::string name;
+    std::string tag = "Untagged";
     mutable Mat4 worldInverse{1.0f};
-    mutable bool transformDirty = true;
-    mutable bool inverseValid = false;
-    uint64_t transformStamp;
-    bool pendingFree = false;
     std::size_t sceneSlot = 0;  // its place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components;
 };
