@@ -130,7 +130,7 @@ void Character::UpdateTarget() {
     const Vec3 here = Position();
     Platform::Scene& scene = GetScene();
     enemiesTargets.clear();
-    for (Platform::SceneObject* enemy : scene.FindObjectsWithTag(enemyTag)) enemiesTargets.emplace_back(enemy);
+    scene.ForEachObjectWithTag(enemyTag, [this](Platform::SceneObject& enemy) { enemiesTargets.emplace_back(&enemy); });
     barrelsTargets.clear();
     // Only barrels that take damage: bullets pass through the others, and a barrel never moves
     // out of range, so aiming at one would hold his fire for good.

@@ -181,15 +181,12 @@ void Scene::IndexTag(SceneObject* object, const std::string& oldTag) {
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    const auto it = tagIndex.find(std::string(tag));
-    if (it == tagIndex.end()) return out;
-    for (SceneObject* o : it->second)
-        if (o->ActiveInHierarchy() && !o->pendingFree) out.push_back(o);
+    ForEachObjectWithTag(tag, [&out](SceneObject& o) { out.push_back(&o); });
     return out;
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-    const auto it = tagIndex.find(std::string(tag));
+    const auto it = tagIndex.find(tag);
     if (it == tagIndex.end()) return nullptr;
     for (SceneObject* o : it->second)
         if (o->ActiveInHierarchy() && !o->pendingFree) return o;

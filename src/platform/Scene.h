@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every object, runs the frame, keeps the tag index, destroys objects at the
 // end of the frame (or after a delay) with their children.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,15 @@ public:
 
     /// Active objects with `tag`, in the order they got it.
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    /// Calls `visit(SceneObject&)` on the active objects with `tag`, in the order they got it,
+    /// listing none: a search each frame allocates nothing. `visit` must not tag or untag objects.
+    template <class F>
+    void ForEachObjectWithTag(std::string_view tag, F&& visit) const {
+        const auto it = tagIndex.find(tag);
+        if (it == tagIndex.end()) return;
+        for (SceneObject* o : it->second)
+            if (o->ActiveInHierarchy() && !o->pendingFree) visit(*o);
+    }
     /// The first active object with `tag`, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
     /// Active and enabled components of type T, in creation order. Each type asked for keeps an
@@ -246,7 +256,12 @@ private:
     // asked yet), so that adding a component casts it only to the types it is of.
     std::unordered_map<const std::type_info*, std::vector<signed char>> classIndexes;
     std::vector<Component*> pendingStart;
-    std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex;
+    // Looked up by a string_view without making a string of it.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex;
     struct Delayed {
         Ref<SceneObject> object;
         double dueTime;

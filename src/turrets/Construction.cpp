@@ -175,16 +175,16 @@ void Construction::UpdateTarget() {
     const Vec3 site = Position();
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (SceneObject* candidate : GetScene().FindObjectsWithTag(enemyTag)) {
-        const float d = Platform::Math::Distance(site, candidate->Position());
+    GetScene().ForEachObjectWithTag(enemyTag, [&](SceneObject& candidate) {
+        const float d = Platform::Math::Distance(site, candidate.Position());
         distanceToTarget = d;
-        if (d < option->MinDistanceForShoot) continue;
+        if (d < option->MinDistanceForShoot) return;
         // "<=": of two enemies equally far the later one wins.
         if (d <= bestDistance) {
-            best = candidate;
+            best = &candidate;
             bestDistance = d;
         }
-    }
+    });
     if (best && bestDistance <= option->Range) target = Ref<SceneObject>(best);
     else target.Reset();
 }
