@@ -147,7 +147,7 @@ struct NarrowAnswer {
 // The pair trees: padded boxes of the colliders of one group each.
 struct Physics::PairTrees {
     std::array<btDbvt, GROUP_COUNT> groups;
-    std::vector<int> live;  // scratch of each step: the groups with colliders
+    std::vector<int> live;  // the groups with colliders, in ascending order
     // Narrow-phase answers of the pairs the last steps asked Bullet about; a pair not asked in a
     // step is dropped after it, so the list holds only pairs near each other now.
     std::vector<NarrowAnswer> answers;
@@ -277,15 +277,21 @@ void Physics::InsertLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
     body.group = GroupOf(collider.Layer(), body.trigger);
     const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
-    body.leaf = trees->groups[static_cast<std::size_t>(body.group)].insert(
-        btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider);
+    btDbvt& tree = trees->groups[static_cast<std::size_t>(body.group)];
+    if (!tree.m_root) {
+        std::vector<int>& live = trees->live;
+        live.insert(std::lower_bound(live.begin(), live.end(), body.group), body.group);
+    }
+    body.leaf = tree.insert(btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider);
 }
 
 void Physics::RemoveLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
     if (!body.leaf) return;
-    trees->groups[static_cast<std::size_t>(body.group)].remove(body.leaf);
+    btDbvt& tree = trees->groups[static_cast<std::size_t>(body.group)];
+    tree.remove(body.leaf);
     body.leaf = nullptr;
+    if (!tree.m_root) std::erase(trees->live, body.group);
 }
 
 void Physics::FollowLeaf(Collider& collider) {
@@ -445,10 +451,7 @@ void Physics::CollectEnded() {
 void Physics::FindTriggerPairs() {
     // Only groups that can pair are searched: a trigger group with any group of a layer its
     // layer meets (itself included); two groups of solids never.
-    std::vector<int>& live = trees->live;
-    live.clear();
-    for (int g = 0; g < GROUP_COUNT; ++g)
-        if (trees->groups[static_cast<std::size_t>(g)].m_root) live.push_back(g);
+    const std::vector<int>& live = trees->live;
     PairSearch search(*this);
     for (std::size_t i = 0; i < live.size(); ++i) {
         btDbvt& a = trees->groups[static_cast<std::size_t>(live[i])];
