@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameTiming.h"
 #include "LevelPlay.h"
 #include "app/frontend/MainScene.h"
 #include "progress/Constants.h"
@@ -136,20 +137,8 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(game.scene.ObjectCount());
 }
 
-// Milliseconds of processor time this thread has used (the wall clock of a shared machine also
-// counts other processes' turns on the core).
-double ThreadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
-    return values[k];
-}
+using Bench::Percentile;
+using Bench::ThreadMs;
 
 // The zone's state as its build phase ends: the barriers of the zone before blown away (gone, as
 // the game destroys them), the turrets of this zone standing (their first type's first level).

@@ -26,6 +26,7 @@
 #include <random>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "app/frontend/FrontEndServices.h"
 #include "app/frontend/FrontEndTypes.h"
 #include "combat/Character.h"
@@ -225,20 +226,8 @@ Spacing MeasureSpacing(const Fight& f) {
     return s;
 }
 
-// Milliseconds of processor time this thread has used: on a shared machine the wall clock also
-// counts the time other processes held the core, which says nothing about the frame.
-double ThreadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
-    return values[k];
-}
+using Bench::Percentile;
+using Bench::ThreadMs;
 
 void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
     const auto fight = BuildFight(static_cast<int>(state.range(0)), turrets);
