@@ -43,6 +43,9 @@ constexpr double READING_SECONDS = 5.0;
 constexpr double ATTEMPT_SECONDS = 240.0;
 // Seconds after a panel is fully up before its picture: its pop has settled.
 constexpr double PANEL_SETTLED = 0.5;
+// Seconds after a level loads before its first picture: a game started afresh lays out its HUD
+// and frames the soldier in its first frames, and the level's banner is still up.
+constexpr double LEVEL_SETTLED = 0.2;
 // Seconds after the blast in which it is shot: once its fireball has swollen and the smoke and
 // debris are on their way, before they have gone.
 constexpr double BLAST_HEIGHT_SECONDS = 0.25;
@@ -205,8 +208,9 @@ std::vector<ShotSpec> ScreenShots::Shots(int levelCount) {
     for (int i = 0; i < levelCount; ++i) {
         const std::string name = i == 0 ? "tutorial" : "level_" + std::to_string(i);
         shots.push_back({.name = name,
-                         .what = "the first frame of list entry " + std::to_string(i),
-                         .ready = [i](const ShotView& v) { return v.entry == i && v.levelJustLoaded; }});
+                         .what = "list entry " + std::to_string(i) + " as it starts, its banner up",
+                         .ready = [i](const ShotView& v) { return v.entry == i && v.levelJustLoaded; },
+                         .waitSeconds = LEVEL_SETTLED});
     }
     return shots;
 }
