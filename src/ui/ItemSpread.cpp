@@ -1,6 +1,7 @@
 #include "ui/ItemSpread.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Gameplay::ItemSpread {
 
@@ -66,9 +67,67 @@ void StepAside(ScreenRect& r, const ScreenRect& soldier, const Vec2& screen, flo
     else if (rightFits) r.x += toRight;
 }
 
+bool AnyMeet(const std::vector<ScreenRect>& items, float gap) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (Meet(items[i], items[j], gap)) return true;
+    return false;
+}
+
+// Rule 2 when moving apart one pair at a time cannot settle them (more items than fit side by
+// side, as three on a portrait screen): the items go in rows, as many to a row as the screen's
+// width holds, left to right as they stood, the rows one under the other below the soldier's
+// feet (or above his head where the screen's bottom leaves no room), each row centred where the
+// items stood. `start` is where the sites put them.
+void InRows(std::vector<ScreenRect>& items, const std::vector<ScreenRect>& start, const ScreenRect& soldier,
+            const Vec2& screen, float gap) {
+    std::vector<std::size_t> order;
+    float cellWidth = 0.0f, sumX = 0.0f, top = screen.y;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (Empty(items[i])) continue;
+        order.push_back(i);
+        cellWidth = std::max(cellWidth, items[i].width);
+        sumX += start[i].Center().x;
+        top = std::min(top, start[i].y);
+    }
+    if (order.empty()) return;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return start[a].Center().x < start[b].Center().x;
+    });
+    const std::size_t perRow =
+        std::max<std::size_t>(1, static_cast<std::size_t>((screen.x - gap) / (cellWidth + gap)));
+    // Each row's height and the whole block's.
+    std::vector<float> rowHeights((order.size() + perRow - 1) / perRow, 0.0f);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        rowHeights[k / perRow] = std::max(rowHeights[k / perRow], items[order[k]].height);
+    const float blockHeight =
+        std::accumulate(rowHeights.begin(), rowHeights.end(), 0.0f) + gap * static_cast<float>(rowHeights.size() - 1);
+    if (!Empty(soldier)) {
+        const float below = soldier.y + soldier.height + gap;
+        const float above = soldier.y - gap - blockHeight;
+        top = below + blockHeight <= screen.y - gap ? below : above >= gap ? above : top;
+    }
+    top = std::max(gap, std::min(top, screen.y - gap - blockHeight));
+    const float centreX = sumX / static_cast<float>(order.size());
+    float y = top;
+    for (std::size_t row = 0; row < rowHeights.size(); ++row) {
+        const std::size_t first = row * perRow, last = std::min(order.size(), first + perRow);
+        const float rowWidth = cellWidth * static_cast<float>(last - first) + gap * static_cast<float>(last - first - 1);
+        float x = std::max(gap, std::min(centreX - rowWidth * 0.5f, screen.x - gap - rowWidth));
+        for (std::size_t k = first; k < last; ++k) {
+            ScreenRect& r = items[order[k]];
+            r.x = x + (cellWidth - r.width) * 0.5f;
+            r.y = y;
+            x += cellWidth + gap;
+        }
+        y += rowHeights[row] + gap;
+    }
+}
+
 }  // namespace
 
 void Spread(std::vector<ScreenRect>& items, const ScreenRect& soldier, const Vec2& screen, float gap) {
+    const std::vector<ScreenRect> start = items;
     for (int round = 0; round < MAX_ROUNDS; ++round) {
         bool moved = false;
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -85,6 +144,7 @@ void Spread(std::vector<ScreenRect>& items, const ScreenRect& soldier, const Vec
     // Back on the screen, an item may sit over him again: then it stands beside him.
     for (ScreenRect& item : items)
         if (Meet(item, soldier, gap)) StepAside(item, soldier, screen, gap);
+    if (AnyMeet(items, gap)) InRows(items, start, soldier, screen, gap);
 }
 
 }  // namespace Gameplay::ItemSpread

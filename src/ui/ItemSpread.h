@@ -8,7 +8,9 @@
 //      what they belong to), or, where the screen's bottom leaves no room, steps aside.
 //   2. Items keep `gap` pixels apart: two that meet move apart along the shorter way out, side
 //      by side each half the way, or the lower one down below the upper one where the screen
-//      leaves room for it there (else side by side).
+//      leaves room for it there (else side by side). Where that leaves some still meeting (more
+//      items than fit side by side, as three on a portrait screen), they go in rows instead,
+//      below the soldier's feet (above his head where the bottom leaves no room).
 //   3. Every item stays on the screen, `gap` pixels in from its edges.
 // Each item moves the least these rules ask, so lone items stay just where their sites put them.
 #include <vector>

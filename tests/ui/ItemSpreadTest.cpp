@@ -18,6 +18,9 @@ constexpr float GAP = 10.0f;
 constexpr float W = 280.0f, H = 158.0f;
 const ScreenRect SOLDIER{620.0f, 330.0f, 40.0f, 80.0f};
 const ScreenRect NO_SOLDIER{};
+// A portrait screen holds two items side by side, not three; its soldier a little below the middle.
+const Vec2 PORTRAIT{720.0f, 1280.0f};
+const ScreenRect PORTRAIT_SOLDIER{340.0f, 640.0f, 40.0f, 80.0f};
 
 bool Meet(const ScreenRect& a, const ScreenRect& b, float gap) {
     return a.width > 0 && b.width > 0 && a.x < b.x + b.width + gap && b.x < a.x + a.width + gap &&
@@ -30,6 +33,7 @@ TEST(ItemSpreadTest, ItemsEndOffTheSoldierApartAndOnTheScreen) {
         std::vector<ScreenRect> items;
         ScreenRect soldier;
         std::vector<ScreenRect> expected;  // empty: only the rules are checked
+        Vec2 screen = SCREEN;
     };
     const std::vector<Case> cases = {
         {"a lone item clear of everything stays", {{100, 100, W, H}}, SOLDIER, {{100, 100, W, H}}},
@@ -52,10 +56,20 @@ TEST(ItemSpreadTest, ItemsEndOffTheSoldierApartAndOnTheScreen) {
         {"three items on one spot all come apart", {{500, 400, W, H}, {500, 400, W, H}, {500, 400, W, H}},
          NO_SOLDIER, {}},
         {"two items over the soldier, one above the other", {{560, 300, W, H}, {600, 380, W, H}}, SOLDIER, {}},
+        {"three items in a row on a portrait screen go in two rows below his feet",
+         {{80, 700, W, H}, {220, 700, W, H}, {360, 700, W, H}}, PORTRAIT_SOLDIER,
+         {{(720 - 2 * W - GAP) / 2, 720 + GAP, W, H}, {(720 + GAP) / 2, 720 + GAP, W, H},
+          {(720 - W) / 2, 720 + 2 * GAP + H, W, H}},
+         PORTRAIT},
+        {"three items on one spot on a portrait screen", {{220, 700, W, H}, {220, 700, W, H}, {220, 700, W, H}},
+         PORTRAIT_SOLDIER, {}, PORTRAIT},
+        {"four items on a portrait screen, no room below him: two rows above his head",
+         {{0, 1100, W, H}, {150, 1100, W, H}, {300, 1100, W, H}, {450, 1100, W, H}},
+         {340.0f, 1000.0f, 40.0f, 80.0f}, {}, PORTRAIT},
     };
     for (const Case& c : cases) {
         std::vector<ScreenRect> items = c.items;
-        Gameplay::ItemSpread::Spread(items, c.soldier, SCREEN, GAP);
+        Gameplay::ItemSpread::Spread(items, c.soldier, c.screen, GAP);
         ASSERT_EQ(items.size(), c.items.size()) << c.what;
         if (!c.expected.empty())
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -66,8 +80,8 @@ TEST(ItemSpreadTest, ItemsEndOffTheSoldierApartAndOnTheScreen) {
             const ScreenRect& r = items[i];
             EXPECT_EQ(r.Size(), c.items[i].Size()) << c.what << ": an item keeps its size";
             EXPECT_FALSE(Meet(r, c.soldier, GAP - 0.01f)) << c.what << ": item " << i << " on the soldier";
-            EXPECT_TRUE(r.x >= GAP - 0.01f && r.y >= GAP - 0.01f && r.x + r.width <= SCREEN.x - GAP + 0.01f &&
-                        r.y + r.height <= SCREEN.y - GAP + 0.01f)
+            EXPECT_TRUE(r.x >= GAP - 0.01f && r.y >= GAP - 0.01f && r.x + r.width <= c.screen.x - GAP + 0.01f &&
+                        r.y + r.height <= c.screen.y - GAP + 0.01f)
                 << c.what << ": item " << i << " off the screen";
             for (std::size_t j = i + 1; j < items.size(); ++j)
                 EXPECT_FALSE(Meet(r, items[j], GAP - 0.01f)) << c.what << ": items " << i << " and " << j << " meet";
