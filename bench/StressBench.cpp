@@ -18,7 +18,8 @@
 // its parts (the replacing of the dead, then the scene's phases) and prints where the median
 // frames and the slowest 2% went; its probe costs a few microseconds a frame, so its times are
 // not those of BM_StressFrame. With STRESS_PARTS_CSV=<file> it also writes every frame's parts
-// there, one line a frame (the parts in the printed order, the physics steps, the frame).
+// there, one line a frame (the parts in the printed order, the physics steps, the enemies placed,
+// the frame).
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -244,6 +245,7 @@ struct FrameParts {
     static constexpr int COUNT = 1 + Scene::FRAME_PHASES;
     std::array<double, COUNT> ms{};
     int physicsSteps = 0;
+    int spawned = 0;  // enemies placed before the frame
     double Total() const {
         double t = 0.0;
         for (double m : ms) t += m;
@@ -340,7 +342,9 @@ void BM_StressPhases(benchmark::State& state) {
     frames.reserve(TIMED_FRAMES);
     for (auto _ : state) {
         clock.Begin();
+        const long killsBefore = fight->kills;
         fight->Frame();
+        clock.frame.spawned = static_cast<int>(fight->kills - killsBefore);
         frames.push_back(clock.frame);
     }
     fight->scene.SetFrameProbe(nullptr, nullptr);
@@ -348,19 +352,22 @@ void BM_StressPhases(benchmark::State& state) {
         FILE* out = std::fopen(dump, "w");
         for (const FrameParts& f : frames) {
             for (double m : f.ms) std::fprintf(out, "%.4f,", m);
-            std::fprintf(out, "%d,%.4f\n", f.physicsSteps, f.Total());
+            std::fprintf(out, "%d,%d,%.4f\n", f.physicsSteps, f.spawned, f.Total());
         }
         std::fclose(out);
     }
     std::sort(frames.begin(), frames.end(), [](const FrameParts& a, const FrameParts& b) { return a.Total() < b.Total(); });
     const auto mean = [&](std::size_t from, std::size_t to) {
         FrameParts m;
-        double stepped = 0.0;
+        double stepped = 0.0, spawned = 0.0;
         for (std::size_t i = from; i < to; ++i) {
             for (int p = 0; p < FrameParts::COUNT; ++p) m.ms[p] += frames[i].ms[p] / static_cast<double>(to - from);
             stepped += frames[i].physicsSteps > 0 ? 1.0 : 0.0;
+            spawned += frames[i].spawned;
         }
+        // Shares in per cent, placed enemies in tenths, for printing.
         m.physicsSteps = static_cast<int>(100.0 * stepped / static_cast<double>(to - from) + 0.5);
+        m.spawned = static_cast<int>(10.0 * spawned / static_cast<double>(to - from) + 0.5);
         return m;
     };
     const std::size_t n = frames.size();
@@ -374,6 +381,8 @@ void BM_StressPhases(benchmark::State& state) {
     std::fprintf(stderr, "%-12s %10.3f %10.3f %10.3f\n", "frame", median.Total(), slowest.Total(), all.Total());
     std::fprintf(stderr, "%-12s %9d%% %9d%% %9d%%\n", "physics run", median.physicsSteps, slowest.physicsSteps,
                  all.physicsSteps);
+    std::fprintf(stderr, "%-12s %10.1f %10.1f %10.1f\n", "placed", median.spawned / 10.0, slowest.spawned / 10.0,
+                 all.spawned / 10.0);
     for (int p = 0; p < FrameParts::COUNT; ++p) {
         std::string name = PART_NAMES[p];
         std::replace(name.begin(), name.end(), ' ', '_');
