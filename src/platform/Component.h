@@ -2,8 +2,10 @@
 // Base of every behaviour attached to a scene object. Only components of active objects
 // receive hooks. One frame calls, in order: Start (first frame), FixedUpdate (each physics
 // step), Update, routines and repeating calls, tweens, LateUpdate; then destruction.
+// Components are allocated from the block pool (BlockPool.h), whoever makes them.
 #include <cstdint>
 
+#include "platform/BlockPool.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -13,7 +15,7 @@ namespace Platform {
 class Collider;
 struct Services;
 
-class Component : public Lifetime {
+class Component : public Lifetime, public BlockPool::Pooled {
 public:
     Component() = default;
     ~Component() override = default;

@@ -1,5 +1,6 @@
 #pragma once
-// A scene object: name, tag, layer, active flags, transform and owned components.
+// A scene object: name, tag, layer, active flags, transform and owned components. Objects are
+// allocated from the block pool (BlockPool.h).
 //
 // World transforms are cached: every change of a local transform or of the parent marks the
 // object and its descendants dirty (a dirty object's descendants are always dirty too, so the
@@ -14,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -22,7 +24,7 @@ namespace Platform {
 class Component;
 class Scene;
 
-class SceneObject final : public Lifetime {
+class SceneObject final : public Lifetime, public BlockPool::Pooled {
 public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
@@ -45,7 +47,7 @@ public:
     /// Sets the own flag; components of objects that change hierarchy state are enabled or disabled.
     void SetActive(bool value);
     /// True once Destroy is due for this object (or a parent); it still answers direct calls.
-    bool IsDestroying() const { return destroying; }
+    bool IsDestroying() const { return IsDestructionDue(); }
 
     // --- transform (metres, unit quaternions) ---
     const Vec3& LocalPosition() const { return localPosition; }
@@ -196,7 +198,6 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool pendingFree = false;
-    bool destroying = false;  // as the liveness record says, without a read of its block
     int layer = 0;
     uint64_t transformStamp;
     SceneObject* parent = nullptr;
