@@ -48,6 +48,10 @@ struct ColliderBody {
     /// Its leaf in the physics world's pair trees, and the group (layer and kind) of that tree.
     btDbvtNode* leaf = nullptr;
     int group = -1;
+    /// Where the leaf's pairs stand: kept from the last step, to be looked for again (its box
+    /// came or moved), or looked for already in this step's search.
+    enum class PairSearch : uint8_t { Kept, Due, Done };
+    PairSearch pairSearch = PairSearch::Kept;
     /// How the object was filed in the broadphase.
     bool trigger = false;
     bool kinematic = false;

@@ -36,6 +36,29 @@ int GroupOf(int layer, bool trigger) {
 }
 int GroupLayer(int group) { return group / 2; }  // OUTSIDE_LAYERS meets every layer
 bool GroupIsTrigger(int group) { return group % 2 == 1; }
+// Two groups pair when either holds triggers and their layers meet (two groups of solids never).
+bool GroupsPair(const LayerMatrix& layers, int a, int b) {
+    return (GroupIsTrigger(a) || GroupIsTrigger(b)) && layers.Meets(GroupLayer(a), GroupLayer(b));
+}
+
+// Calls `found` with each leaf of `tree` whose box meets `volume`.
+template <class Found>
+void QueryTree(const btDbvt& tree, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack, Found&& found) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, volume)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            found(node);
+        }
+    }
+}
 
 float Extent(float value) { return std::isfinite(value) && value > MIN_EXTENT ? value : MIN_EXTENT; }
 
@@ -144,22 +167,33 @@ struct NarrowAnswer {
 
 }  // namespace
 
-// The pair trees: padded boxes of the colliders of one group each.
+// Two leaves of the pair trees whose padded boxes meet, the collider of the lower group first
+// (of one group, the one made first): the pair a step tests.
+struct LeafPair {
+    Collider* a;
+    Collider* b;
+};
+
+// The pair trees: padded boxes of the colliders of one group each, and the pairs of leaves whose
+// boxes meet. A leaf's box changes only when its collider leaves the padding, comes or goes, so
+// the pairs are kept from step to step and only those of such leaves are looked for again: the
+// same pairs a search of the whole trees would find every step, each once.
 struct Physics::PairTrees {
     std::array<btDbvt, GROUP_COUNT> groups;
     std::vector<int> live;  // the groups with colliders, in ascending order
+    std::array<bool, GROUP_COUNT> changed{};  // a leaf came, went or moved since the last step
+    std::vector<LeafPair> pairs;
+    // Leaves that came or moved since the last step: their pairs are looked for again.
+    std::vector<Collider*> moved;
+    // Colliders whose leaves went since the last step, compared by address only (they may be
+    // freed, and another collider may stand at the same address by now): their pairs go.
+    std::vector<const Collider*> gone;
+    // The layer matrix changed: every leaf's pairs are looked for again.
+    bool everyLeafMoved = false;
+    std::vector<const btDbvtNode*> stack;  // scratch of the tree queries
     // Narrow-phase answers of the pairs the last steps asked Bullet about; a pair not asked in a
     // step is dropped after it, so the list holds only pairs near each other now.
     std::vector<NarrowAnswer> answers;
-};
-
-// Hands each pair of leaves whose padded boxes meet to the physics world.
-struct Physics::PairSearch : btDbvt::ICollide {
-    Physics& physics;
-    explicit PairSearch(Physics& p) : physics(p) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        physics.TestPair(*static_cast<Collider*>(a->data), *static_cast<Collider*>(b->data));
-    }
 };
 
 bool Physics::TriggerPair::operator<(const TriggerPair& b) const {
@@ -200,7 +234,8 @@ Physics::~Physics() {
     for (Collider* c : colliders) {
         world->removeCollisionObject(&c->body->object);
         c->body->world = nullptr;
-        c->body->leaf = nullptr;  // the trees go with the world
+        c->body->leaf = nullptr;  // the trees and their pairs go with the world
+        c->body->pairSearch = ColliderBody::PairSearch::Kept;
     }
 }
 
@@ -283,6 +318,7 @@ void Physics::InsertLeaf(Collider& collider) {
         live.insert(std::lower_bound(live.begin(), live.end(), body.group), body.group);
     }
     body.leaf = tree.insert(btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider);
+    LeafMoved(collider);
 }
 
 void Physics::RemoveLeaf(Collider& collider) {
@@ -292,6 +328,25 @@ void Physics::RemoveLeaf(Collider& collider) {
     tree.remove(body.leaf);
     body.leaf = nullptr;
     if (!tree.m_root) std::erase(trees->live, body.group);
+    trees->changed[static_cast<std::size_t>(body.group)] = true;
+    if (body.pairSearch != ColliderBody::PairSearch::Kept) {
+        std::vector<Collider*>& moved = trees->moved;
+        const auto it = std::find(moved.begin(), moved.end(), &collider);
+        if (it != moved.end()) {
+            *it = moved.back();
+            moved.pop_back();
+        }
+        body.pairSearch = ColliderBody::PairSearch::Kept;
+    }
+    trees->gone.push_back(&collider);
+}
+
+void Physics::LeafMoved(Collider& collider) {
+    ColliderBody& body = *collider.body;
+    trees->changed[static_cast<std::size_t>(body.group)] = true;
+    if (body.pairSearch != ColliderBody::PairSearch::Kept) return;
+    body.pairSearch = ColliderBody::PairSearch::Due;
+    trees->moved.push_back(&collider);
 }
 
 void Physics::FollowLeaf(Collider& collider) {
@@ -302,7 +357,7 @@ void Physics::FollowLeaf(Collider& collider) {
         return;
     }
     btDbvtVolume box = btDbvtVolume::FromMM(body.aabbMin, body.aabbMax);
-    trees->groups[static_cast<std::size_t>(body.group)].update(body.leaf, box, LEAF_MARGIN);
+    if (trees->groups[static_cast<std::size_t>(body.group)].update(body.leaf, box, LEAF_MARGIN)) LeafMoved(collider);
 }
 
 void Physics::UpdateBounds(Collider& collider) {
@@ -372,7 +427,11 @@ void Physics::Sync(Collider& collider) {
     UpdateBounds(collider);
 }
 
-void Physics::SetLayerMatrix(const LayerMatrix& matrix) { layers = matrix; }
+void Physics::SetLayerMatrix(const LayerMatrix& matrix) {
+    if (matrix == layers) return;
+    layers = matrix;
+    trees->everyLeafMoved = true;
+}
 
 void Physics::RefreshKinematic(const SceneObject& root) {
     // The tree's colliders that are in the world, taken in the order of the world's list.
@@ -449,20 +508,53 @@ void Physics::CollectEnded() {
 }
 
 void Physics::FindTriggerPairs() {
-    // Only groups that can pair are searched: a trigger group with any group of a layer its
-    // layer meets (itself included); two groups of solids never.
-    const std::vector<int>& live = trees->live;
-    PairSearch search(*this);
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        btDbvt& a = trees->groups[static_cast<std::size_t>(live[i])];
-        a.optimizeIncremental(TREE_PASSES_PER_STEP);
-        for (std::size_t j = i; j < live.size(); ++j) {
-            if (!GroupIsTrigger(live[i]) && !GroupIsTrigger(live[j])) continue;
-            if (!layers.Meets(GroupLayer(live[i]), GroupLayer(live[j]))) continue;
-            const btDbvt& b = trees->groups[static_cast<std::size_t>(live[j])];
-            a.collideTTpersistentStack(a.m_root, b.m_root, search);
+    RefreshPairs();
+    for (const LeafPair& pair : trees->pairs) TestPair(*pair.a, *pair.b);
+}
+
+void Physics::RefreshPairs() {
+    PairTrees& t = *trees;
+    if (t.everyLeafMoved) {
+        t.everyLeafMoved = false;
+        t.pairs.clear();
+        t.gone.clear();
+        for (Collider* c : colliders)
+            if (c->body->leaf) LeafMoved(*c);
+    }
+    // Trees that changed get a rebalancing pass, keeping the queries below short.
+    for (const int group : t.live) {
+        const auto g = static_cast<std::size_t>(group);
+        if (t.changed[g]) t.groups[g].optimizeIncremental(TREE_PASSES_PER_STEP);
+    }
+    t.changed.fill(false);
+    if (t.moved.empty() && t.gone.empty()) return;
+
+    // 1. The pairs of leaves that went or moved go (a pair's colliders are alive unless gone).
+    std::sort(t.gone.begin(), t.gone.end());
+    const auto went = [&t](const Collider* c) { return std::binary_search(t.gone.begin(), t.gone.end(), c); };
+    std::erase_if(t.pairs, [&](const LeafPair& p) {
+        return went(p.a) || went(p.b) || p.a->body->pairSearch != ColliderBody::PairSearch::Kept ||
+               p.b->body->pairSearch != ColliderBody::PairSearch::Kept;
+    });
+    t.gone.clear();
+    // 2. Each moved leaf's pairs are looked for in every group its own pairs with. A pair of two
+    //    moved leaves is found by the query of the first one; the second one's leaves it out.
+    for (Collider* c : t.moved) {
+        ColliderBody& body = *c->body;
+        body.pairSearch = ColliderBody::PairSearch::Done;
+        const btDbvtVolume& volume = body.leaf->volume;
+        for (const int group : t.live) {
+            if (!GroupsPair(layers, body.group, group)) continue;
+            QueryTree(t.groups[static_cast<std::size_t>(group)], volume, t.stack, [&](const btDbvtNode* node) {
+                auto* other = static_cast<Collider*>(node->data);
+                if (other == c || other->body->pairSearch == ColliderBody::PairSearch::Done) return;
+                const bool first = body.group != group ? body.group < group : c->CreationOrder() < other->CreationOrder();
+                t.pairs.push_back(first ? LeafPair{c, other} : LeafPair{other, c});
+            });
         }
     }
+    for (Collider* c : t.moved) c->body->pairSearch = ColliderBody::PairSearch::Kept;
+    t.moved.clear();
 }
 
 void Physics::TestPair(Collider& a, Collider& b) {

@@ -115,7 +115,12 @@ private:
     /// Tests one pair the trees met: exact boxes, two objects, touching shapes; notes it.
     void TestPair(Collider& a, Collider& b);
     void RefreshKinematic(const SceneObject& root);
+    /// Tests every pair of leaves whose padded boxes meet, in groups that can pair.
     void FindTriggerPairs();
+    /// Brings the kept pairs of leaves up to date with the leaves that came, went or moved.
+    void RefreshPairs();
+    /// Notes that the leaf's box changed: its pairs are looked for again at the next step.
+    void LeafMoved(Collider& collider);
     void NotePair(Collider& trigger, Collider& other);
     /// Finds the pairs that no step stamped this time: they ended.
     void CollectEnded();
@@ -131,7 +136,6 @@ private:
     bool PairTouching(btCollisionObject& a, btCollisionObject& b);
 
     struct PairTrees;
-    struct PairSearch;
 
     Scene& scene;
     LayerMatrix layers;
