@@ -5,7 +5,7 @@
 
 namespace Platform::BlockPool {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLATFORM_BLOCKS_FROM_HEAP)
 
 void* Take(std::size_t size) { return ::operator new(size); }
 void Give(void* block, std::size_t size) noexcept { ::operator delete(block, size); }

@@ -14,9 +14,24 @@
 // block never given back is caught there as for any other.
 #include <cstddef>
 #include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PLATFORM_BLOCKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLATFORM_BLOCKS_FROM_HEAP 1
+#endif
+#endif
 
 namespace Platform::BlockPool {
 
+#if defined(PLATFORM_BLOCKS_FROM_HEAP)
+constexpr bool REUSES_BLOCKS = false;
+#else
+/// False in a sanitizer build, where every block comes from the heap.
+constexpr bool REUSES_BLOCKS = true;
+#endif
 constexpr std::size_t BLOCK_ALIGN = 16;
 constexpr std::size_t LARGEST_BLOCK = 2048;
 constexpr std::size_t CHUNK_BYTES = 64 * 1024;
@@ -25,6 +40,30 @@ constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 void* Take(std::size_t size);
 /// Gives back a block that Take(size) returned, with the same size.
 void Give(void* block, std::size_t size) noexcept;
+
+/// A standard allocator over the pool, for the short lists that objects and components keep
+/// (children, components, material values). Every one is equal to every other.
+template <class T>
+struct Allocator {
+    static_assert(alignof(T) <= BLOCK_ALIGN, "the pool's blocks are aligned to BLOCK_ALIGN");
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(Take(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+/// A list whose storage comes from the pool.
+template <class T>
+using List = std::vector<T, Allocator<T>>;
 
 /// Class-level allocation through the pool: `new T` and `delete` of a T (or of any class derived
 /// from it, through a virtual destructor) take and give its blocks. Over-aligned classes go to

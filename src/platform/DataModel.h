@@ -142,8 +142,9 @@ private:
 
 // The objects and components a build made, by their index in the file's tree.
 struct BuildTable {
-    // The shape below (children, roots, types, broken) is for resolving references in a check;
-    // a build for the game only needs the objects and their components.
+    // The shape below (children, roots, components, types, broken) is for resolving references
+    // in a check, whose detached objects hold no components; a build for the game only lists
+    // the objects, and their components are the objects' own, in the order they were added.
     bool keepShape = true;
     std::vector<SceneObject*> objects;
     std::vector<std::vector<int>> children;
@@ -156,6 +157,12 @@ struct BuildTable {
         return index >= 0 && index < static_cast<int>(objects.size()) ? objects[index] : nullptr;
     }
     Component* ComponentAt(int index, int component) const {
+        if (!keepShape) {
+            const SceneObject* object = ObjectAt(index);
+            if (!object) return nullptr;
+            const auto& list = object->Components();
+            return component >= 0 && component < static_cast<int>(list.size()) ? list[component].get() : nullptr;
+        }
         if (index < 0 || index >= static_cast<int>(components.size())) return nullptr;
         const auto& list = components[index];
         return component >= 0 && component < static_cast<int>(list.size()) ? list[component] : nullptr;

@@ -238,17 +238,25 @@ void Scene::Tick(float dt) {
     time.time += dt;
     ++time.frameCount;
 
+    Probe(FramePhase::Starts);
     RunStarts();
     RunFixedSteps(dt);
 
     // Components added from here on wait for the next frame's Update and LateUpdate.
     const std::uint64_t before = created;
+    Probe(FramePhase::Update);
     RunHook(updates, before, &Component::Update);
+    Probe(FramePhase::Navigation);
     navigation->Update(dt);
+    Probe(FramePhase::Routines);
     routines->Advance();
+    Probe(FramePhase::Tweens);
     tweens->Advance(dt);
+    Probe(FramePhase::LateUpdate);
     RunHook(lateUpdates, before, &Component::LateUpdate);
+    Probe(FramePhase::Destroy);
     DestroyDue();
+    Probe(FramePhase::End);
 }
 
 void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook)()) {
@@ -294,7 +302,9 @@ void Scene::RunFixedSteps(float dt) {
     while (fixedAccumulator + 1e-6f >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
         fixedAccumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
+        Probe(FramePhase::FixedHooks);
         RunHook(fixedUpdates, created, &Component::FixedUpdate);
+        Probe(FramePhase::Physics);
         physics->Step(Time::FIXED_DELTA_TIME);
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = 0.0f;

@@ -108,7 +108,8 @@ public:
 
     // --- hierarchy ---
     SceneObject* Parent() const { return parent; }
-    const std::vector<SceneObject*>& Children() const { return children; }
+    using ChildList = BlockPool::List<SceneObject*>;
+    const ChildList& Children() const { return children; }
     /// Re-parents the object; with `keepWorld` the world position, rotation and scale stay.
     /// A null parent makes it a root. Parenting to itself or a descendant is ignored.
     void SetParent(SceneObject* newParent, bool keepWorld = true);
@@ -138,6 +139,12 @@ public:
             if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
+    /// Makes room for this many components and children in all, so that adding them allocates
+    /// nothing more (a template's build knows both counts).
+    void Reserve(std::size_t componentCount, std::size_t childCount) {
+        components.reserve(componentCount);
+        children.reserve(childCount);
+    }
     /// Depth-first search of this object and its descendants; inactive ones included.
     template <class T>
     T* GetComponentInChildren() const {
@@ -152,7 +159,8 @@ public:
         CollectInChildren(out);
         return out;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    using ComponentList = BlockPool::List<std::unique_ptr<Component>>;
+    const ComponentList& Components() const { return components; }
 
     /// The most derived class of `c` (here, where Component is only declared, typeid cannot ask).
     static const std::type_info& ClassOf(const Component& c);
@@ -202,12 +210,12 @@ private:
     Vec3 localScale{1.0f};
     // The cache of the world transform (see the top of this file).
     mutable WorldTransform world;
-    std::vector<SceneObject*> children;
+    ChildList children;
     std::string name;
     std::string tag = "Untagged";
     mutable Mat4 worldInverse{1.0f};
     std::size_t sceneSlot = 0;  // its place in the scene's list of objects
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
 };
 
 }  // namespace Platform

@@ -17,11 +17,7 @@ namespace {
 
 namespace Pool = Platform::BlockPool;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool POOLED = false;  // the sanitizer build takes every block from the heap
-#else
-constexpr bool POOLED = true;
-#endif
+constexpr bool POOLED = Pool::REUSES_BLOCKS;
 
 bool Aligned(const void* p, std::size_t align) { return reinterpret_cast<std::uintptr_t>(p) % align == 0; }
 
