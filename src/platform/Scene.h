@@ -186,7 +186,7 @@ private:
         if (slot >= typeIndexes.size()) typeIndexes.resize(slot + 1);
         TypeIndex& index = typeIndexes[slot];
         if (!index.cast) {
-            index.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+            index.cast = [](Component* c) -> void* { return ComponentAs<T>(c); };
             for (Component* c : components)
                 if (c)
                     if (void* typed = index.cast(c)) index.members.push_back({c, typed, c->creation});

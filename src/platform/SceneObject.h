@@ -24,6 +24,23 @@ namespace Platform {
 class Component;
 class Scene;
 
+namespace Detail {
+// Whether a component's class is a T, kept for each class after its first dynamic_cast: the
+// answer for a class never changes, and comparing two classes costs far less than a
+// dynamic_cast that fails. A table per T and thread, its slots chosen by the class's address.
+struct ClassAnswers {
+    static constexpr std::size_t SLOTS = 32;
+    std::array<const std::type_info*, SLOTS> classes{};
+    std::array<bool, SLOTS> isA{};
+};
+template <class T>
+inline thread_local ClassAnswers classAnswers{};
+}  // namespace Detail
+
+/// dynamic_cast<T*>(component), with the answer kept per class (see Detail::ClassAnswers).
+template <class T>
+T* ComponentAs(Component* component);
+
 class SceneObject final : public Lifetime, public BlockPool::Pooled {
 public:
     SceneObject(Scene& scene, std::string name);
@@ -112,14 +129,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// Makes room for this many components and children in all, so that adding them allocates
@@ -145,38 +162,17 @@ public:
     using ComponentList = BlockPool::List<std::unique_ptr<Component>>;
     const ComponentList& Components() const { return components; }
 
-private:
-    friend class Scene;
-    // The classes a walk has found not to be a T: a level holds thousands of components of a
-    // few classes, and comparing a class is much cheaper than a failed dynamic_cast.
-    struct NotOfType {
-        std::array<const std::type_info*, 8> seen{};
-        std::size_t next = 0;
-        bool Has(const std::type_info* type) const {
-            return std::find(seen.begin(), seen.end(), type) != seen.end();
-        }
-        void Add(const std::type_info* type) {
-            seen[next] = type;
-            next = (next + 1) % seen.size();
-        }
-    };
     /// The most derived class of `c` (here, where Component is only declared, typeid cannot ask).
     static const std::type_info& ClassOf(const Component& c);
+
+private:
+    friend class Scene;
     template <class T>
     void CollectInChildren(std::vector<T*>& out) const {
-        NotOfType misses;
-        CollectInChildren(out, misses);
-    }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, NotOfType& misses) const {
-        for (const auto& c : components) {
-            if (!c) continue;
-            const std::type_info* type = &ClassOf(*c);
-            if (misses.Has(type)) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            else misses.Add(type);
-        }
-        for (const SceneObject* child : children) child->CollectInChildren(out, misses);
+        for (const auto& c : components)
+            if (c)
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
+        for (const SceneObject* child : children) child->CollectInChildren(out);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);

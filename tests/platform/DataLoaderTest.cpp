@@ -13,6 +13,7 @@
 #include "platform/DataCheck.h"
 #include "platform/DataLimits.h"
 #include "platform/DataLoader.h"
+#include "platform/DataReader.h"
 #include "platform/Material.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
@@ -447,6 +448,26 @@ std::string ChildrenPath(int depth) {
     return path;
 }
 
+// The reader checks a file and builds its tree in one pass: the tree is the library's own parse
+// of the text, a key written twice included (its first place, its last value), with the fault.
+TEST_F(DataLoaderTest, TheReadTreeIsTheLibrarysParse) {
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {R"({"a": 1, "b": [true, false, null, -3, 18446744073709551615, 2.5e-3, "x\u00e9\n"], "c": {"d": [[], {}]}})", 0},
+        {R"([{"k": 1, "j": {"x": 1}, "k": [2, {"k": 3, "k": 4}]}, "s"])", 2},
+        {R"("just a string")", 0},
+        {R"({"": {"": [0]}})", 0},
+    };
+    for (const auto& [text, duplicates] : cases) {
+        SCOPED_TRACE(text);
+        std::vector<DataFault> faults;
+        const DataLoading::FileContext ctx{"t.json", data, &faults};
+        const std::optional<DataLoading::Json> read = DataLoading::ReadJson(Write("t.json", text), ctx);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->dump(), DataLoading::Json::parse(text).dump());
+        EXPECT_EQ(faults.size(), duplicates);
+    }
+}
+
 TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
     const std::vector<BrokenCase> cases = {
         {"objects nested too deep", {{"scene.json", Nested(70)}}, "scene.json",
@@ -455,6 +476,8 @@ TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
          "not JSON: parse error at line 2, column"},
         {"key written twice", {{"scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1, "speed": 2}]}]})"}},
          "scene.json", "/objects/0/components/0/speed", "written twice"},
+        {"key written twice further in", {{"scene.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe"}, {"type": "Probe", "speed": [1, {"a": 1}], "speed": 2}]}]})"}},
+         "scene.json", "/objects/1/components/1/speed", "written twice"},
         {"not a scene", {{"scene.json", R"([1, 2])"}}, "scene.json", "", "expected a scene"},
         {"unknown component type", {{"scene.json", R"({"objects": [{"components": [{"type": "Prob"}]}]})"}},
          "scene.json", "/objects/0/components/0/type", "unknown component type \"Prob\"; did you mean \"Probe\"?"},
