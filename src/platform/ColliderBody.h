@@ -29,8 +29,10 @@ struct ColliderBody {
     std::unique_ptr<btConvexInternalShape> shape;
     /// The world holding the collider, or null while it is out.
     Physics* world = nullptr;
-    /// Slot in the world's list of colliders.
+    /// Slot in the world's list of colliders, and in its list of solids' boxes while a solid.
     std::size_t slot = 0;
+    static constexpr std::size_t NOT_SOLID = static_cast<std::size_t>(-1);
+    std::size_t solidSlot = NOT_SOLID;
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;

@@ -236,6 +236,7 @@ Physics::~Physics() {
         c->body->world = nullptr;
         c->body->leaf = nullptr;  // the trees and their pairs go with the world
         c->body->pairSearch = ColliderBody::PairSearch::Kept;
+        c->body->solidSlot = ColliderBody::NOT_SOLID;
     }
 }
 
@@ -300,12 +301,42 @@ void Physics::File(Collider& collider) {
     const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
     body.aabbMin = proxy.m_aabbMin;
     body.aabbMax = proxy.m_aabbMax;
+    if (!body.trigger) {
+        body.solidSlot = solids.size();
+        solids.push_back({Vec3(0.0f), Vec3(0.0f), &collider});
+        NoteSolidBox(collider);
+    }
     InsertLeaf(collider);
 }
 
 void Physics::Unfile(Collider& collider) {
+    ColliderBody& body = *collider.body;
     RemoveLeaf(collider);
-    world->removeCollisionObject(&collider.body->object);
+    world->removeCollisionObject(&body.object);
+    if (body.solidSlot != ColliderBody::NOT_SOLID) {
+        solids[body.solidSlot] = solids.back();
+        solids[body.solidSlot].collider->body->solidSlot = body.solidSlot;
+        solids.pop_back();
+        body.solidSlot = ColliderBody::NOT_SOLID;
+    }
+}
+
+void Physics::NoteSolidBox(Collider& collider) {
+    const ColliderBody& body = *collider.body;
+    if (body.solidSlot == ColliderBody::NOT_SOLID) return;
+    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(body.object.getBroadphaseHandle())->leaf->volume;
+    SolidBox& solid = solids[body.solidSlot];
+    solid.min = Vec3(box.Mins().x(), box.Mins().y(), box.Mins().z());
+    solid.max = Vec3(box.Maxs().x(), box.Maxs().y(), box.Maxs().z());
+}
+
+bool Physics::SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& self) const {
+    // The comparisons of Bullet's box test (btDbvt's Intersect), on the same numbers.
+    for (const SolidBox& s : solids)
+        if (s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
+            s.max.z >= min.z && s.collider != &self)
+            return true;
+    return false;
 }
 
 void Physics::InsertLeaf(Collider& collider) {
@@ -385,6 +416,7 @@ void Physics::UpdateBounds(Collider& collider) {
         world->updateSingleAabb(&object);
         body.aabbMin = proxy.m_aabbMin;
         body.aabbMax = proxy.m_aabbMax;
+        NoteSolidBox(collider);
     }
     FollowLeaf(collider);
 }
