@@ -54,8 +54,10 @@ bool BoxesMeet(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3&
     return holding == 6;
 }
 bool BoxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
-    const auto v = [](const btVector3& p) { return Vec3(p.x(), p.y(), p.z()); };
-    return BoxesMeet(v(a.Mins()), v(a.Maxs()), v(b.Mins()), v(b.Maxs()));
+    const btVector3 &aMin = a.Mins(), &aMax = a.Maxs(), &bMin = b.Mins(), &bMax = b.Maxs();
+    const int holding = (aMin.x() <= bMax.x()) + (aMax.x() >= bMin.x()) + (aMin.y() <= bMax.y()) +
+                        (aMax.y() >= bMin.y()) + (aMin.z() <= bMax.z()) + (aMax.z() >= bMin.z());
+    return holding == 6;
 }
 
 // Calls `found` with each leaf of `tree` whose box meets `volume`.
