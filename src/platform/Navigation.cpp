@@ -34,8 +34,15 @@ constexpr float NEIGHBOUR_RANGE_RADII = 4.0f;
 // little more than touching, so that a push never leaves two still overlapping by a rounding.
 constexpr float SPACING = 1.04f;
 // Passes of the push apart: each resolves most of what the one before left between neighbours
-// pushed into each other.
+// pushed into each other...
 constexpr int SEPARATION_PASSES = 8;
+// ...unless the crowd is in a press: a pass still finds more than PRESS_OVERLAP metres of overlap
+// in all (the sum over its pushes of how far each pair stood inside its spacing), more than
+// STALLED_PASS of what the pass before it found. Dozens of agents queueing into each other do
+// that, a wave round the soldier never: passes no longer pay, and the next step goes on from
+// where this one left them. The agents pushed in a press lose their speed into it (see PlacePushed).
+constexpr float PRESS_OVERLAP = 2.0f;
+constexpr float STALLED_PASS = 0.5f;
 // Agents whose feet are further apart in height than this stand on different floors.
 constexpr float SAME_FLOOR_HEIGHT = 1.0f;
 // The push-apart grid holds at most this many cells; a crowd spread wider shares cells.
@@ -421,6 +428,7 @@ void NavigationWorld::SeparateAgents() {
     }
     // 3. Push apart, then move along the mesh. An agent an edge stopped (a wall, a turret) stays
     // where the mesh let it be, and pushes once more move only its neighbours.
+    pressed = false;
     if (!PushApart(columns, rows, SEPARATION_PASSES)) return;
     if (PlacePushed() && PushApart(columns, rows, SEPARATION_PASSES)) PlacePushed();
 }
@@ -440,8 +448,10 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
     int pushes = 0;  // pushes so far in this call
     const auto settled = [&](std::size_t cell, int since) { return cellPushed[cell] <= since; };
     bool any = false;
+    float overlapBefore = 0.0f;  // what the pass before found
     for (int pass = 0; pass < passes; ++pass) {
         const int before = pushes;
+        float overlap = 0.0f;
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             Spaced& a = sorted[i];
             const int since = a.turnStart;
@@ -464,6 +474,7 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
                 // Two on the same spot part along a fixed axis, the same every run.
                 const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
                 const float gap = want - d;
+                overlap += gap;
                 const float moveA = a.pinned ? 0.0f : b.pinned ? gap : 0.5f * gap;
                 const float moveB = gap - moveA;
                 a.x -= ux * moveA, a.z -= uz * moveA;
@@ -485,6 +496,11 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
         }
         if (pushes == before) break;
         any = true;
+        if (pass > 0 && overlap > PRESS_OVERLAP && overlap > STALLED_PASS * overlapBefore) {
+            pressed = true;
+            break;
+        }
+        overlapBefore = overlap;
     }
     return any;
 }
@@ -497,8 +513,18 @@ bool NavigationWorld::PlacePushed() {
         dtCrowdAgent& ca = *a.agent;
         if (a.x == ca.npos[0] && a.z == ca.npos[2]) continue;
         const float target[3] = {a.x, ca.npos[1], a.z};
+        const float fromX = ca.npos[0], fromZ = ca.npos[2];
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
         std::copy_n(ca.corridor.getPos(), 3, ca.npos);
+        // In a press the others stopped it: it loses its speed against the push, as a body
+        // stopped by others would, so that the queue behind does not run into the crowd anew at
+        // full speed every step. Its speed across and away from the push stays.
+        const float px = ca.npos[0] - fromX, pz = ca.npos[2] - fromZ;
+        const float against = ca.vel[0] * px + ca.vel[2] * pz, pushed2 = px * px + pz * pz;
+        if (pressed && against < 0.0f && pushed2 > 0.0f) {
+            ca.vel[0] -= against / pushed2 * px;
+            ca.vel[2] -= against / pushed2 * pz;
+        }
         a.y = ca.npos[1];
         if (std::fabs(ca.npos[0] - a.x) + std::fabs(ca.npos[2] - a.z) > STOPPED_SHORT) {
             a.pinned = stopped = true;

@@ -94,7 +94,8 @@ private:
     float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
     /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
     void SeparateAgents();
-    /// Passes of the push apart over the sorted agents; false when none was needed.
+    /// Passes of the push apart over the sorted agents; false when none was needed. Sets `pressed`
+    /// when it stopped early because the crowd presses harder than passes can part it.
     bool PushApart(int columns, int rows, int passes);
     /// Moves the agents the push moved along the mesh; true when an edge stopped any of them.
     bool PlacePushed();
@@ -130,6 +131,7 @@ private:
     std::vector<int> cellStart;  // first index in `spaced` (sorted by cell) of each cell, and one past
     std::vector<Spaced> sorted;
     std::vector<int> cellPushed;  // per cell, the push count of its agents' last push
+    bool pressed = false;  // the running SeparateAgents found the crowd in a press
 };
 
 }  // namespace Platform
