@@ -43,6 +43,10 @@ constexpr int SEPARATION_PASSES = 8;
 // where this one left them. The agents pushed in a press lose their speed into it (see PlacePushed).
 constexpr float PRESS_OVERLAP = 2.0f;
 constexpr float STALLED_PASS = 0.5f;
+// While the crowd presses, two agents at least this many times the sum of their radii apart are
+// left as they stand: nearly every pair of a press stands a hair short of SPACING, and parting
+// each by a fraction of a millimetre, and moving it along the mesh for that, buys nothing.
+constexpr float PRESSED_SPACING = 1.03f;
 // Agents whose feet are further apart in height than this stand on different floors.
 constexpr float SAME_FLOOR_HEIGHT = 1.0f;
 // The push-apart grid holds at most this many cells; a crowd spread wider shares cells.
@@ -428,12 +432,14 @@ void NavigationWorld::SeparateAgents() {
     }
     // 3. Push apart, then move along the mesh. An agent an edge stopped (a wall, a turret) stays
     // where the mesh let it be, and pushes once more move only its neighbours.
+    // The step before tells whether this one starts in a press.
+    const float leave = pressed ? PRESSED_SPACING : SPACING;
     pressed = false;
-    if (!PushApart(columns, rows, SEPARATION_PASSES)) return;
-    if (PlacePushed() && PushApart(columns, rows, SEPARATION_PASSES)) PlacePushed();
+    if (!PushApart(columns, rows, leave)) return;
+    if (PlacePushed() && PushApart(columns, rows, leave)) PlacePushed();
 }
 
-bool NavigationWorld::PushApart(int columns, int rows, int passes) {
+bool NavigationWorld::PushApart(int columns, int rows, float leave) {
     // Every pair closer than its spacing moves apart, half each, in place; the grid stays as
     // sorted at the start (a push is far smaller than a cell). Agents are sorted by cell, so the
     // pairs of an agent with those after it lie in its own cell and the four cells ahead of it.
@@ -449,7 +455,7 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
     const auto settled = [&](std::size_t cell, int since) { return cellPushed[cell] <= since; };
     bool any = false;
     float overlapBefore = 0.0f;  // what the pass before found
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int pass = 0; pass < SEPARATION_PASSES; ++pass) {
         const int before = pushes;
         float overlap = 0.0f;
         for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -466,10 +472,11 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
                 continue;
             const auto meet = [&](Spaced& b) {
                 if (a.pinned && b.pinned) return;
-                const float want = (a.radius + b.radius) * SPACING;
+                const float reach = a.radius + b.radius;
+                const float want = reach * SPACING, enough = reach * leave;
                 const float dx = b.x - a.x, dz = b.z - a.z;
                 const float d2 = dx * dx + dz * dz;
-                if (d2 >= want * want || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT) return;
+                if (d2 >= enough * enough || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT) return;
                 const float d = std::sqrt(d2);
                 // Two on the same spot part along a fixed axis, the same every run.
                 const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;

@@ -94,9 +94,10 @@ private:
     float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
     /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
     void SeparateAgents();
-    /// Passes of the push apart over the sorted agents; false when none was needed. Sets `pressed`
-    /// when it stopped early because the crowd presses harder than passes can part it.
-    bool PushApart(int columns, int rows, int passes);
+    /// Passes of the push apart over the sorted agents, leaving pairs at least `leave` times their
+    /// radii apart; false when none was needed. Sets `pressed` when it stopped early because the
+    /// crowd presses harder than passes can part it.
+    bool PushApart(int columns, int rows, float leave);
     /// Moves the agents the push moved along the mesh; true when an edge stopped any of them.
     bool PlacePushed();
     void DropStale();
