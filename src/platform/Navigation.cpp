@@ -24,6 +24,7 @@ constexpr float MIN_HEIGHT = 0.1f;
 // refresh their destination every physics step and a standing soldier should cost no re-plans.
 constexpr float SAME_TARGET_DISTANCE = 0.01f;
 constexpr unsigned char AVOIDANCE_QUALITY = 0;
+constexpr unsigned char PRESSED_AVOIDANCE_QUALITY = 1;  // for agents held in a press, see HoldInPress
 // A frame longer than a crowd step runs several steps, at most:
 constexpr int MAX_CROWD_STEPS_PER_FRAME = 4;
 // How far an agent looks for neighbours to avoid, in its radii. The crowd keeps the nearest six
@@ -75,10 +76,16 @@ bool NavigationWorld::InitCrowd(dtCrowd& target, int crowdCapacity, dtNavMesh& d
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     target.setObstacleAvoidanceParams(AVOIDANCE_QUALITY, &avoidance);
+    // Held in a press an agent has little room to steer: one ring of samples, not refined, a
+    // quarter of the velocities the medium quality tries.
+    avoidance.adaptiveRings = 1;
+    avoidance.adaptiveDepth = 1;
+    target.setObstacleAvoidanceParams(PRESSED_AVOIDANCE_QUALITY, &avoidance);
     return true;
 }
 
-dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, float speed, float acceleration) {
+dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, float speed, float acceleration,
+                                                bool inPress) {
     dtCrowdAgentParams p{};
     p.radius = std::max(radius, MIN_RADIUS);
     p.height = std::max(height, MIN_HEIGHT);
@@ -88,7 +95,7 @@ dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, floa
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = AVOIDANCE_QUALITY;
+    p.obstacleAvoidanceType = inPress ? PRESSED_AVOIDANCE_QUALITY : AVOIDANCE_QUALITY;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
     p.userData = nullptr;
@@ -221,6 +228,7 @@ bool NavigationWorld::Join(NavAgent& agent) {
     Vec3 start;
     if (!mesh->FindNearest(object.Position(), start)) return false;
     const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
+    agent.inPress = false;
     int index = crowd->addAgent(&start.x, &params);
     if (index < 0) {
         // Full: a bigger crowd takes everyone, this agent included.
@@ -395,7 +403,7 @@ void NavigationWorld::SeparateAgents() {
     float maxRadius = 0.0f;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
     for (const Ref<NavAgent>& ref : agents) {
-        const NavAgent* agent = ref.Get();
+        NavAgent* agent = ref.Get();
         if (!agent || agent->crowdIndex < 0) continue;
         dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
         if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -403,9 +411,13 @@ void NavigationWorld::SeparateAgents() {
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
         maxRadius = std::max(maxRadius, ca->params.radius);
-        spaced.push_back({ca, x, z, ca->npos[1], ca->params.radius, 0, false, 0, -1});
+        spaced.push_back({agent, ca, x, z, ca->npos[1], ca->params.radius, 0, false, false, 0, -1});
     }
-    if (spaced.size() < 2) return;
+    if (spaced.size() < 2) {
+        pressed = false;
+        HoldInPress(spaced);
+        return;
+    }
     // 2. A grid of cells as wide as the largest spacing, the agents sorted by cell.
     float cellSize = 2.0f * maxRadius * SPACING;
     int columns = 0, rows = 0;
@@ -431,12 +443,28 @@ void NavigationWorld::SeparateAgents() {
         cellStart[0] = 0;
     }
     // 3. Push apart, then move along the mesh. An agent an edge stopped (a wall, a turret) stays
-    // where the mesh let it be, and pushes once more move only its neighbours.
-    // The step before tells whether this one starts in a press.
+    // where the mesh let it be, and pushes once more move only its neighbours. The step before
+    // tells whether this one starts in a press.
     const float leave = pressed ? PRESSED_SPACING : SPACING;
     pressed = false;
-    if (!PushApart(columns, rows, leave)) return;
-    if (PlacePushed() && PushApart(columns, rows, leave)) PlacePushed();
+    if (PushApart(columns, rows, leave) && PlacePushed() && PushApart(columns, rows, leave)) PlacePushed();
+    // 4. Who is held in the press now.
+    HoldInPress(sorted);
+}
+
+void NavigationWorld::HoldInPress(std::vector<Spaced>& walking) {
+    // Held in a press, an agent has little room to steer: the crowd samples a quarter of the
+    // velocities round its neighbours (the dearest part of its step) until a step no longer pushes
+    // it in a press. Its path, separation and the push apart go on as ever.
+    for (Spaced& a : walking) {
+        const bool held = pressed && a.moved;
+        NavAgent& agent = *a.owner;
+        if (held == agent.inPress) continue;
+        agent.inPress = held;
+        const dtCrowdAgentParams params =
+            AgentParams(agent.radius, agent.height, agent.crowdSpeed, agent.acceleration, held);
+        crowd->updateAgentParameters(agent.crowdIndex, &params);
+    }
 }
 
 bool NavigationWorld::PushApart(int columns, int rows, float leave) {
@@ -523,6 +551,7 @@ bool NavigationWorld::PlacePushed() {
         const float fromX = ca.npos[0], fromZ = ca.npos[2];
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
         std::copy_n(ca.corridor.getPos(), 3, ca.npos);
+        a.moved = true;
         // In a press the others stopped it: it loses its speed against the push, as a body
         // stopped by others would, so that the queue behind does not run into the crowd anew at
         // full speed every step. Its speed across and away from the push stays.
@@ -563,7 +592,7 @@ void NavigationWorld::PrepareAgent(NavAgent& agent) {
     if (speed != agent.crowdSpeed || agent.paramsDirty) {
         agent.crowdSpeed = speed;
         agent.paramsDirty = false;
-        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration);
+        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration, agent.inPress);
         crowd->updateAgentParameters(agent.crowdIndex, &params);
     }
 }
