@@ -3,6 +3,7 @@
 // game's resident memory. The level list is read at run time, so new levels join by themselves.
 // Run: build/bin/bench_LevelBench
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -134,6 +135,26 @@ void BM_LevelLoad(benchmark::State& state) {
     }
     const int index = static_cast<int>(state.range(0));
     for (auto _ : state) game.Load(index);
+    state.counters["objects"] = static_cast<double>(game.scene.ObjectCount());
+}
+
+// Loads counted by BM_LevelLoadInstr, after as many untimed ones to reach the steady state.
+constexpr int INSTR_LOADS = 10;
+
+// The same loads for a count of instructions: under callgrind started with --instr-atstart=no
+// only the timed loads are counted (divide the total by INSTR_LOADS):
+//   valgrind --tool=callgrind --instr-atstart=no build/bin/bench_LevelBench --benchmark_filter='BM_LevelLoadInstr/8$'
+void BM_LevelLoadInstr(benchmark::State& state) {
+    LoadedGame game;
+    if (!game.manager) {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    const int index = static_cast<int>(state.range(0));
+    for (int i = 0; i < INSTR_LOADS; ++i) game.Load(index);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (auto _ : state) game.Load(index);
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["objects"] = static_cast<double>(game.scene.ObjectCount());
 }
 
@@ -285,6 +306,11 @@ int main(int argc, char** argv) {
     const int count = Bench::LevelRun::LevelCount();
     for (int i = 0; i < count; ++i)
         benchmark::RegisterBenchmark("BM_LevelLoad", BM_LevelLoad)->Arg(i)->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < count; ++i)
+        benchmark::RegisterBenchmark("BM_LevelLoadInstr", BM_LevelLoadInstr)
+            ->Arg(i)
+            ->Iterations(INSTR_LOADS)
+            ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < count; ++i)
         benchmark::RegisterBenchmark("BM_NavMeshLoad", BM_NavMeshLoad)->Arg(i)->Unit(benchmark::kMicrosecond);
     for (int i = 0; i < count; ++i)

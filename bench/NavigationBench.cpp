@@ -1,6 +1,7 @@
 // Navigation: building a level's mesh, and our agent layer against a bare DetourCrowd on the
 // same mesh with the same agents, orders and frames.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Collider.h"
+#include "platform/Math.h"
 #include "platform/NavAgent.h"
 #include "platform/NavMesh.h"
 #include "platform/Navigation.h"
@@ -67,6 +69,8 @@ struct Level {
 
 // The agents as the enemies are made: they stop this far short of their goal, braking on the way.
 constexpr float RADIUS = 0.4f, HEIGHT = 1.8f, SPEED = 3.4f, ACCELERATION = 12.0f, STOPPING_DISTANCE = 0.9f;
+// Degrees a second they turn toward where they walk.
+constexpr float ANGULAR_SPEED = 360.0f;
 
 // Half the agents start at the south end, half at the north end; each walks to the far end and
 // turns round with every order.
@@ -109,15 +113,19 @@ void BM_AgentsOurs(benchmark::State& state) {
         agent->SetSpeed(SPEED);
         agent->SetAcceleration(ACCELERATION);
         agent->SetStoppingDistance(STOPPING_DISTANCE);
+        agent->SetAngularSpeed(ANGULAR_SPEED);
         agents.push_back(agent);
     }
     int frame = 0;
+    // Under callgrind started with --instr-atstart=no only the timed frames are counted.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         if (frame % FRAMES_PER_ORDER == 0)
             for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(wave.Target(i, frame / FRAMES_PER_ORDER));
         level.scene.Tick(DT);
         ++frame;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     // The same sanity numbers as the bare run: how many walk, and where they ended up.
     double onMesh = 0.0, meanZ = 0.0;
     for (const NavAgent* agent : agents) {
@@ -147,13 +155,18 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
         mesh.FindNearest(start, onMesh);
         ids.push_back(crowd->addAgent(&onMesh.x, &params));
     }
-    // What a bare user keeps of each agent: its position, its velocity and the top speed it last
-    // gave the crowd for braking.
+    // What a bare user keeps of each agent: its position, its velocity, the top speed it last
+    // gave the crowd for braking, and the heading it faces, turned toward the velocity at the
+    // agents' angular speed, with its rotation for drawing (ours turns every agent's object so).
     std::vector<Vec3> positions(ids.size()), velocities(ids.size());
     std::vector<float> topSpeeds(ids.size(), SPEED);
+    std::vector<float> headings(ids.size(), 0.0f);
+    std::vector<Quat> rotations(ids.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
     std::vector<Vec3> stepFrom(ids.size());
     float clock = 0.0f;
     int frame = 0;
+    // Under callgrind started with --instr-atstart=no only the timed frames are counted.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         if (frame % FRAMES_PER_ORDER == 0)
             for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -196,10 +209,17 @@ void BM_AgentsRawCrowd(benchmark::State& state) {
             const dtCrowdAgent* a = crowd->getAgent(ids[i]);
             positions[i] = stepFrom[i] + (Vec3(a->npos[0], a->npos[1], a->npos[2]) - stepFrom[i]) * along;
             velocities[i] = Vec3(a->vel[0], a->vel[1], a->vel[2]);
+            if (a->vel[0] * a->vel[0] + a->vel[2] * a->vel[2] < 1e-4f) continue;
+            const float turn = Math::DeltaAngle(headings[i], Math::Heading(velocities[i]));
+            const float maxTurn = ANGULAR_SPEED * DT;
+            headings[i] += std::clamp(turn, -maxTurn, maxTurn);
+            rotations[i] = glm::angleAxis(headings[i] * Math::DEG_TO_RAD, Math::UP);
         }
         ++frame;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     benchmark::DoNotOptimize(velocities.data());
+    benchmark::DoNotOptimize(rotations.data());
     double onMesh = 0.0, meanZ = 0.0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         onMesh += crowd->getAgent(ids[i])->state == DT_CROWDAGENT_STATE_WALKING ? 1.0 : 0.0;

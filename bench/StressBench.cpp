@@ -14,16 +14,25 @@
 // kills_per_s; and the crowd at the end: nearest_m (mean distance from an enemy to its nearest
 // neighbour) and overlaps (pairs of enemies closer than one body diameter).
 // BM_StressApproach/N times the same number of frames from the first second on, while the crowd
-// is still running in.
+// is still running in. BM_StressPhases/N plays the steady fight with each frame broken down by
+// its parts (the replacing of the dead, then the scene's phases) and prints where the median
+// frames and the slowest 2% went; its probe costs a few microseconds a frame, so its times are
+// not those of BM_StressFrame. With STRESS_PARTS_CSV=<file> it also writes every frame's parts
+// there, one line a frame (the parts in the printed order, the physics steps, the enemies placed,
+// the frame).
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "FrameTiming.h"
@@ -229,6 +238,48 @@ Spacing MeasureSpacing(const Fight& f) {
 using Bench::Percentile;
 using Bench::ThreadMs;
 
+/// One frame's processor time by part: the respawns the fight does before the scene's Tick, then
+/// each phase of the Tick (Scene::FramePhase).
+struct FrameParts {
+    static constexpr int SPAWNS = 0;
+    static constexpr int COUNT = 1 + Scene::FRAME_PHASES;
+    std::array<double, COUNT> ms{};
+    int physicsSteps = 0;
+    int spawned = 0;  // enemies placed before the frame
+    double Total() const {
+        double t = 0.0;
+        for (double m : ms) t += m;
+        return t;
+    }
+};
+
+/// Fills a FrameParts from the scene's probe.
+struct PartClock {
+    FrameParts frame;
+    int part = -1;
+    double since = 0.0;
+
+    void Begin() {
+        frame = FrameParts{};
+        part = FrameParts::SPAWNS;
+        since = ThreadMs();
+    }
+    void Enter(int next) {
+        const double now = ThreadMs();
+        if (part >= 0) frame.ms[static_cast<std::size_t>(part)] += now - since;
+        part = next;
+        since = now;
+    }
+    static void Probe(void* self, Scene::FramePhase phase) {
+        auto& clock = *static_cast<PartClock*>(self);
+        if (phase == Scene::FramePhase::Physics) ++clock.frame.physicsSteps;
+        clock.Enter(phase == Scene::FramePhase::End ? -1 : 1 + static_cast<int>(phase));
+    }
+};
+
+constexpr std::array<const char*, FrameParts::COUNT> PART_NAMES = {
+    "spawns", "starts", "fixed hooks", "physics", "update", "crowd", "routines", "tweens", "late update", "destroy"};
+
 void RunFight(benchmark::State& state, bool turrets, float warmUpSeconds) {
     const auto fight = BuildFight(static_cast<int>(state.range(0)), turrets);
     if (!fight) {
@@ -274,6 +325,72 @@ BENCHMARK(BM_StressFrame)
     ->Iterations(TIMED_FRAMES)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
+
+// The steady fight of N broken down by part: prints the mean of each part over the frames round the
+// median (45 to 55%), over the slowest 2% and over all, with the share of frames that ran a
+// physics step. Counters: the slowest 2%'s mean and the median frames' mean of each part.
+void BM_StressPhases(benchmark::State& state) {
+    const auto fight = BuildFight(static_cast<int>(state.range(0)), true);
+    if (!fight) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(WARM_UP_SECONDS / DT); ++i) fight->Frame();
+    PartClock clock;
+    fight->scene.SetFrameProbe(&PartClock::Probe, &clock);
+    std::vector<FrameParts> frames;
+    frames.reserve(TIMED_FRAMES);
+    for (auto _ : state) {
+        clock.Begin();
+        const long killsBefore = fight->kills;
+        fight->Frame();
+        clock.frame.spawned = static_cast<int>(fight->kills - killsBefore);
+        frames.push_back(clock.frame);
+    }
+    fight->scene.SetFrameProbe(nullptr, nullptr);
+    if (const char* dump = std::getenv("STRESS_PARTS_CSV")) {
+        FILE* out = std::fopen(dump, "w");
+        for (const FrameParts& f : frames) {
+            for (double m : f.ms) std::fprintf(out, "%.4f,", m);
+            std::fprintf(out, "%d,%d,%.4f\n", f.physicsSteps, f.spawned, f.Total());
+        }
+        std::fclose(out);
+    }
+    std::sort(frames.begin(), frames.end(), [](const FrameParts& a, const FrameParts& b) { return a.Total() < b.Total(); });
+    const auto mean = [&](std::size_t from, std::size_t to) {
+        FrameParts m;
+        double stepped = 0.0, spawned = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            for (int p = 0; p < FrameParts::COUNT; ++p) m.ms[p] += frames[i].ms[p] / static_cast<double>(to - from);
+            stepped += frames[i].physicsSteps > 0 ? 1.0 : 0.0;
+            spawned += frames[i].spawned;
+        }
+        // Shares in per cent, placed enemies in tenths, for printing.
+        m.physicsSteps = static_cast<int>(100.0 * stepped / static_cast<double>(to - from) + 0.5);
+        m.spawned = static_cast<int>(10.0 * spawned / static_cast<double>(to - from) + 0.5);
+        return m;
+    };
+    const std::size_t n = frames.size();
+    const FrameParts median = mean(n * 45 / 100, n * 55 / 100);
+    const FrameParts slowest = mean(n - std::max<std::size_t>(1, n / 50), n);
+    const FrameParts all = mean(0, n);
+    std::fprintf(stderr, "\n%-12s %10s %10s %10s   (N = %ld, ms of processor time per frame)\n", "part",
+                 "median", "slowest 2%", "all", static_cast<long>(state.range(0)));
+    for (int p = 0; p < FrameParts::COUNT; ++p)
+        std::fprintf(stderr, "%-12s %10.3f %10.3f %10.3f\n", PART_NAMES[p], median.ms[p], slowest.ms[p], all.ms[p]);
+    std::fprintf(stderr, "%-12s %10.3f %10.3f %10.3f\n", "frame", median.Total(), slowest.Total(), all.Total());
+    std::fprintf(stderr, "%-12s %9d%% %9d%% %9d%%\n", "physics run", median.physicsSteps, slowest.physicsSteps,
+                 all.physicsSteps);
+    std::fprintf(stderr, "%-12s %10.1f %10.1f %10.1f\n", "placed", median.spawned / 10.0, slowest.spawned / 10.0,
+                 all.spawned / 10.0);
+    for (int p = 0; p < FrameParts::COUNT; ++p) {
+        std::string name = PART_NAMES[p];
+        std::replace(name.begin(), name.end(), ' ', '_');
+        state.counters[name + "_slow_ms"] = slowest.ms[p];
+        state.counters[name + "_p50_ms"] = median.ms[p];
+    }
+}
+BENCHMARK(BM_StressPhases)->Arg(1000)->Iterations(TIMED_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The steady fight of 1000 for a count of instructions: `make bench-instr` runs it under callgrind
 // counting only its timed frames, 2 s of game (the crowd steps every other frame).

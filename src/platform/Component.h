@@ -2,8 +2,12 @@
 // Base of every behaviour attached to a scene object. Only components of active objects
 // receive hooks. One frame calls, in order: Start (first frame), FixedUpdate (each physics
 // step), Update, routines and repeating calls, tweens, LateUpdate; then destruction.
+// Components are allocated from the block pool (BlockPool.h), whoever makes them.
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
+#include "platform/BlockPool.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -13,7 +17,7 @@ namespace Platform {
 class Collider;
 struct Services;
 
-class Component : public Lifetime {
+class Component : public Lifetime, public BlockPool::Pooled {
 public:
     Component() = default;
     ~Component() override = default;
@@ -116,5 +120,22 @@ private:
     bool enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool startQueued = false;
 };
+
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (!component) return nullptr;
+        const std::type_info* type = &SceneObject::ClassOf(*component);
+        Detail::ClassAnswers& answers = Detail::classAnswers<std::remove_const_t<T>>;
+        const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % Detail::ClassAnswers::SLOTS;
+        if (answers.classes[slot] == type) return answers.isA[slot] ? static_cast<T*>(component) : nullptr;
+        T* typed = dynamic_cast<T*>(component);
+        answers.classes[slot] = type;
+        answers.isA[slot] = typed != nullptr;
+        return typed;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 }  // namespace Platform

@@ -18,7 +18,9 @@ constexpr const char* DEFAULT_NAME = "Object";
 class BuildTarget {
 public:
     virtual ~BuildTarget() = default;
-    virtual SceneObject* CreateObject(const std::string& name, SceneObject* parent) = 0;
+    /// A new object that will hold `components` components and `children` children.
+    virtual SceneObject* CreateObject(const std::string& name, SceneObject* parent, std::size_t components,
+                                      std::size_t children) = 0;
     virtual Component* AddComponent(SceneObject& object, const TypeInfo& type, bool enabled) = 0;
     virtual void ApplyProps(SceneObject& object, const ObjectProps& props) = 0;
 };
@@ -26,8 +28,11 @@ public:
 class SceneTarget final : public BuildTarget {
 public:
     explicit SceneTarget(Scene& scene) : scene(scene) {}
-    SceneObject* CreateObject(const std::string& name, SceneObject* parent) override {
-        return scene.CreateObject(name, parent);
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent, std::size_t components,
+                              std::size_t children) override {
+        SceneObject* object = scene.CreateObject(name, parent);
+        object->Reserve(components, children);
+        return object;
     }
     Component* AddComponent(SceneObject& object, const TypeInfo& type, bool enabled) override {
         Component* c = type.add(object);
@@ -51,7 +56,7 @@ private:
 class ShadowTarget final : public BuildTarget {
 public:
     explicit ShadowTarget(Scene& owner) : owner(owner) {}
-    SceneObject* CreateObject(const std::string& name, SceneObject*) override {
+    SceneObject* CreateObject(const std::string& name, SceneObject*, std::size_t, std::size_t) override {
         objects.push_back(std::make_unique<SceneObject>(owner, name));
         return objects.back().get();
     }
@@ -67,16 +72,23 @@ private:
     std::vector<std::unique_ptr<Component>> components;  // destroyed before the objects
 };
 
-void Create(const ParsedNode& node, SceneObject* parent, int parentIndex, BuildTable& table, BuildTarget& target) {
+// Creates the tree of `node`. A placed template's root is the node's object: its components and
+// children come first, then the node's own; `moreComponents` and `moreChildren` count what the
+// placing nodes above add, so that the object's lists are made once at their full size.
+void Create(const ParsedNode& node, SceneObject* parent, int parentIndex, BuildTable& table, BuildTarget& target,
+            std::size_t moreComponents = 0, std::size_t moreChildren = 0) {
     const int index = static_cast<int>(table.objects.size());
     static const std::string defaultName = DEFAULT_NAME;
     const bool placed = node.tmpl && node.tmpl->Usable();
+    moreComponents += node.components.size();
+    moreChildren += node.children.size();
     if (placed) {
-        Create(node.tmpl->parsed.roots.front(), parent, parentIndex, table, target);
+        Create(node.tmpl->parsed.roots.front(), parent, parentIndex, table, target, moreComponents, moreChildren);
     } else {
-        table.objects.push_back(target.CreateObject(node.props.name ? *node.props.name : defaultName, parent));
-        table.components.emplace_back();
+        table.objects.push_back(
+            target.CreateObject(node.props.name ? *node.props.name : defaultName, parent, moreComponents, moreChildren));
         if (table.keepShape) {
+            table.components.emplace_back();
             table.children.emplace_back();
             table.types.emplace_back();
             table.broken.push_back(node.isInstance);
@@ -90,10 +102,12 @@ void Create(const ParsedNode& node, SceneObject* parent, int parentIndex, BuildT
     for (const ParsedOverride& o : node.overrides)
         if (!o.type && o.node >= 0)
             if (SceneObject* inner = table.ObjectAt(index + o.node)) target.ApplyProps(*inner, o.props);
-    if (!node.components.empty()) table.components[index].reserve(table.components[index].size() + node.components.size());
     for (const ParsedComponent& c : node.components) {
-        table.components[index].push_back(target.AddComponent(object, *c.type, c.enabled));
-        if (table.keepShape) table.types[index].push_back(c.type);
+        Component* added = target.AddComponent(object, *c.type, c.enabled);
+        if (table.keepShape) {
+            table.components[index].push_back(added);
+            table.types[index].push_back(c.type);
+        }
     }
     for (const ParsedNode& child : node.children) Create(child, &object, index, table, target);
 }
@@ -145,6 +159,18 @@ void Apply(const ParsedNode& node, int scopeBase, bool own, ApplyContext& ctx) {
     for (const ParsedNode& child : node.children) Apply(child, scopeBase, own, ctx);
 }
 
+void PrebuildValues(ParsedNode& node) {
+    for (ParsedComponent& c : node.components)
+        for (FieldValue& fv : c.fields) Prebuild(fv.value);
+    for (ParsedOverride& o : node.overrides)
+        for (FieldValue& fv : o.fields) Prebuild(fv.value);
+    for (ParsedNode& child : node.children) PrebuildValues(child);
+}
+
+void PrebuildValues(ParsedFile& parsed) {
+    for (ParsedNode& root : parsed.roots) PrebuildValues(root);
+}
+
 }  // namespace
 
 SceneObject* DataTemplate::Build(Scene& scene, SceneObject* parent) const {
@@ -154,6 +180,7 @@ SceneObject* DataTemplate::Build(Scene& scene, SceneObject* parent) const {
     SceneTarget target(scene);
     BuildTable table;
     table.keepShape = false;
+    table.objects.reserve(static_cast<std::size_t>(parsed.expandedCount));
     Create(parsed.roots.front(), parent, -1, table, target);
     ApplyContext ctx(table);
     Apply(parsed.roots.front(), 0, false, ctx);
@@ -165,6 +192,7 @@ void BuildFile(const ParsedFile& parsed, Scene& scene) {
     SceneTarget target(scene);
     BuildTable table;
     table.keepShape = false;
+    table.objects.reserve(static_cast<std::size_t>(parsed.expandedCount));
     for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
     ApplyContext apply(table);
     for (const ParsedNode& root : parsed.roots) Apply(root, 0, false, apply);
@@ -182,6 +210,7 @@ void CheckFile(ParsedFile& parsed, Scene& shadowOwner, const TypeRegistry& regis
     for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
     ResolveFile(parsed, table, registry, ctx);
 
+    PrebuildValues(parsed);
     ApplyContext apply(table);
     apply.check = true;
     for (const ParsedNode& root : parsed.roots) Apply(root, 0, true, apply);

@@ -76,6 +76,9 @@ struct Value {
     std::vector<Value> items;
     std::vector<FieldValue> fields;
     const TypeInfo* record = nullptr;
+    // A fixed list or record (no reference or template inside, every field of its records given),
+    // built once as a value of its type when its file is checked: a build copies it whole.
+    std::shared_ptr<const void> built;
 };
 
 struct FieldValue {
@@ -142,8 +145,9 @@ private:
 
 // The objects and components a build made, by their index in the file's tree.
 struct BuildTable {
-    // The shape below (children, roots, types, broken) is for resolving references in a check;
-    // a build for the game only needs the objects and their components.
+    // The shape below (children, roots, components, types, broken) is for resolving references
+    // in a check, whose detached objects hold no components; a build for the game only lists
+    // the objects, and their components are the objects' own, in the order they were added.
     bool keepShape = true;
     std::vector<SceneObject*> objects;
     std::vector<std::vector<int>> children;
@@ -156,6 +160,12 @@ struct BuildTable {
         return index >= 0 && index < static_cast<int>(objects.size()) ? objects[index] : nullptr;
     }
     Component* ComponentAt(int index, int component) const {
+        if (!keepShape) {
+            const SceneObject* object = ObjectAt(index);
+            if (!object) return nullptr;
+            const auto& list = object->Components();
+            return component >= 0 && component < static_cast<int>(list.size()) ? list[component].get() : nullptr;
+        }
         if (index < 0 || index >= static_cast<int>(components.size())) return nullptr;
         const auto& list = components[index];
         return component >= 0 && component < static_cast<int>(list.size()) ? list[component] : nullptr;

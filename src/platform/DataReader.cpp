@@ -14,34 +14,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One pass over the text before it is parsed: the place of a parse error, the stated limits on
-// nesting and keys, and keys written twice in one object (the parser keeps only the last,
-// silently). Memory stays linear in the text: each open level keeps its own step and keys only,
-// and a path is spelled out only for a fault.
-class StructureCheck final : public nlohmann::json_sax<Json> {
+// Builds the file's tree in the same pass that checks it: the place of a parse error, the stated
+// limits on nesting and keys, and keys written twice in one object (the tree keeps the first
+// one's place and the last one's value, as the library's own parse does, so only the fault
+// tells). Each open level keeps where it hangs from its parent, and a path is spelled out only
+// for a fault.
+class CheckedTreeBuilder final : public nlohmann::json_sax<Json> {
 public:
-    bool null() override { return Scalar(); }
-    bool boolean(bool) override { return Scalar(); }
-    bool number_integer(number_integer_t) override { return Scalar(); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
-    bool string(string_t&) override { return Scalar(); }
-    bool binary(binary_t&) override { return Scalar(); }
-    bool start_object(std::size_t) override { return Open(true); }
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool value) override { return Value(value); }
+    bool number_integer(number_integer_t value) override { return Value(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Value(value); }
+    bool string(string_t& value) override { return Value(std::move(value)); }
+    bool binary(binary_t& value) override { return Value(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
     bool key(string_t& k) override {
         Level& top = stack.back();
-        if (!top.keys.insert(k).second) {
+        Json::object_t& object = top.container->get_ref<Json::object_t&>();
+        auto it = object.find(k);
+        if (it != object.end()) {
             duplicates.push_back(Child(PathOf(stack.size()), k));
-        } else if (top.keys.size() > DataLimits::MAX_KEYS) {
+        } else if (object.size() >= DataLimits::MAX_KEYS) {
             limitPath = PathOf(stack.size());
             limit = "an object holds more than " + std::to_string(DataLimits::MAX_KEYS) + " keys";
             return false;
+        } else {
+            it = object.emplace(std::move(k), nullptr).first;
         }
-        top.pendingKey = k;
+        top.key = &it->first;
+        top.element = &it->second;
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         parseError = ex.what();
@@ -50,6 +56,7 @@ public:
         return false;
     }
 
+    Json root;
     std::string parseError;  // not JSON: what and where
     std::string limit;       // a stated limit exceeded, at `limitPath`
     std::string limitPath;
@@ -57,35 +64,58 @@ public:
 
 private:
     struct Level {
-        bool isObject;
-        std::string step;  // the pointer step from the level above
-        std::unordered_set<std::string> keys;
-        std::string pendingKey;
-        std::size_t index = 0;
+        Json* container;
+        // Where the container hangs from the level above: under a key or at an index.
+        const std::string* keyAbove = nullptr;
+        std::size_t indexAbove = 0;
+        // An object's last key and the value it names, filled next.
+        const std::string* key = nullptr;
+        Json* element = nullptr;
     };
     // The JSON Pointer of the container `depth` levels down.
     std::string PathOf(std::size_t depth) const {
         std::string path;
-        for (std::size_t i = 1; i < depth; ++i) path += stack[i].step;
+        for (std::size_t i = 1; i < depth; ++i)
+            path = stack[i].keyAbove ? Child(path, *stack[i].keyAbove) : Child(path, stack[i].indexAbove);
         return path;
     }
-    std::string NextStep() {
-        if (stack.empty()) return "";
+    // Places `value` where the next value goes: the root, the object's last key, or the array's end.
+    Json* Place(Json value) {
+        if (stack.empty()) {
+            root = std::move(value);
+            return &root;
+        }
         Level& top = stack.back();
-        return top.isObject ? Child("", top.pendingKey) : Child("", top.index++);
+        if (top.element) {
+            *top.element = std::move(value);
+            Json* placed = top.element;
+            top.element = nullptr;
+            return placed;
+        }
+        Json::array_t& array = top.container->get_ref<Json::array_t&>();
+        array.push_back(std::move(value));
+        return &array.back();
     }
-    bool Scalar() {
-        NextStep();
+    template <class V>
+    bool Value(V&& value) {
+        Place(Json(std::forward<V>(value)));
         return true;
     }
-    bool Open(bool isObject) {
-        std::string step = NextStep();
+    bool Open(Json container) {
+        Level level{nullptr};
+        if (!stack.empty()) {
+            const Level& top = stack.back();
+            if (top.element) level.keyAbove = top.key;
+            else level.indexAbove = top.container->size();
+        }
         if (static_cast<int>(stack.size()) >= DataLimits::MAX_NESTING) {
-            limitPath = PathOf(stack.size()) + step;
+            limitPath = PathOf(stack.size()) +
+                        (level.keyAbove ? Child("", *level.keyAbove) : Child("", level.indexAbove));
             limit = "lists and objects nested deeper than " + std::to_string(DataLimits::MAX_NESTING) + " levels";
             return false;
         }
-        stack.push_back(Level{isObject, std::move(step), {}, {}, 0});
+        level.container = Place(std::move(container));
+        stack.push_back(level);
         return true;
     }
     bool Close() {
@@ -120,24 +150,19 @@ std::optional<Json> ReadJson(const fs::path& file, const FileContext& ctx) {
         ctx.Fail("", reason);
         return std::nullopt;
     }
-    StructureCheck check;
-    Json::sax_parse(*content, &check);
-    for (const std::string& path : check.duplicates)
+    CheckedTreeBuilder tree;
+    Json::sax_parse(*content, &tree);
+    for (const std::string& path : tree.duplicates)
         ctx.Fail(path, "this key is written twice in one object; only the last would count");
-    if (!check.parseError.empty()) {
-        ctx.Fail("", "not JSON: " + check.parseError);
+    if (!tree.parseError.empty()) {
+        ctx.Fail("", "not JSON: " + tree.parseError);
         return std::nullopt;
     }
-    if (!check.limit.empty()) {
-        ctx.Fail(check.limitPath, check.limit);
+    if (!tree.limit.empty()) {
+        ctx.Fail(tree.limitPath, tree.limit);
         return std::nullopt;
     }
-    Json json = Json::parse(*content, nullptr, false);
-    if (json.is_discarded()) {  // the pass above saw no error, so this is only a safeguard
-        ctx.Fail("", "not JSON");
-        return std::nullopt;
-    }
-    return json;
+    return std::move(tree.root);
 }
 
 std::optional<fs::path> ResolveTemplatePath(const std::string& text, const std::string& at, const FileContext& ctx) {

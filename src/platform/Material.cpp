@@ -8,27 +8,23 @@
 namespace Platform {
 
 namespace {
-template <class Entry>
-auto FindEntry(std::vector<Entry>& list, std::string_view name) {
-    return std::find_if(list.begin(), list.end(), [name](const Entry& e) { return e.name == name; });
-}
-template <class Entry>
-auto FindEntry(const std::vector<Entry>& list, std::string_view name) {
-    return std::find_if(list.begin(), list.end(), [name](const Entry& e) { return e.name == name; });
+template <class List>
+auto FindEntry(List& list, std::string_view name) {
+    return std::find_if(list.begin(), list.end(), [name](const auto& e) { return e.name == name; });
 }
 
-template <class Entry>
-bool SameEntries(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+template <class List>
+bool SameEntries(const List& a, const List& b) {
     if (a.size() != b.size()) return false;
-    return std::all_of(a.begin(), a.end(), [&b](const Entry& e) {
+    return std::all_of(a.begin(), a.end(), [&b](const auto& e) {
         const auto it = FindEntry(b, e.name);
         return it != b.end() && *it == e;
     });
 }
 
 // Lookups take the first entry of a name, so a second one in a file would be silently dead.
-template <class Entry>
-void CheckNames(const std::vector<Entry>& list, const char* field, DataIssues& issues) {
+template <class List>
+void CheckNames(const List& list, const char* field, DataIssues& issues) {
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = std::string("/") + field + "/" + std::to_string(i) + "/name";

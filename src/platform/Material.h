@@ -2,11 +2,13 @@
 // Surface properties of one renderer: named colours and floats. "_Color" is the main colour;
 // the outline shader reads "_OutlineColor" and "_Outline". A value type: each renderer owns
 // its copy, so changing one barrel's outline never lights up another. A material holds a
-// handful of properties, so they sit in short lists that data files can write directly.
+// handful of properties, so they sit in short lists that data files can write directly (their
+// storage comes from the block pool, as the renderers' own).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Math.h"
 
 namespace Platform {
@@ -58,8 +60,10 @@ public:
     bool HasFloat(std::string_view name) const;
 
     /// Every property, for the renderer, in the order they were first set.
-    const std::vector<MaterialColor>& Colors() const { return colors; }
-    const std::vector<MaterialFloat>& Floats() const { return floats; }
+    using ColorList = BlockPool::List<MaterialColor>;
+    using FloatList = BlockPool::List<MaterialFloat>;
+    const ColorList& Colors() const { return colors; }
+    const FloatList& Floats() const { return floats; }
 
     /// The same properties with the same values, whatever order they were set in.
     bool operator==(const Material& other) const;
@@ -68,8 +72,8 @@ public:
     static void Describe(TypeBuilder<Material>& t);
 
 private:
-    std::vector<MaterialColor> colors;
-    std::vector<MaterialFloat> floats;
+    ColorList colors;
+    FloatList floats;
 };
 
 }  // namespace Platform

@@ -13,21 +13,48 @@ struct Liveness {
     bool destroying = false;
 };
 
-/// Base of everything a Ref can point at.
+/// Base of everything a Ref can point at. The object keeps its own two flags; the shared record
+/// that outlives it is made on the first ask for it (a Ref, an event's handler, a routine, a
+/// tween), so the many objects and components nobody refers to cost no heap block of their own.
+/// Once made, the record says what the flags say.
 class Lifetime {
 public:
-    Lifetime() : life(std::make_shared<Liveness>()) {}
+    Lifetime() = default;
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
-    virtual ~Lifetime() { life->alive = false; }
+    virtual ~Lifetime() {
+        if (life) life->alive = false;
+    }
 
     /// The shared liveness record of this object.
-    const std::shared_ptr<Liveness>& Life() const { return life; }
+    const std::shared_ptr<Liveness>& Life() const {
+        if (!life) life = std::make_shared<Liveness>(Liveness{alive, destroying});
+        return life;
+    }
     /// True while the object exists and its destruction is not due.
-    bool IsAliveForEvents() const { return life->alive && !life->destroying; }
+    bool IsAliveForEvents() const { return alive && !destroying; }
+    /// True while the object exists, even when its destruction is due.
+    bool IsAlive() const { return alive; }
+    /// True once its destruction is due.
+    bool IsDestructionDue() const { return destroying; }
+
+protected:
+    // For the owner of the object (the scene, for scene objects and components).
+    /// Its destruction is due: events stop reaching it (its owner, the scene, says so).
+    void MarkDestroying() {
+        destroying = true;
+        if (life) life->destroying = true;
+    }
+    /// It is being freed: every Ref to it reads as empty from now on.
+    void MarkGone() {
+        alive = false;
+        if (life) life->alive = false;
+    }
 
 private:
-    std::shared_ptr<Liveness> life;
+    bool alive = true;
+    bool destroying = false;
+    mutable std::shared_ptr<Liveness> life;
 };
 
 /// Pointer plus shared liveness. Reads as empty (nullptr) once the object is destroyed.

@@ -100,7 +100,7 @@ void Scene::EndConstruction() {
     std::vector<Component*> batch;
     batch.swap(constructionBatch);
     for (Component* c : batch)
-        if (c->Life()->alive) Wake(c);
+        if (c->IsAlive()) Wake(c);
 }
 
 void Scene::Wake(Component* c) {
@@ -223,9 +223,8 @@ void Scene::Destroy(SceneObject* object, float delay) {
 
 void Scene::MarkDestroying(SceneObject* object) {
     NoteUiChange();
-    object->Life()->destroying = true;
-    object->destroying = true;
-    for (const auto& c : object->components) c->Life()->destroying = true;
+    object->MarkDestroying();
+    for (const auto& c : object->components) c->MarkDestroying();
     for (SceneObject* child : object->children) MarkDestroying(child);
 }
 
@@ -239,17 +238,25 @@ void Scene::Tick(float dt) {
     time.time += dt;
     ++time.frameCount;
 
+    Probe(FramePhase::Starts);
     RunStarts();
     RunFixedSteps(dt);
 
     // Components added from here on wait for the next frame's Update and LateUpdate.
     const std::uint64_t before = created;
+    Probe(FramePhase::Update);
     RunHook(updates, before, &Component::Update);
+    Probe(FramePhase::Navigation);
     navigation->Update(dt);
+    Probe(FramePhase::Routines);
     routines->Advance();
+    Probe(FramePhase::Tweens);
     tweens->Advance(dt);
+    Probe(FramePhase::LateUpdate);
     RunHook(lateUpdates, before, &Component::LateUpdate);
+    Probe(FramePhase::Destroy);
     DestroyDue();
+    Probe(FramePhase::End);
 }
 
 void Scene::RunHook(HookList& list, std::uint64_t before, void (Component::*hook)()) {
@@ -279,7 +286,7 @@ void Scene::RunStarts() {
     std::vector<Component*> queue;
     queue.swap(pendingStart);
     for (Component* c : queue) {
-        if (!c->Life()->alive || c->object->pendingFree) continue;
+        if (!c->IsAlive() || c->object->pendingFree) continue;
         c->startQueued = false;
         if (c->started) continue;
         if (!c->enabledCalled || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
@@ -295,7 +302,9 @@ void Scene::RunFixedSteps(float dt) {
     while (fixedAccumulator + 1e-6f >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
         fixedAccumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
+        Probe(FramePhase::FixedHooks);
         RunHook(fixedUpdates, created, &Component::FixedUpdate);
+        Probe(FramePhase::Physics);
         physics->Step(Time::FIXED_DELTA_TIME);
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = 0.0f;
@@ -368,8 +377,8 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
             auto it = tagIndex.find(o->tag);
             if (it != tagIndex.end()) std::erase(it->second, o);
         }
-        for (const auto& c : o->components) c->Life()->alive = false;
-        o->Life()->alive = false;
+        for (const auto& c : o->components) c->MarkGone();
+        o->MarkGone();
     }
     // 5. Free, in creation order. Each freed object and component leaves a hole in the scene's
     // lists where it stood, found by its slot or its creation: the frame's kills read nothing of

@@ -54,6 +54,19 @@ public:
 
     /// Runs one frame of `dt` real seconds times the time scale (cut to Time::MAX_DELTA_TIME).
     void Tick(float dt);
+    /// The parts of a frame, in the order Tick runs them (the fixed steps' hooks and physics take
+    /// turns, once per step).
+    enum class FramePhase : unsigned char {
+        Starts, FixedHooks, Physics, Update, Navigation, Routines, Tweens, LateUpdate, Destroy, End
+    };
+    static constexpr int FRAME_PHASES = static_cast<int>(FramePhase::End);
+    /// Has `probe(context, phase)` called as each phase of Tick starts and as the frame ends
+    /// (FramePhase::End), for a benchmark that breaks its frames down; null: none (the game).
+    using FrameProbe = void (*)(void* context, FramePhase phase);
+    void SetFrameProbe(FrameProbe probe, void* context) {
+        frameProbe = probe;
+        frameProbeContext = context;
+    }
     /// Seconds of game time per real second: 1 normally, 0 holds game time still (the pause), so
     /// physics, routines, tweens and delayed destruction wait while hooks still run. Negative or
     /// infinite or NaN values are ignored.
@@ -173,7 +186,7 @@ private:
         if (slot >= typeIndexes.size()) typeIndexes.resize(slot + 1);
         TypeIndex& index = typeIndexes[slot];
         if (!index.cast) {
-            index.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+            index.cast = [](Component* c) -> void* { return ComponentAs<T>(c); };
             for (Component* c : components)
                 if (c)
                     if (void* typed = index.cast(c)) index.members.push_back({c, typed, c->creation});
@@ -216,6 +229,9 @@ private:
     void DisableComponent(Component* component);
     void IndexTag(SceneObject* object, const std::string& oldTag);
     void MarkDestroying(SceneObject* object);
+    void Probe(FramePhase phase) {
+        if (frameProbe) frameProbe(frameProbeContext, phase);
+    }
     void RunStarts();
     void RunFixedSteps(float dt);
     void DestroyDue();
@@ -270,6 +286,8 @@ private:
     std::vector<SceneObject*> dueNow;
     std::uint64_t uiRevision = 0;
     UiLayoutMark lastUiLayout;
+    FrameProbe frameProbe = nullptr;
+    void* frameProbeContext = nullptr;
 };
 
 }  // namespace Platform

@@ -40,7 +40,8 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     // Parents first on activation, so that children wake into an active parent; children first on
     // deactivation, the mirror order.
     if (now) scene->OnActivated(this);
-    for (SceneObject* child : std::vector<SceneObject*>(children)) child->RefreshActiveInHierarchy(now);
+    const ChildList snapshot = children;  // a hook may re-parent them
+    for (SceneObject* child : snapshot) child->RefreshActiveInHierarchy(now);
     if (!now) scene->OnDeactivated(this);
 }
 

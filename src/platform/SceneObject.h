@@ -1,5 +1,6 @@
 #pragma once
-// A scene object: name, tag, layer, active flags, transform and owned components.
+// A scene object: name, tag, layer, active flags, transform and owned components. Objects are
+// allocated from the block pool (BlockPool.h).
 //
 // World transforms are cached: every change of a local transform or of the parent marks the
 // object and its descendants dirty (a dirty object's descendants are always dirty too, so the
@@ -14,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -22,7 +24,24 @@ namespace Platform {
 class Component;
 class Scene;
 
-class SceneObject final : public Lifetime {
+namespace Detail {
+// Whether a component's class is a T, kept for each class after its first dynamic_cast: the
+// answer for a class never changes, and comparing two classes costs far less than a
+// dynamic_cast that fails. A table per T and thread, its slots chosen by the class's address.
+struct ClassAnswers {
+    static constexpr std::size_t SLOTS = 32;
+    std::array<const std::type_info*, SLOTS> classes{};
+    std::array<bool, SLOTS> isA{};
+};
+template <class T>
+inline thread_local ClassAnswers classAnswers{};
+}  // namespace Detail
+
+/// dynamic_cast<T*>(component), with the answer kept per class (see Detail::ClassAnswers).
+template <class T>
+T* ComponentAs(Component* component);
+
+class SceneObject final : public Lifetime, public BlockPool::Pooled {
 public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
@@ -45,7 +64,7 @@ public:
     /// Sets the own flag; components of objects that change hierarchy state are enabled or disabled.
     void SetActive(bool value);
     /// True once Destroy is due for this object (or a parent); it still answers direct calls.
-    bool IsDestroying() const { return destroying; }
+    bool IsDestroying() const { return IsDestructionDue(); }
 
     // --- transform (metres, unit quaternions) ---
     const Vec3& LocalPosition() const { return localPosition; }
@@ -89,7 +108,8 @@ public:
 
     // --- hierarchy ---
     SceneObject* Parent() const { return parent; }
-    const std::vector<SceneObject*>& Children() const { return children; }
+    using ChildList = BlockPool::List<SceneObject*>;
+    const ChildList& Children() const { return children; }
     /// Re-parents the object; with `keepWorld` the world position, rotation and scale stay.
     /// A null parent makes it a root. Parenting to itself or a descendant is ignored.
     void SetParent(SceneObject* newParent, bool keepWorld = true);
@@ -109,15 +129,21 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
+    }
+    /// Makes room for this many components and children in all, so that adding them allocates
+    /// nothing more (a template's build knows both counts).
+    void Reserve(std::size_t componentCount, std::size_t childCount) {
+        components.reserve(componentCount);
+        children.reserve(childCount);
     }
     /// Depth-first search of this object and its descendants; inactive ones included.
     template <class T>
@@ -133,40 +159,20 @@ public:
         CollectInChildren(out);
         return out;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    using ComponentList = BlockPool::List<std::unique_ptr<Component>>;
+    const ComponentList& Components() const { return components; }
+
+    /// The most derived class of `c` (here, where Component is only declared, typeid cannot ask).
+    static const std::type_info& ClassOf(const Component& c);
 
 private:
     friend class Scene;
-    // The classes a walk has found not to be a T: a level holds thousands of components of a
-    // few classes, and comparing a class is much cheaper than a failed dynamic_cast.
-    struct NotOfType {
-        std::array<const std::type_info*, 8> seen{};
-        std::size_t next = 0;
-        bool Has(const std::type_info* type) const {
-            return std::find(seen.begin(), seen.end(), type) != seen.end();
-        }
-        void Add(const std::type_info* type) {
-            seen[next] = type;
-            next = (next + 1) % seen.size();
-        }
-    };
-    /// The most derived class of `c` (here, where Component is only declared, typeid cannot ask).
-    static const std::type_info& ClassOf(const Component& c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out) const {
-        NotOfType misses;
-        CollectInChildren(out, misses);
-    }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, NotOfType& misses) const {
-        for (const auto& c : components) {
-            if (!c) continue;
-            const std::type_info* type = &ClassOf(*c);
-            if (misses.Has(type)) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            else misses.Add(type);
-        }
-        for (const SceneObject* child : children) child->CollectInChildren(out, misses);
+        for (const auto& c : components)
+            if (c)
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
+        for (const SceneObject* child : children) child->CollectInChildren(out);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
@@ -196,7 +202,6 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool pendingFree = false;
-    bool destroying = false;  // as the liveness record says, without a read of its block
     int layer = 0;
     uint64_t transformStamp;
     SceneObject* parent = nullptr;
@@ -205,12 +210,12 @@ private:
     Vec3 localScale{1.0f};
     // The cache of the world transform (see the top of this file).
     mutable WorldTransform world;
-    std::vector<SceneObject*> children;
+    ChildList children;
     std::string name;
     std::string tag = "Untagged";
     mutable Mat4 worldInverse{1.0f};
     std::size_t sceneSlot = 0;  // its place in the scene's list of objects
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
 };
 
 }  // namespace Platform

@@ -37,13 +37,13 @@ Parts Collect(const SceneObject& object, PanelState& panels) {
     Parts parts;
     for (const auto& owned : object.Components()) {
         Component* c = owned.get();
-        if (auto* r = dynamic_cast<UiRect*>(c)) {
+        if (auto* r = ComponentAs<UiRect>(c)) {
             if (!parts.rect) parts.rect = r;
-        } else if (auto* i = dynamic_cast<const Image*>(c)) {
+        } else if (auto* i = ComponentAs<const Image>(c)) {
             if (!parts.image && i->Enabled()) parts.image = i;
-        } else if (auto* t = dynamic_cast<const Text*>(c)) {
+        } else if (auto* t = ComponentAs<const Text>(c)) {
             if (!parts.text && t->Enabled()) parts.text = t;
-        } else if (auto* g = dynamic_cast<const PanelGroup*>(c)) {
+        } else if (auto* g = ComponentAs<const PanelGroup>(c)) {
             panels = WithGroup(panels, *g);
         }
     }

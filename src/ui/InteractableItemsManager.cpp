@@ -1,5 +1,7 @@
 #include "ui/InteractableItemsManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/Character.h"
@@ -14,6 +16,7 @@
 #include "ui/ItemSpread.h"
 #include "ui/PlaceholderJournal.h"
 #include "ui/UpgradeInteractableItem.h"
+#include "ui/ZeButton.h"
 
 namespace Gameplay {
 
@@ -143,16 +146,40 @@ Platform::ScreenRect InteractableItemsManager::SoldierBox(const Platform::Camera
     return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
-void InteractableItemsManager::AddShowing(const CanvasGroupBased* item, float scale) {
+namespace {
+
+// The least scale at which every button of `item` keeps a finger's width across.
+float LeastScaleOf(const Platform::SceneObject& item) {
+    float least = 0.0f;
+    for (const ZeButton* button : item.GetComponentsInChildren<ZeButton>()) {
+        const Platform::UiRect* rect = button->Object().GetComponent<Platform::UiRect>();
+        // A button stretched with its parent has no size of its own to keep.
+        if (!rect || rect->AnchorMin() != rect->AnchorMax()) continue;
+        const float across = std::min(rect->SizeDelta().x, rect->SizeDelta().y);
+        if (across > 0.0f) least = std::max(least, InteractableItemsManager::FINGER_PIXELS / across);
+    }
+    return std::min(1.0f, least);
+}
+
+}  // namespace
+
+void InteractableItemsManager::AddShowing(CanvasGroupBased* item, float scale) {
     if (!item || !item->Object().ActiveInHierarchy()) return;
     const Platform::PanelGroup* group = item->CanvasGroup();
     if (!item->IsShown() && !(group && group->Opacity() > 0.0f)) return;
     Platform::UiRect* rect = item->Object().GetComponent<Platform::UiRect>();
     if (!rect || !rect->HasScreenPosition()) return;
-    const Platform::Vec3 own = item->Object().LocalScale();
-    const Platform::Vec2 size = rect->SizeDelta() * scale * Platform::Vec2(own.x, own.y);
-    const Platform::Vec2 min = rect->ScreenPosition() - size * rect->Pivot();
-    showing.push_back({rect, {min.x, min.y, size.x, size.y}});
+    std::size_t i = 0;
+    while (i < placedItems.size() && placedItems[i].rect.Get() != rect) ++i;
+    const bool fresh = i == placedItems.size();
+    if (fresh) placedItems.push_back({.rect = Ref<Platform::UiRect>(rect), .minScale = LeastScaleOf(item->Object())});
+    Placed& p = placedItems[i];
+    // An item that placed itself this frame has moved from where the layout left it.
+    if (fresh || rect->ScreenPosition() != p.placed) p.anchor = rect->ScreenPosition();
+    p.inLayout = true;
+    const Platform::Vec2 size = rect->SizeDelta() * scale;
+    const Platform::Vec2 min = p.anchor - size * rect->Pivot();
+    showing.push_back({i, {min.x, min.y, size.x, size.y}, fresh});
 }
 
 void InteractableItemsManager::SpreadItems() {
@@ -165,15 +192,53 @@ void InteractableItemsManager::SpreadItems() {
     const Platform::Vec2 screen = view->ViewportSize();
     const float scale = itemsCanvas ? itemsCanvas->ScaleFactor(screen) : 1.0f;
     showing.clear();
+    for (Placed& p : placedItems) p.inLayout = false;
     for (const auto& item : activationInteractableItems) AddShowing(item.Get(), scale);
     for (const auto& item : upgradeInteractableItems) AddShowing(item.Get(), scale);
-    if (showing.empty()) return;
     boxes.clear();
-    for (const Showing& s : showing) boxes.push_back(s.box);
-    ItemSpread::Spread(boxes, SoldierBox(*view), screen, ITEM_GAP * scale);
-    for (std::size_t i = 0; i < showing.size(); ++i)
-        if (boxes[i] != showing[i].box)
-            showing[i].rect->SetScreenPosition(boxes[i].Min() + boxes[i].Size() * showing[i].rect->Pivot());
+    float minScale = 0.0f;
+    for (const Showing& s : showing) {
+        boxes.push_back(s.box);
+        minScale = std::max(minScale, placedItems[s.placed].minScale);
+    }
+    if (!boxes.empty()) ItemSpread::Spread(boxes, SoldierBox(*view), screen, ITEM_GAP * scale, minScale);
+    Glide();
+}
+
+void InteractableItemsManager::Glide() {
+    // The share of the way left that one frame covers: the same glide at any frame rate.
+    const float dt = DeltaTime();
+    const float step = dt > 0.0f ? 1.0f - std::exp(-dt / GLIDE_SECONDS) : 0.0f;
+    // Closer than this (pixels, and a thousandth of the size) it is there.
+    constexpr float THERE_PIXELS = 0.5f, THERE_SCALE = 0.001f;
+    for (std::size_t i = 0; i < showing.size(); ++i) {
+        Placed& p = placedItems[showing[i].placed];
+        Platform::UiRect* rect = p.rect.Get();
+        const Platform::ScreenRect& full = showing[i].box;
+        const Platform::ScreenRect& box = boxes[i];
+        const float scale = full.width > 0.0f ? box.width / full.width : 1.0f;
+        const Platform::Vec2 offset = box.Min() + box.Size() * rect->Pivot() - p.anchor;
+        // A new item comes up in its place; the others glide there.
+        p.offset = showing[i].fresh ? offset : p.offset + (offset - p.offset) * step;
+        p.scale = showing[i].fresh ? scale : p.scale + (scale - p.scale) * step;
+        if (glm::length(offset - p.offset) < THERE_PIXELS) p.offset = offset;
+        if (std::fabs(scale - p.scale) < THERE_SCALE) p.scale = scale;
+        p.placed = p.anchor + p.offset;
+        rect->SetScreenPosition(p.placed);
+        Platform::SceneObject& item = rect->Object();
+        if (item.LocalScale().x != p.scale) item.SetLocalScale(Platform::Vec3(p.scale, p.scale, 1.0f));
+    }
+    // Those that left the layout are their own size again when they next show.
+    for (std::size_t i = 0; i < placedItems.size();) {
+        Placed& p = placedItems[i];
+        if (p.inLayout) {
+            ++i;
+            continue;
+        }
+        if (Platform::UiRect* rect = p.rect.Get(); rect && rect->Object().LocalScale().x != 1.0f)
+            rect->Object().SetLocalScale(Platform::Vec3(1.0f));
+        placedItems.erase(placedItems.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void InteractableItemsManager::Describe(Platform::TypeBuilder<InteractableItemsManager>& t) {

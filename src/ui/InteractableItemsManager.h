@@ -71,6 +71,12 @@ public:
     static constexpr float SOLDIER_WIDTH = 1.0f;
     /// Reference pixels kept between items, and between an item and the soldier or the screen's edge.
     static constexpr float ITEM_GAP = 12.0f;
+    /// Reference pixels a button keeps across at the least where a crowded layout shrinks its
+    /// item (about 9 mm on a phone, as the HUD's own buttons).
+    static constexpr float FINGER_PIXELS = 56.0f;
+    /// Seconds in which an item glides most of the way (63%) to a new place or size in the layout,
+    /// when another item comes or goes or the soldier walks into the way.
+    static constexpr float GLIDE_SECONDS = 0.06f;
 
 protected:
     void LateUpdate() override;
@@ -79,8 +85,11 @@ private:
     /// The soldier's box on the screen, pixels; empty without him.
     Platform::ScreenRect SoldierBox(const Platform::Camera& view) const;
     void SpreadItems();
-    /// Lists `item` in `showing` when it shows or is fading, with its rectangle at `scale`.
-    void AddShowing(const CanvasGroupBased* item, float scale);
+    /// Lists `item` in `showing` when it shows or is fading, with its rectangle at canvas scale `scale`.
+    void AddShowing(CanvasGroupBased* item, float scale);
+    /// Moves the items that show toward their places in the layout (`boxes`), and those that no
+    /// longer show back to their own size.
+    void Glide();
     template <class T>
     T* CreateItem(const Platform::TemplateRef& source);
     const Platform::TemplateRef& ActivationTemplateFor(const Construction& site) const;
@@ -99,11 +108,28 @@ private:
     Platform::Ref<Character> character;
     // The canvas the items are laid out on, found once.
     Platform::Ref<Platform::Canvas> itemsCanvas;
-    // A site item that shows or is fading and the rectangle it takes; kept between frames so
-    // that the spreading allocates nothing.
+    // A site item in the layout: where its own following put it and where the layout has it.
+    struct Placed {
+        Platform::Ref<Platform::UiRect> rect;
+        /// Its pivot as its site puts it, pixels; kept while the item does not place itself (it
+        /// stopped following once its site was chosen).
+        Platform::Vec2 anchor{0.0f};
+        /// Where the layout put its pivot last frame, pixels.
+        Platform::Vec2 placed{0.0f};
+        /// From `anchor` to where it is drawn, and its scale there, as far as they have glided.
+        Platform::Vec2 offset{0.0f};
+        float scale = 1.0f;
+        /// The least scale its buttons allow.
+        float minScale = 1.0f;
+        bool inLayout = false;
+    };
+    // The items laid out, kept between frames so that they glide and nothing is allocated; a
+    // site item that shows or is fading is listed in `showing` with its rectangle at full size.
+    std::vector<Placed> placedItems;
     struct Showing {
-        Platform::UiRect* rect;
+        std::size_t placed;
         Platform::ScreenRect box;
+        bool fresh;
     };
     std::vector<Showing> showing;
     std::vector<Platform::ScreenRect> boxes;

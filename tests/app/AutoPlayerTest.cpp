@@ -87,6 +87,16 @@ TEST(AutoPlayerTest, TheTutorialAndTheFirstTwoLevelsAreWonAtSkillTwoAndMoveTheSt
     EXPECT_EQ(run.storedAfterCompletions, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {afterLast, 4}}));
 }
 
+// A run started at a later entry (autoplay --levels, or afresh after an attempt given up) is a
+// player who has passed the entries before it: the HUD shows their count plus one, as it would
+// have had he played them, and the completion counts on from there.
+TEST(AutoPlayerTest, ARunStartedLaterShowsTheLevelNumberOfThatEntry) {
+    const Played run = Play(Levels(2, 2));
+    ASSERT_EQ(run.results.size(), 1u);
+    ASSERT_TRUE(run.results[0].completed);
+    EXPECT_EQ(run.storedAfterCompletions, (std::vector<std::pair<int, int>>{{3, 4}}));
+}
+
 TEST(AutoPlayerTest, OneSeedGivesTheSameRunLineForLine) {
     const Played a = Play(Levels(1, 2, 3, 5));
     const Played b = Play(Levels(1, 2, 3, 5));

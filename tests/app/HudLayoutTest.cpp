@@ -163,6 +163,73 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << aspect.name << ":\n" << all;
 }
 
+// The follow camera frames the level, not the sky: with the soldier anywhere he plays (where he
+// starts, on each site of every zone, at the finish) and the camera at rest behind him, every
+// point of the screen's top edge looks down onto the ground drawn round the play, the level's
+// "Outside" plane, and lands inside it.
+class CameraViewTest : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(CameraViewTest, TheTopOfTheScreenShowsTheGroundNotTheSky) {
+    const Aspect aspect = GetParam();
+    const Vec2 screen(aspect.width, aspect.height);
+    int levels = 1;
+    std::vector<std::string> faults;
+    for (int entry = 0; entry < levels; ++entry) {
+        const auto keyboard = StartHeadless(entry);
+        Platform::Scene scene;
+        App::MainScene main;
+        ASSERT_TRUE(main.Load(scene, {aspect.width, aspect.height}));
+        for (int i = 0; i < 2; ++i) main.Frame(scene, FRAME);
+        const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
+        ASSERT_TRUE(manager && manager->CurrentLevel());
+        levels = manager->LevelsCount();
+        Gameplay::Level& level = *manager->CurrentLevel();
+        const Platform::SceneObject* outside = level.Object().Find("Outside");
+        const Platform::MeshRenderer* plane = outside ? outside->GetComponent<Platform::MeshRenderer>() : nullptr;
+        ASSERT_TRUE(plane) << level.Object().Name() << " has no Outside plane";
+        const Vec3 centre = outside->Position();
+        const Vec3 half = plane->Size() * 0.5f;
+        Platform::SceneObject& soldier = level.Character()->Object();
+        auto* rig = scene.FindObjectOfType<Platform::FollowCameraRig>();
+        Platform::Camera* camera = Platform::Camera::Main(scene);
+        ASSERT_TRUE(rig && camera);
+        camera->SetViewportSize(screen);
+        std::vector<Thing> stands = {{"the start", soldier.Position()}};
+        for (const Gameplay::Zone* zone : scene.FindObjectsOfType<Gameplay::Zone>())
+            for (const auto& s : zone->Constructions)
+                if (s) stands.push_back({s->Object().Name(), s->Object().Position()});
+        if (const Platform::SceneObject* finish = level.Object().Find("Finish"))
+            stands.push_back({"the finish", finish->Position()});
+        for (const Thing& stand : stands) {
+            soldier.SetPosition(stand.position);
+            rig->SnapToTargets();
+            for (const float x : {0.0f, screen.x * 0.5f, screen.x}) {
+                const Platform::Ray ray = camera->ScreenPointToRay({x, 0.0f});
+                const std::string where = level.Object().Name() + ", on " + stand.name + ", top at x " +
+                                          std::to_string(int(x)) + ": ";
+                if (ray.direction.y >= -1e-4f) {
+                    faults.push_back(where + "looks at the sky");
+                    continue;
+                }
+                const Vec3 hit = ray.origin + ray.direction * ((centre.y - ray.origin.y) / ray.direction.y);
+                if (std::fabs(hit.x - centre.x) > half.x || std::fabs(hit.z - centre.z) > half.z)
+                    faults.push_back(where + "looks past the ground's edge, at " + std::to_string(int(hit.x)) + ", " +
+                                     std::to_string(int(hit.z)));
+            }
+        }
+    }
+    std::string all;
+    for (std::size_t i = 0; i < faults.size() && i < 30; ++i) all += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " views of the sky at " << aspect.name << ":\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, CameraViewTest, ::testing::ValuesIn(ASPECTS), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ':' || c == '.') c = '_';
+    return name;
+});
+
 INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, ::testing::ValuesIn(ASPECTS), [](const auto& info) {
     std::string name = info.param.name;
     for (char& c : name)

@@ -13,6 +13,8 @@
 #include "platform/DataCheck.h"
 #include "platform/DataLimits.h"
 #include "platform/DataLoader.h"
+#include "platform/DataReader.h"
+#include "platform/Material.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
 
@@ -95,12 +97,29 @@ public:
     static void Describe(TypeBuilder<Marker>& t) { t.Field("id", &Marker::id); }
 };
 
+// Lists and a record with values of their own before any file writes them.
+class Palette : public Component {
+public:
+    Material look{Color{0.1f, 0.2f, 0.3f, 1.0f}};
+    std::vector<int> numbers{7, 8, 9};
+    std::vector<Option> options{Option{nullptr, 5, 2.0f}, Option{nullptr, 6, 3.0f}};
+    std::vector<MaterialColor> swatches{MaterialColor{"_Old", Color{}}};
+
+    static void Describe(TypeBuilder<Palette>& t) {
+        t.Field("look", &Palette::look);
+        t.Field("numbers", &Palette::numbers);
+        t.Field("options", &Palette::options);
+        t.Field("swatches", &Palette::swatches);
+    }
+};
+
 class DataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterPlatformTypes(registry);
         registry.AddComponent<Probe>("Probe");
         registry.AddComponent<Marker>("Marker");
+        registry.AddComponent<Palette>("Palette");
         registry.AddRecord<Option>("Option");
         registry.AddEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -243,6 +262,55 @@ TEST_F(DataLoaderTest, TemplateCopiesAreIndependentAndPointAtThemselves) {
     EXPECT_EQ(scene.Instantiate(*enemy)->GetComponent<Probe>()->count, 0);
 }
 
+// A list or record is written over the component's own value as authored, whether the loader
+// built it once beforehand (nothing in it depends on where it is built) or writes it part by
+// part: a record keeps what the file leaves out, also in the elements a list keeps, a list takes
+// the authored length, and every copy owns its values.
+TEST_F(DataLoaderTest, ListsAndRecordsAreWrittenAsAuthoredIntoEveryCopy) {
+    const fs::path file = Write("palettes.json", R"({"name": "Palettes", "children": [
+      {"name": "Some", "components": [{"type": "Palette", "look": {"floats": [{"name": "_Outline", "value": 2}]},
+                                       "numbers": [1], "options": [{"price": 1}],
+                                       "swatches": [{"name": "_A", "value": "#ff0000"}, {"name": "_B", "value": "#00ff00"}]}]},
+      {"name": "Whole", "components": [{"type": "Palette",
+         "look": {"colors": [{"name": "_Color", "value": "#0000ff"}], "floats": []},
+         "numbers": [], "options": [{"model": null, "price": 4, "range": 9}]}]}]})");
+    std::vector<DataFault> faults;
+    DataLoader loader(registry);
+    const TemplateRef palettes = loader.LoadTemplate(file, faults);
+    ASSERT_TRUE(palettes && faults.empty()) << Lines(faults);
+
+    SceneObject* first = scene.Instantiate(*palettes);
+    ASSERT_TRUE(first);
+    // Changing the first copy's values leaves every later copy as authored.
+    Palette* changed = first->Find("Some")->GetComponent<Palette>();
+    changed->numbers.push_back(5);
+    changed->swatches.front().name = "_Changed";
+    changed->look.SetFloat("_Outline", 7.0f);
+    for (SceneObject* copy : {scene.Instantiate(*palettes), scene.Instantiate(*palettes)}) {
+        ASSERT_TRUE(copy);
+        const Palette* some = copy->Find("Some")->GetComponent<Palette>();
+        const Palette* whole = copy->Find("Whole")->GetComponent<Palette>();
+        ASSERT_TRUE(some && whole);
+        EXPECT_TRUE(some->look.HasColor("_Color"));  // the component's own, left as it was
+        EXPECT_FLOAT_EQ(some->look.MainColor().b, 0.3f);
+        EXPECT_FLOAT_EQ(some->look.GetFloat("_Outline"), 2.0f);
+        EXPECT_EQ(some->numbers, std::vector<int>{1});
+        ASSERT_EQ(some->options.size(), 1u);
+        EXPECT_EQ(some->options[0].price, 1);
+        EXPECT_FLOAT_EQ(some->options[0].range, 2.0f);  // the kept element's own
+        ASSERT_EQ(some->swatches.size(), 2u);
+        EXPECT_EQ(some->swatches[0].name, "_A");
+        EXPECT_FLOAT_EQ(some->swatches[1].value.g, 1.0f);
+
+        EXPECT_FLOAT_EQ(whole->look.MainColor().b, 1.0f);
+        EXPECT_FLOAT_EQ(whole->look.MainColor().r, 0.0f);
+        EXPECT_TRUE(whole->look.Floats().empty());
+        EXPECT_TRUE(whole->numbers.empty());
+        ASSERT_EQ(whole->options.size(), 1u);
+        EXPECT_FLOAT_EQ(whole->options[0].range, 9.0f);
+    }
+}
+
 TEST_F(DataLoaderTest, PlacedTemplateTakesOverridesAndAdditions) {
     Write("turret.json", R"({"name": "Turret", "components": [{"type": "Probe", "count": 1, "speed": 3}],
       "children": [{"name": "Head", "components": [{"type": "Probe", "target": "Turret", "label": "head"}],
@@ -380,6 +448,26 @@ std::string ChildrenPath(int depth) {
     return path;
 }
 
+// The reader checks a file and builds its tree in one pass: the tree is the library's own parse
+// of the text, a key written twice included (its first place, its last value), with the fault.
+TEST_F(DataLoaderTest, TheReadTreeIsTheLibrarysParse) {
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {R"({"a": 1, "b": [true, false, null, -3, 18446744073709551615, 2.5e-3, "x\u00e9\n"], "c": {"d": [[], {}]}})", 0},
+        {R"([{"k": 1, "j": {"x": 1}, "k": [2, {"k": 3, "k": 4}]}, "s"])", 2},
+        {R"("just a string")", 0},
+        {R"({"": {"": [0]}})", 0},
+    };
+    for (const auto& [text, duplicates] : cases) {
+        SCOPED_TRACE(text);
+        std::vector<DataFault> faults;
+        const DataLoading::FileContext ctx{"t.json", data, &faults};
+        const std::optional<DataLoading::Json> read = DataLoading::ReadJson(Write("t.json", text), ctx);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->dump(), DataLoading::Json::parse(text).dump());
+        EXPECT_EQ(faults.size(), duplicates);
+    }
+}
+
 TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
     const std::vector<BrokenCase> cases = {
         {"objects nested too deep", {{"scene.json", Nested(70)}}, "scene.json",
@@ -388,6 +476,8 @@ TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
          "not JSON: parse error at line 2, column"},
         {"key written twice", {{"scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1, "speed": 2}]}]})"}},
          "scene.json", "/objects/0/components/0/speed", "written twice"},
+        {"key written twice further in", {{"scene.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe"}, {"type": "Probe", "speed": [1, {"a": 1}], "speed": 2}]}]})"}},
+         "scene.json", "/objects/1/components/1/speed", "written twice"},
         {"not a scene", {{"scene.json", R"([1, 2])"}}, "scene.json", "", "expected a scene"},
         {"unknown component type", {{"scene.json", R"({"objects": [{"components": [{"type": "Prob"}]}]})"}},
          "scene.json", "/objects/0/components/0/type", "unknown component type \"Prob\"; did you mean \"Probe\"?"},

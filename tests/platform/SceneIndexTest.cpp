@@ -41,6 +41,8 @@ struct Marker {
     virtual ~Marker() = default;
 };
 struct MarkedQuiet : Quiet, Marker {};
+// Its Component part does not start the object: a cast must move the pointer.
+struct MarkerFirst : Marker, Quiet {};
 
 // Adds a component in its Update and in its LateUpdate, once each.
 struct AddsDuringFrame : Component {
@@ -188,6 +190,38 @@ TEST_F(SceneIndexTest, EachSceneKeepsItsOwnIndex) {
     auto* there = other.CreateObject("there")->AddComponent<Quiet>();
     EXPECT_EQ(scene.FindObjectsOfType<Quiet>(), (std::vector<Quiet*>{here}));
     EXPECT_EQ(other.FindObjectsOfType<Quiet>(), (std::vector<Quiet*>{there}));
+}
+
+// GetComponent keeps each class's answer after its first cast: asked twice (the first ask fills
+// the answers, the second reads them), every type gets what a dynamic_cast over the components gives.
+template <class T>
+void ExpectCastsOf(const SceneObject& object, const char* type) {
+    std::vector<T*> cast;
+    for (const auto& c : object.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) cast.push_back(t);
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(object.GetComponents<T>(), cast) << type << ", ask " << ask;
+        EXPECT_EQ(object.GetComponent<T>(), cast.empty() ? nullptr : cast.front()) << type << ", ask " << ask;
+    }
+}
+
+TEST_F(SceneIndexTest, GetComponentAnswersAsADynamicCast) {
+    SceneObject* object = scene.CreateObject("mixed");
+    object->AddComponent<Quiet>();
+    object->AddComponent<DerivedUpdate>("d");
+    object->AddComponent<MarkerFirst>();
+    object->AddComponent<UpdateOnly>("u");
+    object->AddComponent<MarkedQuiet>();
+    ExpectCastsOf<Component>(*object, "Component");
+    ExpectCastsOf<Quiet>(*object, "Quiet");
+    ExpectCastsOf<const Quiet>(*object, "const Quiet");
+    ExpectCastsOf<UpdateOnly>(*object, "UpdateOnly");
+    ExpectCastsOf<DerivedUpdate>(*object, "DerivedUpdate");
+    ExpectCastsOf<MarkerFirst>(*object, "MarkerFirst");
+    ExpectCastsOf<MarkedQuiet>(*object, "MarkedQuiet");
+    ExpectCastsOf<Marker>(*object, "Marker");
+    ExpectCastsOf<LateOnly>(*object, "LateOnly");
+    EXPECT_EQ(scene.CreateObject("empty")->GetComponent<Quiet>(), nullptr);
 }
 
 }  // namespace

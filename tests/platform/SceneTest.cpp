@@ -435,4 +435,29 @@ TEST_F(SceneTest, RepeatingCallsFireAndCancel) {
     EXPECT_EQ(w->ticks, 3);
 }
 
+// The probe a benchmark sets hears each phase of a frame as it starts (the fixed steps' two once
+// per step) and the frame's end; once unset it hears nothing.
+TEST_F(SceneTest, FrameProbeHearsEveryPhaseInOrder) {
+    using Phase = Scene::FramePhase;
+    struct Case {
+        float dt;
+        int fixedSteps;  // of Time::FIXED_DELTA_TIME, 0.02 s
+    };
+    const Case cases[] = {{0.01f, 0}, {0.02f, 1}, {0.045f, 2}};
+    for (const Case& c : cases) {
+        Scene frames;
+        std::vector<Phase> heard;
+        frames.SetFrameProbe([](void* to, Phase p) { static_cast<std::vector<Phase>*>(to)->push_back(p); }, &heard);
+        frames.Tick(c.dt);
+        std::vector<Phase> expected{Phase::Starts};
+        for (int i = 0; i < c.fixedSteps; ++i) expected.insert(expected.end(), {Phase::FixedHooks, Phase::Physics});
+        expected.insert(expected.end(), {Phase::Update, Phase::Navigation, Phase::Routines, Phase::Tweens,
+                                         Phase::LateUpdate, Phase::Destroy, Phase::End});
+        EXPECT_EQ(heard, expected) << "a frame of " << c.dt << " s";
+        frames.SetFrameProbe(nullptr, nullptr);
+        frames.Tick(c.dt);
+        EXPECT_EQ(heard.size(), expected.size()) << "a frame of " << c.dt << " s";
+    }
+}
+
 }  // namespace

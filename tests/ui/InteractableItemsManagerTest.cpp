@@ -115,3 +115,46 @@ TEST_F(ManagerTest, WithoutTemplatesMakesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using LayoutTest = ItemsTestBase;
+
+Platform::Vec2 PivotOf(const CanvasGroupBased& item) {
+    return item.Object().GetComponent<Platform::UiRect>()->ScreenPosition();
+}
+
+// Two sites side by side put their items over each other: when the second shows, the first
+// glides aside over a few frames instead of jumping, while the newcomer comes up in its place.
+TEST_F(LayoutTest, AnItemGlidesAsideWhenAnotherComes) {
+    MakeSite(Vec3(-1.4f, 0.0f, 0.0f));
+    MakeSite(Vec3(1.4f, 0.0f, 0.0f));
+    manager->SetNonActivatedConstructions(sites);
+    const auto& items = manager->ActivationItems();
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items) {
+        item->Object().GetComponent<Platform::UiRect>()->SetSizeDelta({280.0f, 158.0f});
+        item->Enable(false);
+    }
+    Tick();
+    items[0]->Enable(true);
+    Tick(5);
+    const Platform::Vec2 alone = PivotOf(*items[0]);
+    items[1]->Enable(true);
+    Tick();
+    const Platform::Vec2 firstFrame = PivotOf(*items[0]);
+    const Platform::Vec2 newcomer = PivotOf(*items[1]);
+    TickSeconds(1.0f);
+    const Platform::Vec2 settled = PivotOf(*items[0]);
+    const float way = glm::distance(alone, settled);
+    EXPECT_GT(way, 50.0f) << "the items should have moved apart";
+    EXPECT_GT(glm::distance(alone, firstFrame), 0.0f) << "the glide should start at once";
+    EXPECT_LT(glm::distance(alone, firstFrame), way * 0.5f) << "the first item jumped";
+    EXPECT_LT(glm::distance(newcomer, PivotOf(*items[1])), 0.5f) << "the newcomer should come up in its place";
+    // Once the second is gone, the first glides back over its site.
+    items[1]->Enable(false);
+    TickSeconds(1.0f);
+    EXPECT_LT(glm::distance(alone, PivotOf(*items[0])), 0.5f);
+}
+
+}  // namespace

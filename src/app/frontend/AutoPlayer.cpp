@@ -123,6 +123,9 @@ bool AutoPlayer::StartGameAt(int index) {
     Unsubscribe();
     auto& preferences = *Platform::Services::Get().preferences;
     const int stored = preferences.GetInt(Gameplay::Constants::PreferenceKeyNames::CURRENT_LEVEL_NUMBER, -1);
+    // A player at that entry has passed every one before it: the HUD's level number counts them.
+    if (Gameplay::Statistics::Level() < index + 1)
+        preferences.SetInt(Gameplay::Constants::PreferenceKeyNames::PLAYER_LEVEL, index + 1);
     // A scene loaded at that level and not yet run is the same as a fresh start.
     if (!(freshScene && scene && stored == index)) {
         if (scene) playedBefore += scene->GetTime().time;
