@@ -279,10 +279,15 @@ class KeptPairsTest : public PhysicsTest, public ::testing::WithParamInterface<K
 TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
     struct Ball {
         SceneObject* object;
-        std::string name;
         float radius;
         bool trigger;
-        bool destroyed = false;  // still in the world until the end of the frame, then freed
+        std::string name;
+        bool destroyed = false;  // in the step's physics, freed at the end of its frame
+        struct {
+            bool active;
+            int layer;
+            Vec3 position;
+        } seen{};  // as the step saw it: a destroyed ball's object is gone after the frame
     };
     constexpr float RADII[] = {0.26f, 0.57f, 1.08f};
     const std::vector<int>& layers = GetParam().layers;
@@ -295,7 +300,7 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
     int made = 0;
     std::vector<Ball> balls;
     const auto make = [&]() {
-        Ball b{nullptr, "ball" + std::to_string(made++), RADII[pick(3)], pick(2) == 0};
+        Ball b{nullptr, RADII[pick(3)], pick(2) == 0, "ball" + std::to_string(made++)};
         b.object = Sphere(b.name, gridPoint(), b.radius, b.trigger, layers[static_cast<std::size_t>(pick(layerCount))]);
         if (b.trigger) b.object->AddComponent<TriggerLog>(&log);
         balls.push_back(b);
@@ -324,7 +329,7 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
             }
         }
         if (pick(10) == 0) {
-            Ball& gone = balls[static_cast<std::size_t>(pick(static_cast<int>(balls.size())))];
+            Ball& gone = balls[static_cast<std::size_t>(pick(static_cast<int>(balls.size())))];  // none destroyed yet this step
             scene.Destroy(gone.object);
             gone.destroyed = true;
             make();
@@ -336,16 +341,7 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
                     if (step == 200) forget(balls[i].name);
                     balls[i].object->SetActive(step == 300);
                 }
-        // The step sees every ball where it stands now, those destroyed in this frame included.
-        std::set<std::pair<std::string, std::string>> expected;
-        for (const Ball& t : balls)
-            for (const Ball& o : balls) {
-                if (&t == &o || !t.trigger || !t.object->ActiveInHierarchy() || !o.object->ActiveInHierarchy()) continue;
-                if (!scene.GetPhysics().Layers().Meets(t.object->Layer(), o.object->Layer())) continue;
-                const float reach = t.radius + o.radius;
-                const Vec3 d = t.object->Position() - o.object->Position();
-                if (glm::dot(d, d) < reach * reach) expected.insert({t.name, o.name + "/sphere"});
-            }
+        for (Ball& b : balls) b.seen = {b.object->ActiveInHierarchy(), b.object->Layer(), b.object->Position()};
         scene.Tick(FRAME);
         for (const std::string& line : log) {
             const bool enter = line.find(" enter ") != std::string::npos;
@@ -355,8 +351,18 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
             else EXPECT_EQ(touching.erase(pair), 1u) << "step " << step << ": " << line;
         }
         log.clear();
+        std::set<std::pair<std::string, std::string>> expected;
+        for (const Ball& t : balls)
+            for (const Ball& o : balls) {
+                if (&t == &o || !t.trigger || !t.seen.active || !o.seen.active) continue;
+                if (!scene.GetPhysics().Layers().Meets(t.seen.layer, o.seen.layer)) continue;
+                const float reach = t.radius + o.radius;
+                const Vec3 d = t.seen.position - o.seen.position;
+                if (glm::dot(d, d) < reach * reach) expected.insert({t.name, o.name + "/sphere"});
+            }
         ASSERT_EQ(touching, expected) << "step " << step;
         ASSERT_EQ(scene.GetPhysics().TriggerPairCount(), expected.size()) << "step " << step;
+        // The frame freed the destroyed balls; their pairs go with them, without a call.
         for (const Ball& b : balls)
             if (b.destroyed) forget(b.name);
         std::erase_if(balls, [](const Ball& b) { return b.destroyed; });
