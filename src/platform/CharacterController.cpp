@@ -20,6 +20,9 @@ constexpr float MIN_MOTION = 1e-5f;
 constexpr float GRAZING = 1e-3f;
 // Penetrations shallower than this (metres) are Bullet's margins, not overlaps.
 constexpr float MIN_PENETRATION = 1e-4f;
+// Metres the box a sweep is checked with is widened by, far more than the rounding of Bullet's
+// ray-against-box test over a level's coordinates (a few micrometres).
+constexpr float SWEEP_BOX_SLACK = 1e-3f;
 // The search for a free spot: rings this far apart (metres), this many points on each, out to
 // the last ring. A free spot further away than that is not "beside" the obstacle any more.
 constexpr float FREE_SPOT_RING = 0.1f;
@@ -199,7 +202,11 @@ Vec3 CharacterController::Slide(Vec3 centre, const Vec3& motion, Phase phase) {
 float CharacterController::OverlapAt(const Vec3& centre, Vec3& push, bool staticOnly) {
     PlaceBody(centre);
     PenetrationCallback result(&body->object, staticOnly);
-    GetScene().GetPhysics().BulletWorld().contactTest(&body->object, result);
+    // Bullet's test looks only at solids whose box meets the capsule's: with none, it finds nothing.
+    btVector3 low, high;
+    body->object.getCollisionShape()->getAabb(body->object.getWorldTransform(), low, high);
+    Physics& physics = *body->world;
+    if (physics.SolidBoxesMeet(ToVec3(low), ToVec3(high), *this)) physics.BulletWorld().contactTest(&body->object, result);
     push = ToVec3(result.push);
     return result.depth;
 }
@@ -254,10 +261,18 @@ Vec3 CharacterController::NearestFreeSpot(const Vec3& centre, bool staticOnly) {
 bool CharacterController::Sweep(const Vec3& centre, const Vec3& direction, float distance, Hit& hit) const {
     const btVector3 from = ToBullet(centre);
     const btVector3 to = ToBullet(centre + direction * distance);
-    SweepCallback result(from, to, &body->object, ToBullet(direction));
     const auto* shape = static_cast<const btConvexShape*>(body->shape.get());
-    GetScene().GetPhysics().BulletWorld().convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                                                          btTransform(btQuaternion::getIdentity(), to), result);
+    // Bullet's sweep tests only solids whose box the capsule's box meets somewhere along the way;
+    // with none near the box round the whole way (a little wider), it hits nothing.
+    btVector3 low, reach;
+    shape->getAabb(btTransform::getIdentity(), low, reach);
+    const Vec3 wider = ToVec3(reach) + Vec3(SWEEP_BOX_SLACK);
+    const Physics& physics = *body->world;
+    if (!physics.SolidBoxesMeet(glm::min(centre, ToVec3(to)) - wider, glm::max(centre, ToVec3(to)) + wider, *this))
+        return false;
+    SweepCallback result(from, to, &body->object, ToBullet(direction));
+    physics.BulletWorld().convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), result);
     if (!result.hasHit()) return false;
     hit.distance = result.m_closestHitFraction * distance;
     hit.normal = glm::normalize(ToVec3(result.m_hitNormalWorld));

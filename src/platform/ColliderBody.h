@@ -29,8 +29,10 @@ struct ColliderBody {
     std::unique_ptr<btConvexInternalShape> shape;
     /// The world holding the collider, or null while it is out.
     Physics* world = nullptr;
-    /// Slot in the world's list of colliders.
+    /// Slot in the world's list of colliders, and in its list of solids' boxes while a solid.
     std::size_t slot = 0;
+    static constexpr std::size_t NOT_SOLID = static_cast<std::size_t>(-1);
+    std::size_t solidSlot = NOT_SOLID;
     /// Bumped at every entry into the world, so that callbacks queued before a leave and a
     /// re-entry are recognised as stale.
     uint32_t generation = 0;
@@ -45,9 +47,12 @@ struct ColliderBody {
     /// The triggers whose `touching` lists this collider, so that leaving the world drops every
     /// pair it is part of without searching the others.
     std::vector<Collider*, PoolAllocator<Collider*>> touchedBy;
-    /// Its leaf in the physics world's pair trees, and the group (layer and kind) of that tree.
-    btDbvtNode* leaf = nullptr;
+    /// Its leaf in the physics world's pair groups: the group (layer and kind), its place in the
+    /// group's boxes, and its node in the group's tree while the group has one.
+    static constexpr std::size_t NO_LEAF = static_cast<std::size_t>(-1);
     int group = -1;
+    std::size_t leaf = NO_LEAF;
+    btDbvtNode* node = nullptr;
     /// Where the leaf's pairs stand: kept from the last step, to be looked for again (its box
     /// came or moved), or looked for already in this step's search.
     enum class PairSearch : uint8_t { Kept, Due, Done };

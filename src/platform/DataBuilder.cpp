@@ -159,6 +159,18 @@ void Apply(const ParsedNode& node, int scopeBase, bool own, ApplyContext& ctx) {
     for (const ParsedNode& child : node.children) Apply(child, scopeBase, own, ctx);
 }
 
+void PrebuildValues(ParsedNode& node) {
+    for (ParsedComponent& c : node.components)
+        for (FieldValue& fv : c.fields) Prebuild(fv.value);
+    for (ParsedOverride& o : node.overrides)
+        for (FieldValue& fv : o.fields) Prebuild(fv.value);
+    for (ParsedNode& child : node.children) PrebuildValues(child);
+}
+
+void PrebuildValues(ParsedFile& parsed) {
+    for (ParsedNode& root : parsed.roots) PrebuildValues(root);
+}
+
 }  // namespace
 
 SceneObject* DataTemplate::Build(Scene& scene, SceneObject* parent) const {
@@ -198,6 +210,7 @@ void CheckFile(ParsedFile& parsed, Scene& shadowOwner, const TypeRegistry& regis
     for (const ParsedNode& root : parsed.roots) Create(root, nullptr, -1, table, target);
     ResolveFile(parsed, table, registry, ctx);
 
+    PrebuildValues(parsed);
     ApplyContext apply(table);
     apply.check = true;
     for (const ParsedNode& root : parsed.roots) Apply(root, 0, true, apply);

@@ -10,8 +10,8 @@ namespace Platform::DataLoading {
 void BuildFile(const ParsedFile& parsed, Scene& scene);
 
 /// Checks a parsed file whole: numbers its tree, builds a detached copy owned by `shadowOwner`'s
-/// objects (no hook runs on them), resolves the references and overrides, and runs the limits of
-/// the file's own values. Faults go to `ctx`.
+/// objects (no hook runs on them), resolves the references and overrides, builds its fixed lists
+/// and records once (Prebuild) and runs the limits of the file's own values. Faults go to `ctx`.
 void CheckFile(ParsedFile& parsed, Scene& shadowOwner, const TypeRegistry& registry, const FileContext& ctx);
 
 }  // namespace Platform::DataLoading

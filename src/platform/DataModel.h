@@ -76,6 +76,9 @@ struct Value {
     std::vector<Value> items;
     std::vector<FieldValue> fields;
     const TypeInfo* record = nullptr;
+    // A fixed list or record (no reference or template inside, every field of its records given),
+    // built once as a value of its type when its file is checked: a build copies it whole.
+    std::shared_ptr<const void> built;
 };
 
 struct FieldValue {

@@ -1,5 +1,6 @@
 #include "platform/DataValues.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
@@ -259,11 +260,53 @@ void ForEachReference(Value& v, const std::function<void(Value&)>& visit) {
     }
 }
 
+namespace {
+
+// True when writing `value` sets the whole of its target, the same wherever it is built.
+bool Fixed(const Value& value) {
+    switch (value.type->kind) {
+        case ValueKind::ObjectRef:
+        case ValueKind::ComponentRef:
+        case ValueKind::Template: return false;
+        case ValueKind::List:
+            return std::all_of(value.items.begin(), value.items.end(), [](const Value& item) { return Fixed(item); });
+        case ValueKind::Record:
+            if (!value.record) return false;
+            for (const FieldInfo& field : value.record->fields) {
+                const auto given = std::find_if(value.fields.begin(), value.fields.end(),
+                                                [&field](const FieldValue& fv) { return fv.field == &field; });
+                if (given == value.fields.end() || !Fixed(given->value)) return false;
+            }
+            return true;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void Prebuild(Value& value) {
+    if (!value.type || (value.type->kind != ValueKind::List && value.type->kind != ValueKind::Record)) return;
+    if (value.type->make && Fixed(value)) {
+        static const BuildTable NO_TABLE;
+        WriteContext none(NO_TABLE);
+        std::shared_ptr<void> built = value.type->make();
+        WriteValue(*value.type, built.get(), value, 0, false, none);
+        value.built = std::move(built);
+        return;
+    }
+    for (Value& item : value.items) Prebuild(item);
+    for (FieldValue& fv : value.fields) Prebuild(fv.value);
+}
+
 void WriteFields(const std::vector<FieldValue>& fields, void* owner, int scopeBase, bool own, WriteContext& ctx) {
     for (const FieldValue& fv : fields) WriteValue(*fv.field->type, fv.field->address(owner), fv.value, scopeBase, own, ctx);
 }
 
 void WriteValue(const ValueType& type, void* address, const Value& value, int scopeBase, bool own, WriteContext& ctx) {
+    if (value.built && !ctx.check) {
+        type.assign(address, value.built.get());
+        return;
+    }
     switch (type.kind) {
         case ValueKind::Bool: *static_cast<bool*>(address) = value.b; break;
         case ValueKind::Int: *static_cast<int*>(address) = static_cast<int>(value.i); break;

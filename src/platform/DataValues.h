@@ -56,7 +56,12 @@ struct WriteContext {
     IssueItems recordIssues;
 };
 
+/// Builds once, into `built`, every fixed list or record in `value` (see Value::built): the largest
+/// such parts, so a fixed list inside a record that is not is built on its own.
+void Prebuild(Value& value);
+
 /// Writes `value` at `address` (of `type`); references count from `scopeBase` in the table.
+/// Outside a check, a value built beforehand is copied whole.
 /// `own`: the value belongs to the file being checked.
 void WriteValue(const ValueType& type, void* address, const Value& value, int scopeBase, bool own, WriteContext& ctx);
 void WriteFields(const std::vector<FieldValue>& fields, void* owner, int scopeBase, bool own, WriteContext& ctx);

@@ -29,6 +29,10 @@ constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
 constexpr float LEAF_MARGIN = 0.25f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
 constexpr int TREE_PASSES_PER_STEP = 1;
+// A group's boxes are searched side by side, read in order, up to this many; a larger group (a
+// crowd of hundreds) gets a tree as well, until it shrinks below the lower count.
+constexpr std::size_t TREE_ABOVE = 48;
+constexpr std::size_t TREE_BELOW = 24;
 
 int GroupOf(int layer, bool trigger) {
     const int row = LayerMask::Of(layer) != 0 ? layer : OUTSIDE_LAYERS;
@@ -174,12 +178,25 @@ struct LeafPair {
     Collider* b;
 };
 
-// The pair trees: padded boxes of the colliders of one group each, and the pairs of leaves whose
+// The padded box of one collider of a group: a leaf.
+struct LeafBox {
+    btDbvtVolume box;
+    Collider* collider;
+};
+
+// The leaves of one group, side by side, and over them a tree while the group is large.
+struct PairGroup {
+    std::vector<LeafBox> leaves;
+    btDbvt tree;
+    bool treed = false;
+};
+
+// The pair groups: padded boxes of the colliders of one group each, and the pairs of leaves whose
 // boxes meet. A leaf's box changes only when its collider leaves the padding, comes or goes, so
 // the pairs are kept from step to step and only those of such leaves are looked for again: the
-// same pairs a search of the whole trees would find every step, each once.
+// same pairs a search of every box would find every step, each once.
 struct Physics::PairTrees {
-    std::array<btDbvt, GROUP_COUNT> groups;
+    std::array<PairGroup, GROUP_COUNT> groups;
     std::vector<int> live;  // the groups with colliders, in ascending order
     std::array<bool, GROUP_COUNT> changed{};  // a leaf came, went or moved since the last step
     std::vector<LeafPair> pairs;
@@ -234,8 +251,10 @@ Physics::~Physics() {
     for (Collider* c : colliders) {
         world->removeCollisionObject(&c->body->object);
         c->body->world = nullptr;
-        c->body->leaf = nullptr;  // the trees and their pairs go with the world
+        c->body->leaf = ColliderBody::NO_LEAF;  // the groups and their pairs go with the world
+        c->body->node = nullptr;
         c->body->pairSearch = ColliderBody::PairSearch::Kept;
+        c->body->solidSlot = ColliderBody::NOT_SOLID;
     }
 }
 
@@ -300,34 +319,80 @@ void Physics::File(Collider& collider) {
     const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
     body.aabbMin = proxy.m_aabbMin;
     body.aabbMax = proxy.m_aabbMax;
+    if (!body.trigger) {
+        body.solidSlot = solids.size();
+        solids.push_back({Vec3(0.0f), Vec3(0.0f), &collider});
+        NoteSolidBox(collider);
+    }
     InsertLeaf(collider);
 }
 
 void Physics::Unfile(Collider& collider) {
+    ColliderBody& body = *collider.body;
     RemoveLeaf(collider);
-    world->removeCollisionObject(&collider.body->object);
+    world->removeCollisionObject(&body.object);
+    if (body.solidSlot != ColliderBody::NOT_SOLID) {
+        solids[body.solidSlot] = solids.back();
+        solids[body.solidSlot].collider->body->solidSlot = body.solidSlot;
+        solids.pop_back();
+        body.solidSlot = ColliderBody::NOT_SOLID;
+    }
+}
+
+void Physics::NoteSolidBox(Collider& collider) {
+    const ColliderBody& body = *collider.body;
+    if (body.solidSlot == ColliderBody::NOT_SOLID) return;
+    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(body.object.getBroadphaseHandle())->leaf->volume;
+    SolidBox& solid = solids[body.solidSlot];
+    solid.min = Vec3(box.Mins().x(), box.Mins().y(), box.Mins().z());
+    solid.max = Vec3(box.Maxs().x(), box.Maxs().y(), box.Maxs().z());
+}
+
+bool Physics::SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& self) const {
+    // The comparisons of Bullet's box test (btDbvt's Intersect), on the same numbers.
+    for (const SolidBox& s : solids)
+        if (s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
+            s.max.z >= min.z && s.collider != &self)
+            return true;
+    return false;
 }
 
 void Physics::InsertLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
     body.group = GroupOf(collider.Layer(), body.trigger);
     const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
-    btDbvt& tree = trees->groups[static_cast<std::size_t>(body.group)];
-    if (!tree.m_root) {
+    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
+    if (group.leaves.empty()) {
         std::vector<int>& live = trees->live;
         live.insert(std::lower_bound(live.begin(), live.end(), body.group), body.group);
     }
-    body.leaf = tree.insert(btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider);
+    body.leaf = group.leaves.size();
+    group.leaves.push_back({btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider});
+    if (group.treed) {
+        body.node = group.tree.insert(group.leaves.back().box, &collider);
+    } else if (group.leaves.size() > TREE_ABOVE) {
+        group.treed = true;
+        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = group.tree.insert(leaf.box, leaf.collider);
+    }
     LeafMoved(collider);
 }
 
 void Physics::RemoveLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
-    if (!body.leaf) return;
-    btDbvt& tree = trees->groups[static_cast<std::size_t>(body.group)];
-    tree.remove(body.leaf);
-    body.leaf = nullptr;
-    if (!tree.m_root) std::erase(trees->live, body.group);
+    if (body.leaf == ColliderBody::NO_LEAF) return;
+    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
+    if (group.treed) group.tree.remove(body.node);
+    body.node = nullptr;
+    group.leaves[body.leaf] = group.leaves.back();
+    group.leaves[body.leaf].collider->body->leaf = body.leaf;
+    group.leaves.pop_back();
+    body.leaf = ColliderBody::NO_LEAF;
+    if (group.treed && group.leaves.size() < TREE_BELOW) {
+        group.tree.clear();
+        group.treed = false;
+        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = nullptr;
+    }
+    if (group.leaves.empty()) std::erase(trees->live, body.group);
     trees->changed[static_cast<std::size_t>(body.group)] = true;
     if (body.pairSearch != ColliderBody::PairSearch::Kept) {
         std::vector<Collider*>& moved = trees->moved;
@@ -351,13 +416,20 @@ void Physics::LeafMoved(Collider& collider) {
 
 void Physics::FollowLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
-    if (!body.leaf || body.group != GroupOf(collider.Layer(), body.trigger)) {
+    if (body.leaf == ColliderBody::NO_LEAF || body.group != GroupOf(collider.Layer(), body.trigger)) {
         RemoveLeaf(collider);
         InsertLeaf(collider);
         return;
     }
+    // A box still inside its padded leaf leaves it be; one that left it gets a new padded leaf.
+    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
+    btDbvtVolume& leaf = group.leaves[body.leaf].box;
     btDbvtVolume box = btDbvtVolume::FromMM(body.aabbMin, body.aabbMax);
-    if (trees->groups[static_cast<std::size_t>(body.group)].update(body.leaf, box, LEAF_MARGIN)) LeafMoved(collider);
+    if (leaf.Contain(box)) return;
+    box.Expand(btVector3(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN));
+    leaf = box;
+    if (group.treed) group.tree.update(body.node, box);
+    LeafMoved(collider);
 }
 
 void Physics::UpdateBounds(Collider& collider) {
@@ -385,6 +457,7 @@ void Physics::UpdateBounds(Collider& collider) {
         world->updateSingleAabb(&object);
         body.aabbMin = proxy.m_aabbMin;
         body.aabbMax = proxy.m_aabbMax;
+        NoteSolidBox(collider);
     }
     FollowLeaf(collider);
 }
@@ -519,12 +592,12 @@ void Physics::RefreshPairs() {
         t.pairs.clear();
         t.gone.clear();
         for (Collider* c : colliders)
-            if (c->body->leaf) LeafMoved(*c);
+            if (c->body->leaf != ColliderBody::NO_LEAF) LeafMoved(*c);
     }
     // Trees that changed get a rebalancing pass, keeping the queries below short.
     for (const int group : t.live) {
-        const auto g = static_cast<std::size_t>(group);
-        if (t.changed[g]) t.groups[g].optimizeIncremental(TREE_PASSES_PER_STEP);
+        PairGroup& g = t.groups[static_cast<std::size_t>(group)];
+        if (g.treed && t.changed[static_cast<std::size_t>(group)]) g.tree.optimizeIncremental(TREE_PASSES_PER_STEP);
     }
     t.changed.fill(false);
     if (t.moved.empty() && t.gone.empty()) return;
@@ -542,15 +615,21 @@ void Physics::RefreshPairs() {
     for (Collider* c : t.moved) {
         ColliderBody& body = *c->body;
         body.pairSearch = ColliderBody::PairSearch::Done;
-        const btDbvtVolume& volume = body.leaf->volume;
+        const btDbvtVolume volume = t.groups[static_cast<std::size_t>(body.group)].leaves[body.leaf].box;
         for (const int group : t.live) {
             if (!GroupsPair(layers, body.group, group)) continue;
-            QueryTree(t.groups[static_cast<std::size_t>(group)], volume, t.stack, [&](const btDbvtNode* node) {
-                auto* other = static_cast<Collider*>(node->data);
+            const auto found = [&](Collider* other) {
                 if (other == c || other->body->pairSearch == ColliderBody::PairSearch::Done) return;
                 const bool first = body.group != group ? body.group < group : c->CreationOrder() < other->CreationOrder();
                 t.pairs.push_back(first ? LeafPair{c, other} : LeafPair{other, c});
-            });
+            };
+            const PairGroup& g = t.groups[static_cast<std::size_t>(group)];
+            if (g.treed) {
+                QueryTree(g.tree, volume, t.stack, [&](const btDbvtNode* node) { found(static_cast<Collider*>(node->data)); });
+            } else {
+                for (const LeafBox& leaf : g.leaves)
+                    if (Intersect(leaf.box, volume)) found(leaf.collider);
+            }
         }
     }
     for (Collider* c : t.moved) c->body->pairSearch = ColliderBody::PairSearch::Kept;

@@ -96,6 +96,11 @@ private:
         bool operator==(const TriggerPair& b) const;
     };
 
+    struct SolidBox {
+        Vec3 min, max;
+        Collider* collider;
+    };
+
     void WarmPools();
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -134,6 +139,11 @@ private:
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
     /// Touching for a pair the trees met, keeping Bullet's answers while the pair stays as it was.
     bool PairTouching(btCollisionObject& a, btCollisionObject& b);
+    /// Copies Bullet's box of a solid collider (its broadphase leaf) into `solids`.
+    void NoteSolidBox(Collider& collider);
+    /// False when Bullet's box of no solid collider but `self` meets the box from `min` to `max`
+    /// (world metres): a Bullet query over that box would find none of them.
+    bool SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& self) const;
 
     struct PairTrees;
 
@@ -148,6 +158,9 @@ private:
     std::unique_ptr<btCollisionObject> queryObject;
 
     std::vector<Collider*> colliders;  // in the world, in no particular order
+    // Bullet's box of each solid collider, as its broadphase holds it (copied after every call
+    // that may move it), side by side: a character's query near no solid skips Bullet's search.
+    std::vector<SolidBox> solids;
     // Pairs live in the colliders' bodies (see ColliderBody::touching); each step that sees a
     // pair stamps it with this count, and the pairs left unstamped have ended.
     uint64_t stepCount = 0;

@@ -13,7 +13,8 @@
 // and is listed once in its layer's registration list. Field types the loader understands:
 // bool, int, float, std::string, Vec2, Vec3, Color, enums that declare their names, Ref<T> of
 // scene objects and components, TemplateRef, std::vector of any of these, and plain records
-// that have a Describe of their own.
+// that have a Describe of their own. Every member of such a record is an authored field: a list
+// of records whose every field a file gives is built once and copied whole.
 //
 // Limits run on a detached copy the loader fills while checking a file, before anything is
 // built: they read the component's own values (list sizes, ranges, whether a reference is set),
@@ -66,6 +67,10 @@ struct ValueType {
     bool (*accepts)(const Component* component) = nullptr;
     /// Points the Ref<T> at `component` (null: empty).
     void (*setComponent)(void* value, Component* component) = nullptr;
+    /// Lists and records: a new default value on the heap, and the copy of one value over another
+    /// (the loader builds a fixed list or record once and copies it at each build).
+    std::shared_ptr<void> (*make)() = nullptr;
+    void (*assign)(void* to, const void* from) = nullptr;
 };
 
 /// One authored field: its name, its value type and where it lives in its owner.
@@ -125,6 +130,14 @@ inline ValueType Plain(ValueKind kind) {
     ValueType v;
     v.kind = kind;
     return v;
+}
+
+template <class V>
+void SetCopies(ValueType& t) {
+    if constexpr (std::is_default_constructible_v<V> && std::is_copy_assignable_v<V>) {
+        t.make = []() -> std::shared_ptr<void> { return std::make_shared<V>(); };
+        t.assign = [](void* to, const void* from) { *static_cast<V*>(to) = *static_cast<const V*>(from); };
+    }
 }
 
 }  // namespace Detail
@@ -190,6 +203,7 @@ const ValueType& ValueTypeOf() {
             t.element = &ValueTypeOf<E>();
             t.resize = [](void* list, std::size_t count) { static_cast<V*>(list)->resize(count); };
             t.at = [](void* list, std::size_t i) -> void* { return &(*static_cast<V*>(list))[i]; };
+            Detail::SetCopies<V>(t);
             return t;
         }();
         return v;
@@ -200,6 +214,7 @@ const ValueType& ValueTypeOf() {
         static const ValueType v = [] {
             ValueType t = Detail::Plain(ValueKind::Record);
             t.type = typeid(V);
+            Detail::SetCopies<V>(t);
             return t;
         }();
         return v;

@@ -138,6 +138,55 @@ TEST_F(CharacterControllerTest, BarrierStopsItUntilDestroyedAtTheEndOfTheFrame) 
     EXPECT_NEAR(soldier->Position().z, stopped + 0.1f, 1e-4f);
 }
 
+// A move asks Bullet only near solids, by the boxes Bullet holds for them: each way a wall can
+// come into his path, or leave it, must count from the next step. The wall's face stands at
+// z = 1.5 when it is in the way; he walks 3 m along z from the origin.
+struct WallChange {
+    const char* name;
+    void (*change)(Scene&, SceneObject& wall);
+    bool blocks;
+};
+
+TEST_F(CharacterControllerTest, WallsTheStepMovedCountFromThen) {
+    const WallChange changes[] = {
+        {"MovedIntoThePath", [](Scene&, SceneObject& w) { w.SetPosition(Vec3(0, 1, 2)); }, true},
+        {"GrownIntoThePath", [](Scene&, SceneObject& w) { w.GetComponent<BoxCollider>()->SetSize(Vec3(10, 6, 17)); }, true},
+        {"SwitchedOnInThePath",
+         [](Scene&, SceneObject& w) {
+             w.SetPosition(Vec3(0, 1, 2));
+             w.SetActive(false);
+             w.SetActive(true);
+         },
+         true},
+        {"MovedThereAndAway",
+         [](Scene& s, SceneObject& w) {
+             w.SetPosition(Vec3(0, 1, 2));
+             s.Tick(FRAME);
+             w.SetPosition(Vec3(0, 1, -40));
+         },
+         false},
+        {"TurnedIntoThePath", [](Scene&, SceneObject& w) { w.SetEulerAngles(Vec3(0, 90, 0)); }, true},
+    };
+    for (const WallChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        soldier->SetPosition(Vec3(0.0f));
+        // Out of the way: 10 m wide, 1 m deep, its face 7.5 m off; the one to be turned stands
+        // along his path 4 m aside, and turned it lies across it.
+        const bool turned = std::string(c.name) == "TurnedIntoThePath";
+        SceneObject* wall = turned ? Box("wall", Vec3(4, 1, 2), Vec3(1, 6, 10)) : Box("wall", Vec3(0, 1, 9), Vec3(10, 6, 1));
+        scene.Tick(FRAME);
+        MoveBy(Vec3(0, 0, 0.5f), 5);  // his box meets no solid yet
+        soldier->SetPosition(Vec3(0.0f));
+        c.change(scene, *wall);
+        scene.Tick(FRAME);
+        MoveBy(Vec3(0, 0, 3), 10);
+        if (c.blocks) EXPECT_LT(soldier->Position().z, 1.05f);
+        else EXPECT_NEAR(soldier->Position().z, 3.0f, 1e-3f);
+        scene.Destroy(wall);
+        scene.Tick(FRAME);
+    }
+}
+
 TEST_F(CharacterControllerTest, TriggersNeverBlockButSeeIt) {
     Logger* logger = nullptr;
     {

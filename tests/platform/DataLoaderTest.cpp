@@ -14,6 +14,7 @@
 #include "platform/DataLimits.h"
 #include "platform/DataLoader.h"
 #include "platform/DataReader.h"
+#include "platform/Material.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
 
@@ -96,12 +97,29 @@ public:
     static void Describe(TypeBuilder<Marker>& t) { t.Field("id", &Marker::id); }
 };
 
+// Lists and a record with values of their own before any file writes them.
+class Palette : public Component {
+public:
+    Material look{Color{0.1f, 0.2f, 0.3f, 1.0f}};
+    std::vector<int> numbers{7, 8, 9};
+    std::vector<Option> options{Option{nullptr, 5, 2.0f}, Option{nullptr, 6, 3.0f}};
+    std::vector<MaterialColor> swatches{MaterialColor{"_Old", Color{}}};
+
+    static void Describe(TypeBuilder<Palette>& t) {
+        t.Field("look", &Palette::look);
+        t.Field("numbers", &Palette::numbers);
+        t.Field("options", &Palette::options);
+        t.Field("swatches", &Palette::swatches);
+    }
+};
+
 class DataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterPlatformTypes(registry);
         registry.AddComponent<Probe>("Probe");
         registry.AddComponent<Marker>("Marker");
+        registry.AddComponent<Palette>("Palette");
         registry.AddRecord<Option>("Option");
         registry.AddEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
         registry.AddLayer("Lamps", 4);
@@ -245,6 +263,55 @@ TEST_F(DataLoaderTest, TemplateCopiesAreIndependentAndPointAtThemselves) {
     EXPECT_EQ(b->GetComponent<Probe>()->count, 0);
     EXPECT_TRUE(b->GetComponent<Probe>()->target);
     EXPECT_EQ(scene.Instantiate(*enemy)->GetComponent<Probe>()->count, 0);
+}
+
+// A list or record is written over the component's own value as authored, whether the loader
+// built it once beforehand (nothing in it depends on where it is built) or writes it part by
+// part: a record keeps what the file leaves out, also in the elements a list keeps, a list takes
+// the authored length, and every copy owns its values.
+TEST_F(DataLoaderTest, ListsAndRecordsAreWrittenAsAuthoredIntoEveryCopy) {
+    const fs::path file = Write("palettes.json", R"({"name": "Palettes", "children": [
+      {"name": "Some", "components": [{"type": "Palette", "look": {"floats": [{"name": "_Outline", "value": 2}]},
+                                       "numbers": [1], "options": [{"price": 1}],
+                                       "swatches": [{"name": "_A", "value": "#ff0000"}, {"name": "_B", "value": "#00ff00"}]}]},
+      {"name": "Whole", "components": [{"type": "Palette",
+         "look": {"colors": [{"name": "_Color", "value": "#0000ff"}], "floats": []},
+         "numbers": [], "options": [{"model": null, "price": 4, "range": 9}]}]}]})");
+    std::vector<DataFault> faults;
+    DataLoader loader(registry);
+    const TemplateRef palettes = loader.LoadTemplate(file, faults);
+    ASSERT_TRUE(palettes && faults.empty()) << Lines(faults);
+
+    SceneObject* first = scene.Instantiate(*palettes);
+    ASSERT_TRUE(first);
+    // Changing the first copy's values leaves every later copy as authored.
+    Palette* changed = first->Find("Some")->GetComponent<Palette>();
+    changed->numbers.push_back(5);
+    changed->swatches.front().name = "_Changed";
+    changed->look.SetFloat("_Outline", 7.0f);
+    for (SceneObject* copy : {scene.Instantiate(*palettes), scene.Instantiate(*palettes)}) {
+        ASSERT_TRUE(copy);
+        const Palette* some = copy->Find("Some")->GetComponent<Palette>();
+        const Palette* whole = copy->Find("Whole")->GetComponent<Palette>();
+        ASSERT_TRUE(some && whole);
+        EXPECT_TRUE(some->look.HasColor("_Color"));  // the component's own, left as it was
+        EXPECT_FLOAT_EQ(some->look.MainColor().b, 0.3f);
+        EXPECT_FLOAT_EQ(some->look.GetFloat("_Outline"), 2.0f);
+        EXPECT_EQ(some->numbers, std::vector<int>{1});
+        ASSERT_EQ(some->options.size(), 1u);
+        EXPECT_EQ(some->options[0].price, 1);
+        EXPECT_FLOAT_EQ(some->options[0].range, 2.0f);  // the kept element's own
+        ASSERT_EQ(some->swatches.size(), 2u);
+        EXPECT_EQ(some->swatches[0].name, "_A");
+        EXPECT_FLOAT_EQ(some->swatches[1].value.g, 1.0f);
+
+        EXPECT_FLOAT_EQ(whole->look.MainColor().b, 1.0f);
+        EXPECT_FLOAT_EQ(whole->look.MainColor().r, 0.0f);
+        EXPECT_TRUE(whole->look.Floats().empty());
+        EXPECT_TRUE(whole->numbers.empty());
+        ASSERT_EQ(whole->options.size(), 1u);
+        EXPECT_FLOAT_EQ(whole->options[0].range, 9.0f);
+    }
 }
 
 TEST_F(DataLoaderTest, PlacedTemplateTakesOverridesAndAdditions) {

@@ -269,11 +269,23 @@ TEST_F(PhysicsTest, AnObjectNeverTriggersItself) {
 // --- kept pairs ----------------------------------------------------------------------------
 
 // The pairs are kept from step to step and looked for again only for colliders that moved out of
-// their padding, came, went or changed layer. Thirty balls on a few layers wander, jump, leave and
-// come back, are destroyed and made anew and change layer while the rules change; after every
-// step the touching pairs must be those a test of every pair gives. Positions lie on a 0.1 m grid
-// and the radii are chosen so that no pair ever stands within 4 mm of touching.
-TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
+// their padding, came, went or changed layer. Balls on a few layers wander, jump, leave and come
+// back, are destroyed and made anew and change layer while the rules change; a crowd on one layer
+// is large enough for its groups to take a tree, and from step 200 to 300 most of it is switched
+// off, so the groups lose the tree and take it again. After every step the touching pairs must be
+// those a test of every pair gives. Positions lie on a 0.1 m grid and the radii are chosen so that
+// no pair ever stands within 4 mm of touching.
+struct KeptPairsCase {
+    const char* name;
+    int balls;
+    std::vector<int> layers;
+};
+
+void PrintTo(const KeptPairsCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptPairsTest : public PhysicsTest, public ::testing::WithParamInterface<KeptPairsCase> {};
+
+TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
     struct Ball {
         SceneObject* object;
         float radius;
@@ -281,7 +293,8 @@ TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
         bool destroyed = false;  // still in the world until the end of the frame
     };
     constexpr float RADII[] = {0.26f, 0.57f, 1.08f};
-    constexpr int LAYERS[] = {0, 9, 11, 12};
+    const std::vector<int>& layers = GetParam().layers;
+    const int layerCount = static_cast<int>(layers.size());
     std::mt19937 random(20);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const auto gridPoint = [&]() {
@@ -291,11 +304,11 @@ TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
     std::vector<Ball> balls;
     const auto make = [&]() {
         Ball b{nullptr, RADII[pick(3)], pick(2) == 0};
-        b.object = Sphere("ball" + std::to_string(made++), gridPoint(), b.radius, b.trigger, LAYERS[pick(4)]);
+        b.object = Sphere("ball" + std::to_string(made++), gridPoint(), b.radius, b.trigger, layers[static_cast<std::size_t>(pick(layerCount))]);
         if (b.trigger) b.object->AddComponent<TriggerLog>(&log);
         balls.push_back(b);
     };
-    for (int i = 0; i < 30; ++i) make();
+    for (int i = 0; i < GetParam().balls; ++i) make();
     PhysicsSettings rules;
     rules.SetLayers({Rule(11, {}, {11}), Rule(12, {9}, {})});
     std::set<std::pair<std::string, std::string>> touching;  // trigger and other, from the calls heard
@@ -311,7 +324,7 @@ TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
                     if (b.object->ActiveSelf()) forget(*b.object);
                     b.object->SetActive(!b.object->ActiveSelf());
                     break;
-                case 2: b.object->SetLayer(LAYERS[pick(4)]); break;
+                case 2: b.object->SetLayer(layers[static_cast<std::size_t>(pick(layerCount))]); break;
                 default: {  // a step of a grid cell or none on each axis
                     const Vec3 p = b.object->Position() + 0.1f * Vec3(pick(3) - 1, 0, pick(3) - 1);
                     b.object->SetPosition(glm::clamp(p, Vec3(0.0f), Vec3(6.0f)));
@@ -325,6 +338,12 @@ TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
             make();
         }
         if (step % 100 == 50) scene.GetPhysics().SetLayerMatrix(step % 200 == 50 ? rules.Matrix() : LayerMatrix());
+        if (step == 200 || step == 300)  // most of them off, then on again
+            for (std::size_t i = 0; i < balls.size(); ++i)
+                if (i % 4 != 0 && !balls[i].destroyed && balls[i].object->ActiveSelf() == (step == 200)) {
+                    if (step == 200) forget(*balls[i].object);
+                    balls[i].object->SetActive(step == 300);
+                }
         scene.Tick(FRAME);
         for (const std::string& line : log) {
             const bool enter = line.find(" enter ") != std::string::npos;
@@ -350,6 +369,11 @@ TEST_F(PhysicsTest, KeptPairsAreThoseEveryPairsTestFinds) {
         std::erase_if(balls, [](const Ball& b) { return b.destroyed; });
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Balls, KeptPairsTest,
+    ::testing::Values(KeptPairsCase{"FewOnFourLayers", 30, {0, 9, 11, 12}}, KeptPairsCase{"ACrowdOnOneLayer", 160, {0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the layer matrix ----------------------------------------------------------------------
 
