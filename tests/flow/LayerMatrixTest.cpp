@@ -119,13 +119,15 @@ TEST_F(LayerMatrixTest, TheShippedRulesRuleOutExactlyThePairsNoTriggerReads) {
     const auto layers = NamedLayers(registry);
     ASSERT_EQ(layers, (std::vector<std::pair<std::string, int>>{
                           {"Default", 0}, {"Ground", 8}, {"Character", 9}, {"Enemy", 11}, {"Site", 12}}));
-    for (const auto& [a, numberA] : layers)
-        for (const auto& [b, numberB] : layers) {
+    for (const auto& first : layers)
+        for (const auto& second : layers) {
+            const std::string& a = first.first;
+            const std::string& b = second.first;
             const auto listed = std::find_if(ruledOut.begin(), ruledOut.end(), [&](const auto& r) {
                 return (r.first.first == a && r.first.second == b) || (r.first.first == b && r.first.second == a);
             });
             SCOPED_TRACE(a + " with " + b + (listed != ruledOut.end() ? std::string(": ") + listed->second : ""));
-            EXPECT_EQ(matrix.Meets(numberA, numberB), listed == ruledOut.end());
+            EXPECT_EQ(matrix.Meets(first.second, second.second), listed == ruledOut.end());
         }
 }
 
