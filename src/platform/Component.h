@@ -119,6 +119,9 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool startQueued = false;
+    // It started a routine or a repeating call (the helpers above): the scene stops them when its
+    // object goes inactive or it goes, and has nothing to look for in a component that never did.
+    bool scheduled = false;
 };
 
 template <class T>

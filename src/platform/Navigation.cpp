@@ -24,6 +24,7 @@ constexpr float MIN_HEIGHT = 0.1f;
 // refresh their destination every physics step and a standing soldier should cost no re-plans.
 constexpr float SAME_TARGET_DISTANCE = 0.01f;
 constexpr unsigned char AVOIDANCE_QUALITY = 0;
+constexpr unsigned char PRESSED_AVOIDANCE_QUALITY = 1;  // for agents held in a press, see HoldInPress
 // A frame longer than a crowd step runs several steps, at most:
 constexpr int MAX_CROWD_STEPS_PER_FRAME = 4;
 // How far an agent looks for neighbours to avoid, in its radii. The crowd keeps the nearest six
@@ -34,8 +35,19 @@ constexpr float NEIGHBOUR_RANGE_RADII = 4.0f;
 // little more than touching, so that a push never leaves two still overlapping by a rounding.
 constexpr float SPACING = 1.04f;
 // Passes of the push apart: each resolves most of what the one before left between neighbours
-// pushed into each other.
+// pushed into each other...
 constexpr int SEPARATION_PASSES = 8;
+// ...unless the crowd is in a press: a pass still finds more than PRESS_OVERLAP metres of overlap
+// in all (the sum over its pushes of how far each pair stood inside its spacing), more than
+// STALLED_PASS of what the pass before it found. Dozens of agents queueing into each other do
+// that, a wave round the soldier never: passes no longer pay, and the next step goes on from
+// where this one left them. The agents pushed in a press lose their speed into it (see PlacePushed).
+constexpr float PRESS_OVERLAP = 2.0f;
+constexpr float STALLED_PASS = 0.5f;
+// While the crowd presses, two agents at least this many times the sum of their radii apart are
+// left as they stand: nearly every pair of a press stands a hair short of SPACING, and parting
+// each by a fraction of a millimetre, and moving it along the mesh for that, buys nothing.
+constexpr float PRESSED_SPACING = 1.03f;
 // Agents whose feet are further apart in height than this stand on different floors.
 constexpr float SAME_FLOOR_HEIGHT = 1.0f;
 // The push-apart grid holds at most this many cells; a crowd spread wider shares cells.
@@ -64,10 +76,16 @@ bool NavigationWorld::InitCrowd(dtCrowd& target, int crowdCapacity, dtNavMesh& d
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     target.setObstacleAvoidanceParams(AVOIDANCE_QUALITY, &avoidance);
+    // Held in a press an agent has little room to steer: one ring of samples, not refined, a
+    // quarter of the velocities the medium quality tries.
+    avoidance.adaptiveRings = 1;
+    avoidance.adaptiveDepth = 1;
+    target.setObstacleAvoidanceParams(PRESSED_AVOIDANCE_QUALITY, &avoidance);
     return true;
 }
 
-dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, float speed, float acceleration) {
+dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, float speed, float acceleration,
+                                                bool inPress) {
     dtCrowdAgentParams p{};
     p.radius = std::max(radius, MIN_RADIUS);
     p.height = std::max(height, MIN_HEIGHT);
@@ -77,7 +95,7 @@ dtCrowdAgentParams NavigationWorld::AgentParams(float radius, float height, floa
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = AVOIDANCE_QUALITY;
+    p.obstacleAvoidanceType = inPress ? PRESSED_AVOIDANCE_QUALITY : AVOIDANCE_QUALITY;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
     p.userData = nullptr;
@@ -210,6 +228,7 @@ bool NavigationWorld::Join(NavAgent& agent) {
     Vec3 start;
     if (!mesh->FindNearest(object.Position(), start)) return false;
     const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
+    agent.inPress = false;
     int index = crowd->addAgent(&start.x, &params);
     if (index < 0) {
         // Full: a bigger crowd takes everyone, this agent included.
@@ -384,7 +403,7 @@ void NavigationWorld::SeparateAgents() {
     float maxRadius = 0.0f;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
     for (const Ref<NavAgent>& ref : agents) {
-        const NavAgent* agent = ref.Get();
+        NavAgent* agent = ref.Get();
         if (!agent || agent->crowdIndex < 0) continue;
         dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
         if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -392,9 +411,13 @@ void NavigationWorld::SeparateAgents() {
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
         maxRadius = std::max(maxRadius, ca->params.radius);
-        spaced.push_back({ca, x, z, ca->npos[1], ca->params.radius, 0, false, 0, -1});
+        spaced.push_back({agent, ca, x, z, ca->npos[1], ca->params.radius, 0, false, false, 0, -1});
     }
-    if (spaced.size() < 2) return;
+    if (spaced.size() < 2) {
+        pressed = false;
+        HoldInPress(spaced);
+        return;
+    }
     // 2. A grid of cells as wide as the largest spacing, the agents sorted by cell.
     float cellSize = 2.0f * maxRadius * SPACING;
     int columns = 0, rows = 0;
@@ -420,12 +443,31 @@ void NavigationWorld::SeparateAgents() {
         cellStart[0] = 0;
     }
     // 3. Push apart, then move along the mesh. An agent an edge stopped (a wall, a turret) stays
-    // where the mesh let it be, and pushes once more move only its neighbours.
-    if (!PushApart(columns, rows, SEPARATION_PASSES)) return;
-    if (PlacePushed() && PushApart(columns, rows, SEPARATION_PASSES)) PlacePushed();
+    // where the mesh let it be, and pushes once more move only its neighbours. The step before
+    // tells whether this one starts in a press.
+    const float leave = pressed ? PRESSED_SPACING : SPACING;
+    pressed = false;
+    if (PushApart(columns, rows, leave) && PlacePushed() && PushApart(columns, rows, leave)) PlacePushed();
+    // 4. Who is held in the press now.
+    HoldInPress(sorted);
 }
 
-bool NavigationWorld::PushApart(int columns, int rows, int passes) {
+void NavigationWorld::HoldInPress(std::vector<Spaced>& walking) {
+    // Held in a press, an agent has little room to steer: the crowd samples a quarter of the
+    // velocities round its neighbours (the dearest part of its step) until a step no longer pushes
+    // it in a press. Its path, separation and the push apart go on as ever.
+    for (Spaced& a : walking) {
+        const bool held = pressed && a.moved;
+        NavAgent& agent = *a.owner;
+        if (held == agent.inPress) continue;
+        agent.inPress = held;
+        const dtCrowdAgentParams params =
+            AgentParams(agent.radius, agent.height, agent.crowdSpeed, agent.acceleration, held);
+        crowd->updateAgentParameters(agent.crowdIndex, &params);
+    }
+}
+
+bool NavigationWorld::PushApart(int columns, int rows, float leave) {
     // Every pair closer than its spacing moves apart, half each, in place; the grid stays as
     // sorted at the start (a push is far smaller than a cell). Agents are sorted by cell, so the
     // pairs of an agent with those after it lie in its own cell and the four cells ahead of it.
@@ -440,8 +482,10 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
     int pushes = 0;  // pushes so far in this call
     const auto settled = [&](std::size_t cell, int since) { return cellPushed[cell] <= since; };
     bool any = false;
-    for (int pass = 0; pass < passes; ++pass) {
+    float overlapBefore = 0.0f;  // what the pass before found
+    for (int pass = 0; pass < SEPARATION_PASSES; ++pass) {
         const int before = pushes;
+        float overlap = 0.0f;
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             Spaced& a = sorted[i];
             const int since = a.turnStart;
@@ -456,14 +500,16 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
                 continue;
             const auto meet = [&](Spaced& b) {
                 if (a.pinned && b.pinned) return;
-                const float want = (a.radius + b.radius) * SPACING;
+                const float reach = a.radius + b.radius;
+                const float want = reach * SPACING, enough = reach * leave;
                 const float dx = b.x - a.x, dz = b.z - a.z;
                 const float d2 = dx * dx + dz * dz;
-                if (d2 >= want * want || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT) return;
+                if (d2 >= enough * enough || std::fabs(a.y - b.y) > SAME_FLOOR_HEIGHT) return;
                 const float d = std::sqrt(d2);
                 // Two on the same spot part along a fixed axis, the same every run.
                 const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
                 const float gap = want - d;
+                overlap += gap;
                 const float moveA = a.pinned ? 0.0f : b.pinned ? gap : 0.5f * gap;
                 const float moveB = gap - moveA;
                 a.x -= ux * moveA, a.z -= uz * moveA;
@@ -485,6 +531,11 @@ bool NavigationWorld::PushApart(int columns, int rows, int passes) {
         }
         if (pushes == before) break;
         any = true;
+        if (pass > 0 && overlap > PRESS_OVERLAP && overlap > STALLED_PASS * overlapBefore) {
+            pressed = true;
+            break;
+        }
+        overlapBefore = overlap;
     }
     return any;
 }
@@ -497,8 +548,19 @@ bool NavigationWorld::PlacePushed() {
         dtCrowdAgent& ca = *a.agent;
         if (a.x == ca.npos[0] && a.z == ca.npos[2]) continue;
         const float target[3] = {a.x, ca.npos[1], a.z};
+        const float fromX = ca.npos[0], fromZ = ca.npos[2];
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
         std::copy_n(ca.corridor.getPos(), 3, ca.npos);
+        a.moved = true;
+        // In a press the others stopped it: it loses its speed against the push, as a body
+        // stopped by others would, so that the queue behind does not run into the crowd anew at
+        // full speed every step. Its speed across and away from the push stays.
+        const float px = ca.npos[0] - fromX, pz = ca.npos[2] - fromZ;
+        const float against = ca.vel[0] * px + ca.vel[2] * pz, pushed2 = px * px + pz * pz;
+        if (pressed && against < 0.0f && pushed2 > 0.0f) {
+            ca.vel[0] -= against / pushed2 * px;
+            ca.vel[2] -= against / pushed2 * pz;
+        }
         a.y = ca.npos[1];
         if (std::fabs(ca.npos[0] - a.x) + std::fabs(ca.npos[2] - a.z) > STOPPED_SHORT) {
             a.pinned = stopped = true;
@@ -530,7 +592,7 @@ void NavigationWorld::PrepareAgent(NavAgent& agent) {
     if (speed != agent.crowdSpeed || agent.paramsDirty) {
         agent.crowdSpeed = speed;
         agent.paramsDirty = false;
-        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration);
+        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration, agent.inPress);
         crowd->updateAgentParameters(agent.crowdIndex, &params);
     }
 }

@@ -58,8 +58,10 @@ public:
     static constexpr float CROWD_STEP = 1.0f / 30.0f;
     /// Initialises `crowd` on `detour` the way the world does.
     static bool InitCrowd(dtCrowd& crowd, int capacity, dtNavMesh& detour);
-    /// Crowd parameters of an agent of this size, top speed and acceleration.
-    static dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration);
+    /// Crowd parameters of an agent of this size, top speed and acceleration; `inPress`: one held
+    /// in a press of the crowd, which samples fewer velocities to avoid its neighbours.
+    static dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration,
+                                          bool inPress = false);
 
 private:
     friend class NavAgent;
@@ -92,12 +94,18 @@ private:
     /// Places the agent's object `along` (0..1) the way from its last step's start to its end.
     void FollowCrowd(NavAgent& agent, float dt, float along);
     float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
+    struct Spaced;
     /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
     void SeparateAgents();
-    /// Passes of the push apart over the sorted agents; false when none was needed.
-    bool PushApart(int columns, int rows, int passes);
+    /// Passes of the push apart over the sorted agents, leaving pairs at least `leave` times their
+    /// radii apart; false when none was needed. Sets `pressed` when it stopped early because the
+    /// crowd presses harder than passes can part it.
+    bool PushApart(int columns, int rows, float leave);
     /// Moves the agents the push moved along the mesh; true when an edge stopped any of them.
     bool PlacePushed();
+    /// Gives the agents the push moved in a press the press's avoidance, and those it no longer
+    /// holds their own back.
+    void HoldInPress(std::vector<Spaced>& walking);
     void DropStale();
 
     Scene& scene;
@@ -117,12 +125,14 @@ private:
     mutable NearestAnswer lastNearest;
     // Scratch of SeparateAgents, kept to spare allocations: the walking agents and a grid of them.
     struct Spaced {
+        NavAgent* owner;
         dtCrowdAgent* agent;
         float x, z;  // position, pushed as the pass goes
         float y;     // height of the feet, kept here so a pair's test reads no agent
         float radius;
         int cell;
         bool pinned;  // against an edge of the mesh: the other of a pair moves alone
+        bool moved;   // placed anew by the push in this step
         int pushed;     // the push count of its last push in the running PushApart (0: none)
         int turnStart;  // the push count when its turn of the pass before began (-1: none)
     };
@@ -130,6 +140,7 @@ private:
     std::vector<int> cellStart;  // first index in `spaced` (sorted by cell) of each cell, and one past
     std::vector<Spaced> sorted;
     std::vector<int> cellPushed;  // per cell, the push count of its agents' last push
+    bool pressed = false;  // the running SeparateAgents found the crowd in a press
 };
 
 }  // namespace Platform
