@@ -364,8 +364,9 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         }
     }
     // 3. A child that an OnDestroy above put under a doomed object was not collected; its parent
-    // is freed below, so it leaves as a root where it stands and goes in the next round.
-    for (SceneObject* o : doomed)
+    // is freed below, so it leaves as a root where it stands and goes in the next round. Then each
+    // object leaves its parent and the tag index, and every Ref to it or its components empties.
+    for (SceneObject* o : doomed) {
         for (SceneObject* child : o->children) {
             if (child->pendingFree) continue;
             child->localPosition = child->Position();
@@ -376,8 +377,6 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
             MarkDestroying(child);
             dueNow.push_back(child);
         }
-    // 4. Unlink from parents and the tag index.
-    for (SceneObject* o : doomed) {
         if (o->parent && !o->parent->pendingFree) std::erase(o->parent->children, o);
         if (o->tag != UNTAGGED) {
             auto it = tagIndex.find(o->tag);
@@ -386,20 +385,19 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (const auto& c : o->components) c->MarkGone();
         o->MarkGone();
     }
-    // 5. Free, in creation order. Each freed object and component leaves a hole in the scene's
+    std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
+    std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
+    // 4. Free, in creation order. Each freed object and component leaves a hole in the scene's
     // lists where it stood, found by its slot or its creation: the frame's kills read nothing of
     // the thousands of objects that live on.
     std::sort(doomed.begin(), doomed.end(),
               [](const SceneObject* a, const SceneObject* b) { return a->sceneSlot < b->sceneSlot; });
-    for (SceneObject* o : doomed)
+    for (SceneObject* o : doomed) {
         for (const auto& owned : o->components) {
             Unlist(*owned);
             components[owned->sceneSlot] = nullptr;
             ++componentHoles;
         }
-    std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
-    std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
-    for (SceneObject* o : doomed) {
         objects[o->sceneSlot].reset();
         ++objectHoles;
     }

@@ -18,6 +18,15 @@ using namespace Platform;
 
 namespace {
 
+// A layer rule by the layers' numbers.
+LayerRule Rule(int layer, std::initializer_list<int> pairsOnlyWith, std::initializer_list<int> ignores) {
+    LayerRule rule;
+    rule.layer = static_cast<Layer>(layer);
+    for (const int l : pairsOnlyWith) rule.pairsOnlyWith.push_back(static_cast<Layer>(l));
+    for (const int l : ignores) rule.ignores.push_back(static_cast<Layer>(l));
+    return rule;
+}
+
 constexpr float FRAME = 0.02f;  // one physics step per frame
 
 // Writes "<trigger object> enter|exit <other object>" for every trigger call it hears.
@@ -307,7 +316,7 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
     };
     for (int i = 0; i < GetParam().balls; ++i) make();
     PhysicsSettings rules;
-    rules.SetLayers({LayerRule{11, {}, {11}}, LayerRule{12, {9}, {}}});
+    rules.SetLayers({Rule(11, {}, {11}), Rule(12, {9}, {})});
     std::set<std::pair<std::string, std::string>> touching;  // trigger and other, from the calls heard
     // A ball that leaves the world takes its pairs along without a call.
     const auto forget = [&](const std::string& gone) {
@@ -380,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 PhysicsSettings* ShippedRules(Scene& scene) {
     Scene::Construction build(scene);  // the rules are in place when it wakes, as from a file
     auto* settings = scene.CreateObject("Physics Settings")->AddComponent<PhysicsSettings>();
-    settings->SetLayers({LayerRule{11, {}, {11}}, LayerRule{12, {9}, {}}});
+    settings->SetLayers({Rule(11, {}, {11}), Rule(12, {9}, {})});
     return settings;
 }
 
@@ -439,7 +448,7 @@ TEST_F(PhysicsTest, NewRulesEndAndBeginPairsAtTheNextStep) {
 
 TEST_F(PhysicsTest, ALayerTheControllerDoesNotMeetDoesNotBlockIt) {
     PhysicsSettings rules;
-    rules.SetLayers({LayerRule{9, {}, {4}}});
+    rules.SetLayers({Rule(9, {}, {4})});
     scene.GetPhysics().SetLayerMatrix(rules.Matrix());
     Box("wall", Vec3(1.5f, 1, 0), Vec3(0.5f, 2, 4), 0);
     Box("ghost wall", Vec3(-1.5f, 1, 0), Vec3(0.5f, 2, 4), 4);
@@ -458,7 +467,7 @@ TEST_F(PhysicsTest, ALayerTheControllerDoesNotMeetDoesNotBlockIt) {
 
 TEST(LayerMatrixTest, RulesAreSymmetricAndBothSidesCount) {
     PhysicsSettings settings;
-    settings.SetLayers({LayerRule{12, {9, 11}, {11}}, LayerRule{9, {}, {5}}});
+    settings.SetLayers({Rule(12, {9, 11}, {11}), Rule(9, {}, {5})});
     const LayerMatrix m = settings.Matrix();
     EXPECT_TRUE(m.Meets(12, 9));
     EXPECT_TRUE(m.Meets(9, 12));
