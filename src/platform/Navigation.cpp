@@ -76,9 +76,8 @@ bool NavigationWorld::InitCrowd(dtCrowd& target, int crowdCapacity, dtNavMesh& d
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     target.setObstacleAvoidanceParams(AVOIDANCE_QUALITY, &avoidance);
-    // Held in a press an agent has no room to steer round anyone: it only chooses between walking
-    // on at its desired velocity and at half of it, where the medium quality tries 22 velocities.
-    avoidance.adaptiveDivs = 1;
+    // Held in a press an agent has little room to steer: one ring of samples, not refined, a
+    // quarter of the velocities the medium quality tries.
     avoidance.adaptiveRings = 1;
     avoidance.adaptiveDepth = 1;
     target.setObstacleAvoidanceParams(PRESSED_AVOIDANCE_QUALITY, &avoidance);
@@ -445,9 +444,9 @@ void NavigationWorld::SeparateAgents() {
 }
 
 void NavigationWorld::HoldInPress(std::vector<Spaced>& walking) {
-    // Held in a press, an agent has no room to steer round its neighbours: the crowd's avoidance
-    // (the dearest part of its step) only weighs walking on against slowing down until a step no
-    // longer pushes it in a press. Its path, separation and the push apart go on as ever.
+    // Held in a press, an agent has little room to steer: the crowd samples a quarter of the
+    // velocities round its neighbours (the dearest part of its step) until a step no longer pushes
+    // it in a press. Its path, separation and the push apart go on as ever.
     for (Spaced& a : walking) {
         const bool held = pressed && a.moved;
         NavAgent& agent = *a.owner;
