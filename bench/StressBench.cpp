@@ -49,6 +49,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "progress/Constants.h"
 #include "turrets/Construction.h"
 
 using namespace Platform;
@@ -127,11 +128,12 @@ struct Fight {
     }
 };
 
-void AddBox(Fight& f, const Vec3& position, const Vec3& size) {
+SceneObject* AddBox(Fight& f, const Vec3& position, const Vec3& size) {
     SceneObject* o = f.scene.CreateObject("Box", f.level);
     o->SetPosition(position);
     o->AddComponent<BoxCollider>()->SetSize(size);
     o->AddComponent<NavigationSource>();
+    return o;
 }
 
 /// The 30 turret sites, built alternately as guns and cannons. The build time runs out before the
@@ -167,7 +169,8 @@ std::unique_ptr<Fight> BuildFight(int enemyCount, bool turrets) {
     f->scene.Instantiate(*physics);
     f->level = f->scene.CreateObject("Level");
     auto* surface = f->level->AddComponent<NavigationSurface>();
-    AddBox(*f, {0.0f, -0.5f, 0.0f}, {YARD_SIZE, 1.0f, YARD_SIZE});
+    // The floor on the ground's layer, as a level's is.
+    AddBox(*f, {0.0f, -0.5f, 0.0f}, {YARD_SIZE, 1.0f, YARD_SIZE})->SetLayer(Gameplay::Constants::LayersIds::GROUND_ID);
     const float edge = YARD_SIZE * 0.5f;
     AddBox(*f, {-edge, 1.0f, 0.0f}, {0.5f, 2.0f, YARD_SIZE});
     AddBox(*f, {edge, 1.0f, 0.0f}, {0.5f, 2.0f, YARD_SIZE});

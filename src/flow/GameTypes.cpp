@@ -13,6 +13,7 @@
 #include "flow/SiteLook.h"
 #include "flow/SoundCues.h"
 #include "flow/Zone.h"
+#include "progress/Constants.h"
 #include "services/ServicesTypes.h"
 #include "turrets/TurretsTypes.h"
 #include "ui/UiTypes.h"
@@ -20,6 +21,12 @@
 namespace Gameplay {
 
 void RegisterGameTypes(Platform::TypeRegistry& registry) {
+    // The physics layers, by the names data writes them as (layer 0 is the engine's "Default")
+    using Layers = Constants::LayersIds;
+    registry.AddLayer("Ground", Layers::GROUND_ID);
+    registry.AddLayer("Character", Layers::CHARACTER_ID);
+    registry.AddLayer("Enemy", Layers::ENEMY_ID);
+    registry.AddLayer("Site", Layers::SITE_ID);
     // Game flow and the sound cues that listen to it
     registry.AddComponent<MainController>("MainController");
     registry.AddComponent<LevelManager>("LevelManager");

@@ -8,7 +8,7 @@ namespace Platform::BlockPool {
 #if defined(PLATFORM_BLOCKS_FROM_HEAP)
 
 void* Take(std::size_t size) { return ::operator new(size); }
-void Give(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+void Give(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 #else
 
@@ -73,7 +73,7 @@ void Give(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size == 0) size = 1;
     if (size > LARGEST_BLOCK) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     ThreadPool& pool = t_pool;

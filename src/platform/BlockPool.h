@@ -73,7 +73,7 @@ struct Pooled {
     static void operator delete(void* block, std::size_t size) noexcept { Give(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+        ::operator delete(block, align);
     }
 };
 

@@ -32,11 +32,15 @@ float Component::DeltaTime() const { return GetScene().GetTime().deltaTime; }
 
 double Component::GameTime() const { return GetScene().GetTime().time; }
 
-void Component::StartRoutine(Routine routine) { GetScene().Routines().Start(std::move(routine), this, Life()); }
+void Component::StartRoutine(Routine routine) {
+    scheduled = true;
+    GetScene().Routines().Start(std::move(routine), this, Life());
+}
 
 void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
 
 void Component::RepeatDelegate(Delegate<> fn, float delay, float interval) {
+    scheduled = true;
     GetScene().Routines().Repeat(this, Life(), std::move(fn), delay, interval);
 }
 

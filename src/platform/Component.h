@@ -119,13 +119,16 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool startQueued = false;
+    // It started a routine or a repeating call (the helpers above): the scene stops them when its
+    // object goes inactive or it goes, and has nothing to look for in a component that never did.
+    bool scheduled = false;
 };
 
 template <class T>
 T* ComponentAs(Component* component) {
     if constexpr (std::is_base_of_v<Component, T>) {
         if (!component) return nullptr;
-        const std::type_info* type = &SceneObject::ClassOf(*component);
+        const std::type_info* type = &typeid(*component);
         Detail::ClassAnswers& answers = Detail::classAnswers<std::remove_const_t<T>>;
         const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % Detail::ClassAnswers::SLOTS;
         if (answers.classes[slot] == type) return answers.isA[slot] ? static_cast<T*>(component) : nullptr;

@@ -10,7 +10,6 @@ namespace Platform::DataLoading {
 
 namespace {
 
-constexpr int MAX_LAYER = 31;
 using DataLimits::MAX_OBJECT_DEPTH;
 
 // A name or tag: a non-empty string within the stated length.
@@ -128,10 +127,7 @@ bool DataParser::ParseProp(const std::string& key, const Json& value, const std:
         if (auto tag = ReadName(value, "a tag", at, ctx)) props.tag = std::move(*tag);
     } else if (key == "layer") {
         Value v;
-        if (values.Parse(ValueTypeOf<int>(), value, at, v, ctx)) {
-            if (v.i < 0 || v.i > MAX_LAYER) ctx.Fail(at, "expected a layer from 0 to 31, got " + value.dump());
-            else props.layer = static_cast<int>(v.i);
-        }
+        if (values.Parse(ValueTypeOf<Layer>(), value, at, v, ctx)) props.layer = static_cast<int>(v.i);
     } else if (key == "active") {
         Value v;
         if (values.Parse(ValueTypeOf<bool>(), value, at, v, ctx)) props.active = v.b;

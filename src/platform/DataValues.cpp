@@ -186,7 +186,19 @@ bool ValueReader::ParseEnum(const ValueType& type, const Json& j, const std::str
     }
     std::vector<std::string> names;
     for (const auto& [name, raw] : info->values) names.push_back(name);
-    if (!j.is_string()) return Expected(at, "one of " + Join(names), j, ctx);
+    if (info->numbered && j.is_number_integer()) {
+        for (const auto& [name, raw] : info->values)
+            if (j == raw) {
+                out.i = raw;
+                return true;
+            }
+        std::vector<std::string> numbered;
+        for (const auto& [name, raw] : info->values) numbered.push_back(name + " (" + std::to_string(raw) + ")");
+        ctx.Fail(at, "unknown " + info->name + " " + j.dump() + "; the " + info->name + "s are " + Join(numbered));
+        return false;
+    }
+    if (!j.is_string())
+        return Expected(at, "one of " + Join(names) + (info->numbered ? " (or its number)" : ""), j, ctx);
     const std::string text = j.get<std::string>();
     for (const auto& [name, raw] : info->values)
         if (name == text) {

@@ -7,6 +7,11 @@
 
 namespace Platform {
 
+/// A layer as data writes it: by the name the game registered it under (TypeRegistry::AddLayer;
+/// the engine names only layer 0, "Default") or by its number. A layer no one named is a fault
+/// of the data, so every layer an object or a layer rule names is one the game knows.
+enum class Layer : int { Default = 0 };
+
 /// A mask with every layer set: a query with it lists every collider, whatever its layer.
 constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 

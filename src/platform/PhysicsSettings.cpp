@@ -9,34 +9,22 @@
 
 namespace Platform {
 
-namespace {
-
-void CheckLayers(const std::vector<int>& list, const std::string& path, DataIssues& issues) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (LayerMask::Of(list[i]) == 0) issues.Fail(path + "/" + std::to_string(i), "a layer from 0 to 31 is expected");
-}
-
-}  // namespace
-
 void LayerRule::Describe(TypeBuilder<LayerRule>& t) {
     t.Field("layer", &LayerRule::layer);
     t.Field("pairsOnlyWith", &LayerRule::pairsOnlyWith);
     t.Field("ignores", &LayerRule::ignores);
-    t.Limit([](const LayerRule& r, DataIssues& issues) {
-        if (LayerMask::Of(r.layer) == 0) issues.Fail("/layer", "a layer from 0 to 31 is expected");
-        CheckLayers(r.pairsOnlyWith, "/pairsOnlyWith", issues);
-        CheckLayers(r.ignores, "/ignores", issues);
-    });
 }
 
 LayerMatrix PhysicsSettings::Matrix() const {
     LayerMatrix matrix;
     for (const LayerRule& rule : layers) {
-        for (int other = 0; other < LayerMask::LAYER_COUNT; ++other) {
+        for (int number = 0; number < LayerMask::LAYER_COUNT; ++number) {
+            const Layer other = static_cast<Layer>(number);
             const bool listed = std::find(rule.pairsOnlyWith.begin(), rule.pairsOnlyWith.end(), other) !=
                                 rule.pairsOnlyWith.end();
             const bool ignored = std::find(rule.ignores.begin(), rule.ignores.end(), other) != rule.ignores.end();
-            if (ignored || (!rule.pairsOnlyWith.empty() && !listed)) matrix.Set(rule.layer, other, false);
+            if (ignored || (!rule.pairsOnlyWith.empty() && !listed))
+                matrix.Set(static_cast<int>(rule.layer), number, false);
         }
     }
     return matrix;
@@ -53,7 +41,7 @@ void PhysicsSettings::Describe(TypeBuilder<PhysicsSettings>& t) {
             for (std::size_t j = 0; j < i; ++j)
                 if (s.layers[j].layer == s.layers[i].layer)
                     issues.Fail("/layers/" + std::to_string(i) + "/layer",
-                                "layer " + std::to_string(s.layers[i].layer) + " has a rule already");
+                                "layer " + std::to_string(static_cast<int>(s.layers[i].layer)) + " has a rule already");
     });
 }
 

@@ -14,11 +14,12 @@ class TypeBuilder;
 
 /// What one layer meets. With `pairsOnlyWith` empty the layer meets every layer but those in
 /// `ignores`; otherwise only those listed there, less `ignores`. The other side's rule applies
-/// too: two layers meet only when neither rule excludes the other.
+/// too: two layers meet only when neither rule excludes the other. Data names the layers (see
+/// Layer), so a rule can only name a layer the game knows.
 struct LayerRule {
-    int layer = 0;
-    std::vector<int> pairsOnlyWith;
-    std::vector<int> ignores;
+    Layer layer = Layer::Default;
+    std::vector<Layer> pairsOnlyWith;
+    std::vector<Layer> ignores;
 
     static void Describe(TypeBuilder<LayerRule>& t);
 };

@@ -58,6 +58,8 @@ void RegisterEnums(TypeRegistry& registry) {
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterEnums(registry);
+    // The layer every object is on unless data says otherwise; the game names the others.
+    registry.AddLayer("Default", static_cast<int>(Layer::Default));
     registry.AddRecord<MaterialColor>("MaterialColor");
     registry.AddRecord<MaterialFloat>("MaterialFloat");
     registry.AddRecord<Material>("Material");

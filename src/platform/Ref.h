@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace Platform {
 
 /// Shared liveness of a scene object or component. `destroying` is set when its destruction
@@ -15,7 +17,8 @@ struct Liveness {
 
 /// Base of everything a Ref can point at. The object keeps its own two flags; the shared record
 /// that outlives it is made on the first ask for it (a Ref, an event's handler, a routine, a
-/// tween), so the many objects and components nobody refers to cost no heap block of their own.
+/// tween), so the many objects and components nobody refers to cost no block of their own (the
+/// record's comes from the block pool).
 /// Once made, the record says what the flags say.
 class Lifetime {
 public:
@@ -28,7 +31,7 @@ public:
 
     /// The shared liveness record of this object.
     const std::shared_ptr<Liveness>& Life() const {
-        if (!life) life = std::make_shared<Liveness>(Liveness{alive, destroying});
+        if (!life) life = std::allocate_shared<Liveness>(BlockPool::Allocator<Liveness>{}, Liveness{alive, destroying});
         return life;
     }
     /// True while the object exists and its destruction is not due.

@@ -59,7 +59,8 @@ struct NextFrame : Wait {
     NextFrame() : Wait(0.0f) {}
 };
 
-/// Runs the routines and repeating calls of one scene, in start order.
+/// Runs the routines and repeating calls of one scene, in start order. A component starts its own
+/// through Component's helpers, which the scene goes by to stop them with the component.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Time& time) : time(time) {}

@@ -81,17 +81,21 @@ void Scene::Register(Component* component) {
     else Wake(component);
 }
 
+const std::vector<std::size_t>& Scene::IndexesOfClass(const Component& component) const {
+    const auto [it, fresh] = classIndexes.try_emplace(&typeid(component));
+    if (fresh)
+        for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
+            const TypeIndex& index = typeIndexes[slot];
+            if (index.cast && index.cast(const_cast<Component*>(&component))) it->second.push_back(slot);
+        }
+    return it->second;
+}
+
 void Scene::AddToTypeIndexes(Component* component) {
     if (typeIndexes.empty()) return;
-    std::vector<signed char>& belongs = classIndexes[&typeid(*component)];
-    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
+    for (const std::size_t slot : IndexesOfClass(*component)) {
         TypeIndex& index = typeIndexes[slot];
-        if (!index.cast) continue;
-        if (slot >= belongs.size()) belongs.resize(slot + 1, -1);
-        if (belongs[slot] == 0) continue;
-        void* typed = index.cast(component);
-        belongs[slot] = typed ? 1 : 0;
-        if (typed) index.members.push_back({component, typed, component->creation});
+        index.members.push_back({component, index.cast(component), component->creation});
     }
 }
 
@@ -167,7 +171,7 @@ void Scene::OnDeactivated(SceneObject* object) {
         Component* c = object->components[i].get();
         DisableComponent(c);
         // Routines do not survive their object's deactivation.
-        routines->StopAll(c);
+        if (c->scheduled) routines->StopAll(c);
     }
 }
 
@@ -352,14 +356,17 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (std::size_t i = 0; i < o->components.size(); ++i) {
             Component* c = o->components[i].get();
             DisableComponent(c);
-            routines->StopAll(c);
-            routines->CancelRepeat(c, nullptr);
+            if (c->scheduled) {
+                routines->StopAll(c);
+                routines->CancelRepeat(c, nullptr);
+            }
             if (c->awoken) c->OnDestroy();
         }
     }
     // 3. A child that an OnDestroy above put under a doomed object was not collected; its parent
-    // is freed below, so it leaves as a root where it stands and goes in the next round.
-    for (SceneObject* o : doomed)
+    // is freed below, so it leaves as a root where it stands and goes in the next round. Then each
+    // object leaves its parent and the tag index, and every Ref to it or its components empties.
+    for (SceneObject* o : doomed) {
         for (SceneObject* child : o->children) {
             if (child->pendingFree) continue;
             child->localPosition = child->Position();
@@ -370,8 +377,6 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
             MarkDestroying(child);
             dueNow.push_back(child);
         }
-    // 4. Unlink from parents and the tag index.
-    for (SceneObject* o : doomed) {
         if (o->parent && !o->parent->pendingFree) std::erase(o->parent->children, o);
         if (o->tag != UNTAGGED) {
             auto it = tagIndex.find(o->tag);
@@ -380,20 +385,19 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         for (const auto& c : o->components) c->MarkGone();
         o->MarkGone();
     }
-    // 5. Free, in creation order. Each freed object and component leaves a hole in the scene's
+    std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
+    std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
+    // 4. Free, in creation order. Each freed object and component leaves a hole in the scene's
     // lists where it stood, found by its slot or its creation: the frame's kills read nothing of
     // the thousands of objects that live on.
     std::sort(doomed.begin(), doomed.end(),
               [](const SceneObject* a, const SceneObject* b) { return a->sceneSlot < b->sceneSlot; });
-    for (SceneObject* o : doomed)
+    for (SceneObject* o : doomed) {
         for (const auto& owned : o->components) {
             Unlist(*owned);
             components[owned->sceneSlot] = nullptr;
             ++componentHoles;
         }
-    std::erase_if(pendingStart, [](Component* c) { return c->object->pendingFree; });
-    std::erase_if(constructionBatch, [](Component* c) { return c->object->pendingFree; });
-    for (SceneObject* o : doomed) {
         objects[o->sceneSlot].reset();
         ++objectHoles;
     }
@@ -408,11 +412,8 @@ void Scene::Unlist(const Component& c) {
         const auto at = std::lower_bound(m.begin(), m.end(), c.creation, byCreation);
         if (at != m.end() && at->component == &c) at->component = nullptr;
     }
-    // An index is spared only when the component's class is known not to belong to it (an index
-    // filled on its first ask took the components before it without noting their classes).
-    const auto belongs = classIndexes.find(&typeid(c));
-    for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
-        if (belongs != classIndexes.end() && slot < belongs->second.size() && belongs->second[slot] == 0) continue;
+    if (typeIndexes.empty()) return;
+    for (const std::size_t slot : IndexesOfClass(c)) {
         TypeIndex& index = typeIndexes[slot];
         const auto at = std::lower_bound(index.members.begin(), index.members.end(), c.creation, byCreation);
         if (at == index.members.end() || at->component != &c) continue;

@@ -187,6 +187,7 @@ private:
         TypeIndex& index = typeIndexes[slot];
         if (!index.cast) {
             index.cast = [](Component* c) -> void* { return ComponentAs<T>(c); };
+            classIndexes.clear();  // each class's list of indexes is worked out anew, this one included
             for (Component* c : components)
                 if (c)
                     if (void* typed = index.cast(c)) index.members.push_back({c, typed, c->creation});
@@ -268,9 +269,11 @@ private:
     HookList updates{{}, Component::UPDATE_HOOK};
     HookList lateUpdates{{}, Component::LATE_UPDATE_HOOK};
     mutable std::vector<TypeIndex> typeIndexes;  // by TypeSlot
-    // Per class of component, which indexes it belongs in (by slot: 1 yes, 0 no, missing: not
-    // asked yet), so that adding a component casts it only to the types it is of.
-    std::unordered_map<const std::type_info*, std::vector<signed char>> classIndexes;
+    // Per class of component, the slots of the indexes it belongs in, worked out on the first add
+    // or removal of one of its components since the last index was made: adding or removing a
+    // component visits only its own indexes.
+    mutable std::unordered_map<const std::type_info*, std::vector<std::size_t>> classIndexes;
+    const std::vector<std::size_t>& IndexesOfClass(const Component& component) const;
     std::vector<Component*> pendingStart;
     // Looked up by a string_view without making a string of it.
     struct TagHash {

@@ -1,5 +1,7 @@
 #include "platform/TypeRegistry.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 const TypeInfo* TypeRegistry::FindComponent(std::string_view name) const {
@@ -16,6 +18,17 @@ const TypeInfo* TypeRegistry::FindType(std::type_index type) const {
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     const auto it = enums.find(type);
     return it == enums.end() ? nullptr : &it->second;
+}
+
+void TypeRegistry::AddLayer(std::string name, int number) {
+    if (LayerMask::Of(number) == 0) return;
+    auto& values = enums.try_emplace(typeid(Layer), EnumInfo{"layer", {}, true}).first->second.values;
+    if (std::any_of(values.begin(), values.end(),
+                    [&](const auto& v) { return v.first == name || v.second == number; }))
+        return;
+    // Kept in the order of their numbers, as the fault lines list them.
+    const auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.second > number; });
+    values.emplace(at, std::move(name), number);
 }
 
 std::vector<std::string> TypeRegistry::ComponentNames() const {

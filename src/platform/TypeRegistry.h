@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LayerMask.h"
 #include "platform/TypeBuilder.h"
 
 namespace Platform {
@@ -20,6 +21,8 @@ namespace Platform {
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, long long>> values;
+    /// Also written as its number (a layer): only the numbers listed are values.
+    bool numbered = false;
 };
 
 class TypeRegistry {
@@ -70,6 +73,10 @@ public:
             info.values.emplace_back(std::string(valueName), static_cast<long long>(value));
         enums.emplace(typeid(E), std::move(info));
     }
+
+    /// Names physics layer `number` (0..31) `name`, the name data writes it as (see Layer). A name
+    /// or a number named before keeps its first name; a number outside 0..31 is ignored.
+    void AddLayer(std::string name, int number);
 
     /// The component type registered as `name`, or null.
     const TypeInfo* FindComponent(std::string_view name) const;

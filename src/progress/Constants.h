@@ -14,12 +14,18 @@ struct Constants {
         /// Reserved: nothing reads or writes it yet.
         static constexpr std::string_view ALL_LEVELS_COMPLETED = "AllLevelsCompleted";
     };
-    /// Physics layers the game's triggers filter on.
+    /// Physics layers the game names (data writes them by these names, see RegisterGameTypes) and
+    /// its triggers filter on.
     struct LayersIds {
+        /// Layer of the floor the soldier walks on: it meets only his layer, since no trigger of
+        /// the game reacts to the ground.
+        static constexpr int GROUND_ID = 8;
         /// Layer of the player character; turret sites react only to it.
         static constexpr int CHARACTER_ID = 9;
         /// Layer of enemies; barrels count only these.
         static constexpr int ENEMY_ID = 11;
+        /// Layer of turret sites, whose triggers meet only the character's layer.
+        static constexpr int SITE_ID = 12;
     };
 };
 

@@ -122,6 +122,9 @@ protected:
         registry.AddComponent<Palette>("Palette");
         registry.AddRecord<Option>("Option");
         registry.AddEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+        registry.AddLayer("Lamps", 4);
+        registry.AddLayer("Player", 9);
+        registry.AddLayer("Crowd", 11);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         base = fs::temp_directory_path() /
                ("data_loader_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
@@ -157,7 +160,7 @@ std::string Lines(const std::vector<DataFault>& faults) {
 TEST_F(DataLoaderTest, SceneFieldsOfEveryKindComeThrough) {
     Write("shots/bolt.json", R"({"name": "Bolt"})");
     const fs::path file = Write("scene.json", R"({"objects": [
-      {"name": "Game", "tag": "Player", "layer": 9, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+      {"name": "Game", "tag": "Player", "layer": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
        "components": [
          {"type": "Probe", "flag": true, "count": 7, "speed": 2.5, "label": "hello", "offset": [0.5, 1],
           "aim": [1, 0, -1], "tint": "#ff000080", "mood": "Angry",
@@ -497,8 +500,13 @@ TEST_F(DataLoaderTest, BrokenFilesAreRefusedWithFilePathAndReason) {
          "scene.json", "/objects/0/components/0/count", "expected an integer from"},
         {"short vector", {{"scene.json", R"({"objects": [{"position": [1, 2]}]})"}},
          "scene.json", "/objects/0/position", "expected [x, y, z] (three numbers)"},
-        {"layer out of range", {{"scene.json", R"({"objects": [{"layer": 32}]})"}},
-         "scene.json", "/objects/0/layer", "expected a layer from 0 to 31"},
+        {"layer no one named", {{"scene.json", R"({"objects": [{"layer": 32}]})"}},
+         "scene.json", "/objects/0/layer",
+         "unknown layer 32; the layers are Default (0), Lamps (4), Player (9), Crowd (11)"},
+        {"misspelt layer", {{"scene.json", R"({"objects": [{"layer": "Playr"}]})"}},
+         "scene.json", "/objects/0/layer", "unknown layer value \"Playr\"; did you mean \"Player\"?"},
+        {"layer neither name nor number", {{"scene.json", R"({"objects": [{"layer": true}]})"}},
+         "scene.json", "/objects/0/layer", "expected one of Default, Lamps, Player, Crowd (or its number)"},
         {"name with a slash", {{"scene.json", R"({"objects": [{"name": "A/B"}]})"}},
          "scene.json", "/objects/0/name", "cannot hold '/'"},
         {"colour channel above 1", {{"scene.json", R"({"objects": [{"components": [{"type": "Probe", "tint": [1, 2, 0]}]}]})"}},
@@ -631,11 +639,11 @@ TEST_F(DataLoaderTest, DataLimitsAreReportedWhereTheValueWasWritten) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
-TEST_F(DataLoaderTest, LayerRulesNameLayersOnceAndWithinRange) {
+TEST_F(DataLoaderTest, LayerRulesNameKnownLayersOnce) {
     const fs::path file = Write("physics.json", R"({"name": "Physics Settings", "components": [
       {"type": "PhysicsSettings", "layers": [
-        {"layer": 11, "ignores": [11]},
-        {"layer": 32, "pairsOnlyWith": [9, -1]},
+        {"layer": "Crowd", "ignores": ["Crowd"]},
+        {"layer": 32, "pairsOnlyWith": ["Player", "Ground"]},
         {"layer": 11, "ignores": [40]}]}]})");
     std::vector<DataFault> faults;
     DataLoader loader(registry);
@@ -643,10 +651,12 @@ TEST_F(DataLoaderTest, LayerRulesNameLayersOnceAndWithinRange) {
     std::vector<std::string> lines;
     for (const DataFault& f : faults) lines.push_back(f.Line());
     const std::string path = Name("physics.json") + ": /components/0/layers/";
+    const std::string known = "; the layers are Default (0), Lamps (4), Player (9), Crowd (11)";
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         path + "1/layer: a layer from 0 to 31 is expected",
-                         path + "1/pairsOnlyWith/1: a layer from 0 to 31 is expected",
-                         path + "2/ignores/0: a layer from 0 to 31 is expected",
+                         path + "1/layer: unknown layer 32" + known,
+                         path + "1/pairsOnlyWith/1: unknown layer value \"Ground\"; expected one of Default, Lamps, "
+                                "Player, Crowd",
+                         path + "2/ignores/0: unknown layer 40" + known,
                          path + "2/layer: layer 11 has a rule already",
                      }))
         << Lines(faults);
@@ -870,7 +880,9 @@ TEST_F(DataLoaderTest, CheckDataExitCodesAndLines) {
         Write("enemy.json", R"({"name": "Enemy", "layer": 99})");
         std::ostringstream out;
         EXPECT_EQ(RunDataCheck({(data / "scene.json").string(), (data / "levels").string()}, registry, out), 1);
-        EXPECT_EQ(out.str(), Name("enemy.json") + ": /layer: expected a layer from 0 to 31, got 99\n" +
+        EXPECT_EQ(out.str(), Name("enemy.json") +
+                                 ": /layer: unknown layer 99; the layers are Default (0), Lamps (4), Player (9), "
+                                 "Crowd (11)\n" +
                                  Name("levels/level1.json") +
                                  ": /components/0/sped: unknown field \"sped\" of Probe; did you mean \"speed\"?\n");
     }

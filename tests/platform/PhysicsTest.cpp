@@ -18,6 +18,15 @@ using namespace Platform;
 
 namespace {
 
+// A layer rule by the layers' numbers.
+LayerRule Rule(int layer, std::initializer_list<int> pairsOnlyWith, std::initializer_list<int> ignores) {
+    LayerRule rule;
+    rule.layer = static_cast<Layer>(layer);
+    for (const int l : pairsOnlyWith) rule.pairsOnlyWith.push_back(static_cast<Layer>(l));
+    for (const int l : ignores) rule.ignores.push_back(static_cast<Layer>(l));
+    return rule;
+}
+
 constexpr float FRAME = 0.02f;  // one physics step per frame
 
 // Writes "<trigger object> enter|exit <other object>" for every trigger call it hears.
@@ -281,7 +290,13 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
         SceneObject* object;
         float radius;
         bool trigger;
-        bool destroyed = false;  // still in the world until the end of the frame
+        std::string name;
+        bool destroyed = false;  // in the step's physics, freed at the end of its frame
+        struct {
+            bool active;
+            int layer;
+            Vec3 position;
+        } seen{};  // as the step saw it: a destroyed ball's object is gone after the frame
     };
     constexpr float RADII[] = {0.26f, 0.57f, 1.08f};
     const std::vector<int>& layers = GetParam().layers;
@@ -294,25 +309,25 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
     int made = 0;
     std::vector<Ball> balls;
     const auto make = [&]() {
-        Ball b{nullptr, RADII[pick(3)], pick(2) == 0};
-        b.object = Sphere("ball" + std::to_string(made++), gridPoint(), b.radius, b.trigger, layers[static_cast<std::size_t>(pick(layerCount))]);
+        Ball b{nullptr, RADII[pick(3)], pick(2) == 0, "ball" + std::to_string(made++)};
+        b.object = Sphere(b.name, gridPoint(), b.radius, b.trigger, layers[static_cast<std::size_t>(pick(layerCount))]);
         if (b.trigger) b.object->AddComponent<TriggerLog>(&log);
         balls.push_back(b);
     };
     for (int i = 0; i < GetParam().balls; ++i) make();
     PhysicsSettings rules;
-    rules.SetLayers({LayerRule{11, {}, {11}}, LayerRule{12, {9}, {}}});
+    rules.SetLayers({Rule(11, {}, {11}), Rule(12, {9}, {})});
     std::set<std::pair<std::string, std::string>> touching;  // trigger and other, from the calls heard
     // A ball that leaves the world takes its pairs along without a call.
-    const auto forget = [&](const SceneObject& gone) {
-        std::erase_if(touching, [&](const auto& p) { return p.first == gone.Name() || p.second == gone.Name() + "/sphere"; });
+    const auto forget = [&](const std::string& gone) {
+        std::erase_if(touching, [&](const auto& p) { return p.first == gone || p.second == gone + "/sphere"; });
     };
     for (int step = 0; step < 400; ++step) {
         for (Ball& b : balls) {
             switch (pick(40)) {
                 case 0: b.object->SetPosition(gridPoint()); break;  // a jump
                 case 1:
-                    if (b.object->ActiveSelf()) forget(*b.object);
+                    if (b.object->ActiveSelf()) forget(b.name);
                     b.object->SetActive(!b.object->ActiveSelf());
                     break;
                 case 2: b.object->SetLayer(layers[static_cast<std::size_t>(pick(layerCount))]); break;
@@ -323,7 +338,7 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
             }
         }
         if (pick(10) == 0) {
-            Ball& gone = balls[static_cast<std::size_t>(pick(static_cast<int>(balls.size())))];
+            Ball& gone = balls[static_cast<std::size_t>(pick(static_cast<int>(balls.size())))];  // none destroyed yet this step
             scene.Destroy(gone.object);
             gone.destroyed = true;
             make();
@@ -332,9 +347,10 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
         if (step == 200 || step == 300)  // most of them off, then on again
             for (std::size_t i = 0; i < balls.size(); ++i)
                 if (i % 4 != 0 && !balls[i].destroyed && balls[i].object->ActiveSelf() == (step == 200)) {
-                    if (step == 200) forget(*balls[i].object);
+                    if (step == 200) forget(balls[i].name);
                     balls[i].object->SetActive(step == 300);
                 }
+        for (Ball& b : balls) b.seen = {b.object->ActiveInHierarchy(), b.object->Layer(), b.object->Position()};
         scene.Tick(FRAME);
         for (const std::string& line : log) {
             const bool enter = line.find(" enter ") != std::string::npos;
@@ -347,16 +363,17 @@ TEST_P(KeptPairsTest, AreThoseATestOfEveryPairFinds) {
         std::set<std::pair<std::string, std::string>> expected;
         for (const Ball& t : balls)
             for (const Ball& o : balls) {
-                if (&t == &o || !t.trigger || !t.object->ActiveInHierarchy() || !o.object->ActiveInHierarchy()) continue;
-                if (!scene.GetPhysics().Layers().Meets(t.object->Layer(), o.object->Layer())) continue;
+                if (&t == &o || !t.trigger || !t.seen.active || !o.seen.active) continue;
+                if (!scene.GetPhysics().Layers().Meets(t.seen.layer, o.seen.layer)) continue;
                 const float reach = t.radius + o.radius;
-                const Vec3 d = t.object->Position() - o.object->Position();
-                if (glm::dot(d, d) < reach * reach) expected.insert({t.object->Name(), o.object->Name() + "/sphere"});
+                const Vec3 d = t.seen.position - o.seen.position;
+                if (glm::dot(d, d) < reach * reach) expected.insert({t.name, o.name + "/sphere"});
             }
         ASSERT_EQ(touching, expected) << "step " << step;
         ASSERT_EQ(scene.GetPhysics().TriggerPairCount(), expected.size()) << "step " << step;
+        // The frame freed the destroyed balls; their pairs go with them, without a call.
         for (const Ball& b : balls)
-            if (b.destroyed) forget(*b.object);
+            if (b.destroyed) forget(b.name);
         std::erase_if(balls, [](const Ball& b) { return b.destroyed; });
     }
 }
@@ -372,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 PhysicsSettings* ShippedRules(Scene& scene) {
     Scene::Construction build(scene);  // the rules are in place when it wakes, as from a file
     auto* settings = scene.CreateObject("Physics Settings")->AddComponent<PhysicsSettings>();
-    settings->SetLayers({LayerRule{11, {}, {11}}, LayerRule{12, {9}, {}}});
+    settings->SetLayers({Rule(11, {}, {11}), Rule(12, {9}, {})});
     return settings;
 }
 
@@ -431,7 +448,7 @@ TEST_F(PhysicsTest, NewRulesEndAndBeginPairsAtTheNextStep) {
 
 TEST_F(PhysicsTest, ALayerTheControllerDoesNotMeetDoesNotBlockIt) {
     PhysicsSettings rules;
-    rules.SetLayers({LayerRule{9, {}, {4}}});
+    rules.SetLayers({Rule(9, {}, {4})});
     scene.GetPhysics().SetLayerMatrix(rules.Matrix());
     Box("wall", Vec3(1.5f, 1, 0), Vec3(0.5f, 2, 4), 0);
     Box("ghost wall", Vec3(-1.5f, 1, 0), Vec3(0.5f, 2, 4), 4);
@@ -450,7 +467,7 @@ TEST_F(PhysicsTest, ALayerTheControllerDoesNotMeetDoesNotBlockIt) {
 
 TEST(LayerMatrixTest, RulesAreSymmetricAndBothSidesCount) {
     PhysicsSettings settings;
-    settings.SetLayers({LayerRule{12, {9, 11}, {11}}, LayerRule{9, {}, {5}}});
+    settings.SetLayers({Rule(12, {9, 11}, {11}), Rule(9, {}, {5})});
     const LayerMatrix m = settings.Matrix();
     EXPECT_TRUE(m.Meets(12, 9));
     EXPECT_TRUE(m.Meets(9, 12));
