@@ -128,7 +128,7 @@ template <class T>
 T* ComponentAs(Component* component) {
     if constexpr (std::is_base_of_v<Component, T>) {
         if (!component) return nullptr;
-        const std::type_info* type = &SceneObject::ClassOf(*component);
+        const std::type_info* type = &typeid(*component);
         Detail::ClassAnswers& answers = Detail::classAnswers<std::remove_const_t<T>>;
         const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % Detail::ClassAnswers::SLOTS;
         if (answers.classes[slot] == type) return answers.isA[slot] ? static_cast<T*>(component) : nullptr;

@@ -45,6 +45,21 @@ bool GroupsPair(const LayerMatrix& layers, int a, int b) {
     return (GroupIsTrigger(a) || GroupIsTrigger(b)) && layers.Meets(GroupLayer(a), GroupLayer(b));
 }
 
+// Bullet's test of two boxes (btDbvt's Intersect), its six comparisons counted together rather
+// than one branch each: a scan over a group's boxes meets few of them, and a branch per
+// comparison is a guess the processor often gets wrong.
+bool BoxesMeet(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3& bMax) {
+    const int holding = (aMin.x <= bMax.x) + (aMax.x >= bMin.x) + (aMin.y <= bMax.y) + (aMax.y >= bMin.y) +
+                        (aMin.z <= bMax.z) + (aMax.z >= bMin.z);
+    return holding == 6;
+}
+bool BoxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &aMin = a.Mins(), &aMax = a.Maxs(), &bMin = b.Mins(), &bMax = b.Maxs();
+    const int holding = (aMin.x() <= bMax.x()) + (aMax.x() >= bMin.x()) + (aMin.y() <= bMax.y()) +
+                        (aMax.y() >= bMin.y()) + (aMin.z() <= bMax.z()) + (aMax.z() >= bMin.z());
+    return holding == 6;
+}
+
 // Calls `found` with each leaf of `tree` whose box meets `volume`.
 template <class Found>
 void QueryTree(const btDbvt& tree, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack, Found&& found) {
@@ -351,9 +366,7 @@ void Physics::NoteSolidBox(Collider& collider) {
 bool Physics::SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& self) const {
     // The comparisons of Bullet's box test (btDbvt's Intersect), on the same numbers.
     for (const SolidBox& s : solids)
-        if (s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
-            s.max.z >= min.z && s.collider != &self)
-            return true;
+        if (BoxesMeet(s.min, s.max, min, max) && s.collider != &self) return true;
     return false;
 }
 
@@ -628,7 +641,7 @@ void Physics::RefreshPairs() {
                 QueryTree(g.tree, volume, t.stack, [&](const btDbvtNode* node) { found(static_cast<Collider*>(node->data)); });
             } else {
                 for (const LeafBox& leaf : g.leaves)
-                    if (Intersect(leaf.box, volume)) found(leaf.collider);
+                    if (BoxesMeet(leaf.box, volume)) found(leaf.collider);
             }
         }
     }
