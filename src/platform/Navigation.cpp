@@ -160,8 +160,8 @@ bool NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec
 std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
     std::vector<CarriedAgent> carried(agents.size());
     for (std::size_t i = 0; i < agents.size(); ++i) {
-        NavAgent* agent = agents[i].Get();
-        if (!agent || agent->crowdIndex < 0 || !crowd) continue;
+        NavAgent* agent = agents[i];
+        if (agent->crowdIndex < 0 || !crowd) continue;
         const dtCrowdAgent* ca = crowd->getAgent(agent->crowdIndex);
         if (ca && ca->active) carried[i] = {true, ToVec3(ca->vel)};
         agent->crowdIndex = -1;
@@ -183,8 +183,8 @@ void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
     }
     // Everyone who was walking walks on from where he is, at the speed he had.
     for (std::size_t i = 0; i < agents.size(); ++i) {
-        NavAgent* agent = agents[i].Get();
-        if (!agent || agent->Object().IsDestroying() || !Join(*agent)) continue;
+        NavAgent* agent = agents[i];
+        if (agent->Object().IsDestroying() || !Join(*agent)) continue;
         if (i < carried.size() && carried[i].walking) {
             dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
             if (ca) std::copy_n(&carried[i].velocity.x, 3, ca->vel);
@@ -214,8 +214,7 @@ void NavigationWorld::Unregister(NavAgent& agent) {
     if (i < agents.size()) {
         agents[i] = agents.back();
         agents.pop_back();
-        if (i < agents.size())
-            if (NavAgent* moved = agents[i].Get()) moved->registryIndex = static_cast<int>(i);
+        if (i < agents.size()) agents[i]->registryIndex = static_cast<int>(i);
     }
     agent.registryIndex = -1;
 }
@@ -367,20 +366,16 @@ Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
 
 void NavigationWorld::Update(float dt) {
     if (!crowd) return;
-    bool stale = false;
     // 1. Agents catch up with what happened to them since the last frame.
-    for (std::size_t i = 0; i < agents.size(); ++i) {
-        if (NavAgent* agent = agents[i].Get()) PrepareAgent(*agent);
-        else stale = true;
-    }
+    for (std::size_t i = 0; i < agents.size(); ++i) PrepareAgent(*agents[i]);
     // 2. The library moves them in steps of CROWD_STEP, whatever the frame rate. It resolves
     // overlaps against at most six neighbours in four rounds, which a dense crowd pressing at one
     // point outruns: our pass pushes apart the rest.
     crowdClock += std::max(dt, 0.0f);
     int steps = 0;
     while (crowd && crowdClock + 1e-6f >= CROWD_STEP && steps < MAX_CROWD_STEPS_PER_FRAME) {
-        for (const Ref<NavAgent>& ref : agents)
-            if (NavAgent* agent = ref.Get(); agent && agent->crowdIndex >= 0)
+        for (NavAgent* agent : agents)
+            if (agent->crowdIndex >= 0)
                 std::copy_n(crowd->getAgent(agent->crowdIndex)->npos, 3, &agent->stepFrom.x);
         crowd->update(CROWD_STEP, nullptr);
         SeparateAgents();
@@ -390,11 +385,8 @@ void NavigationWorld::Update(float dt) {
     if (steps == MAX_CROWD_STEPS_PER_FRAME) crowdClock = 0.0f;
     // 3. Their objects follow, between where the last step took them from and to.
     const float along = std::clamp(crowdClock / CROWD_STEP, 0.0f, 1.0f);
-    for (std::size_t i = 0; i < agents.size(); ++i) {
-        NavAgent* agent = agents[i].Get();
-        if (agent && agent->crowdIndex >= 0) FollowCrowd(*agent, dt, along);
-    }
-    if (stale) DropStale();
+    for (NavAgent* agent : agents)
+        if (agent->crowdIndex >= 0) FollowCrowd(*agent, dt, along);
 }
 
 void NavigationWorld::SeparateAgents() {
@@ -402,9 +394,8 @@ void NavigationWorld::SeparateAgents() {
     spaced.clear();
     float maxRadius = 0.0f;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
-    for (const Ref<NavAgent>& ref : agents) {
-        NavAgent* agent = ref.Get();
-        if (!agent || agent->crowdIndex < 0) continue;
+    for (NavAgent* agent : agents) {
+        if (agent->crowdIndex < 0) continue;
         dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
         if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
         const float x = ca->npos[0], z = ca->npos[2];
@@ -629,11 +620,6 @@ void NavigationWorld::FollowCrowd(NavAgent& agent, float dt, float along) {
     agent.heading = heading;
     agent.placedLocalRotation = object.LocalRotation();
     agent.headingKnown = true;
-}
-
-void NavigationWorld::DropStale() {
-    std::erase_if(agents, [](const Ref<NavAgent>& a) { return !a; });
-    for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->registryIndex = static_cast<int>(i);
 }
 
 }  // namespace Platform

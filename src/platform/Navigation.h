@@ -106,7 +106,6 @@ private:
     /// Gives the agents the push moved in a press the press's avoidance, and those it no longer
     /// holds their own back.
     void HoldInPress(std::vector<Spaced>& walking);
-    void DropStale();
 
     Scene& scene;
     std::unique_ptr<NavMesh> mesh;
@@ -114,7 +113,10 @@ private:
     dtCrowd* crowd = nullptr;
     int capacity = INITIAL_CAPACITY;
     float crowdClock = 0.0f;  // seconds of game time since the last crowd step
-    std::vector<Ref<NavAgent>> agents;
+    // Enabled agents. An agent leaves the list in its OnDisable and, should that not have come,
+    // in its destructor, so every pointer here is to a live agent; the frame's walks over the list
+    // read no liveness record per agent.
+    std::vector<NavAgent*> agents;
     struct NearestAnswer {
         bool valid = false;  // cleared with every new mesh
         bool found = false;

@@ -82,12 +82,16 @@ void Scene::Register(Component* component) {
 }
 
 const std::vector<std::size_t>& Scene::IndexesOfClass(const Component& component) const {
-    const auto [it, fresh] = classIndexes.try_emplace(&typeid(component));
+    const std::type_info* type = &typeid(component);
+    auto& last = lastClasses[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % lastClasses.size()];
+    if (last.first == type) return *last.second;
+    const auto [it, fresh] = classIndexes.try_emplace(type);
     if (fresh)
         for (std::size_t slot = 0; slot < typeIndexes.size(); ++slot) {
             const TypeIndex& index = typeIndexes[slot];
             if (index.cast && index.cast(const_cast<Component*>(&component))) it->second.push_back(slot);
         }
+    last = {type, &it->second};  // a map's entries stay where they are until it is cleared
     return it->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every object, runs the frame, keeps the tag index, destroys objects at the
 // end of the frame (or after a delay) with their children.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -188,6 +189,7 @@ private:
         if (!index.cast) {
             index.cast = [](Component* c) -> void* { return ComponentAs<T>(c); };
             classIndexes.clear();  // each class's list of indexes is worked out anew, this one included
+            lastClasses.fill({});
             for (Component* c : components)
                 if (c)
                     if (void* typed = index.cast(c)) index.members.push_back({c, typed, c->creation});
@@ -273,6 +275,9 @@ private:
     // or removal of one of its components since the last index was made: adding or removing a
     // component visits only its own indexes.
     mutable std::unordered_map<const std::type_info*, std::vector<std::size_t>> classIndexes;
+    // The classes last looked up there, by a few bits of their address: most lookups of a level's
+    // few classes end here.
+    mutable std::array<std::pair<const std::type_info*, const std::vector<std::size_t>*>, 64> lastClasses{};
     const std::vector<std::size_t>& IndexesOfClass(const Component& component) const;
     std::vector<Component*> pendingStart;
     // Looked up by a string_view without making a string of it.
