@@ -11,10 +11,13 @@
 // matrix, authored in PhysicsSettings). Queries see the colliders where the last step (or their
 // entry) put them.
 //
-// Pairs are found on trees of our own, one per layer and kind (trigger or solid), so that a step
+// Pairs are found in groups of our own, one per layer and kind (trigger or solid), so that a step
 // looks only at groups that can pair: a crowd on a layer that does not meet itself costs nothing
-// against itself however dense it stands. Bullet's world keeps every collider too, for the queries
-// and the character controllers' sweeps.
+// against itself however dense it stands. Each collider has a padded box in its group; the pairs
+// of boxes that meet are kept from step to step and looked for again only for the boxes that
+// moved out of their padding, came or went (a large group keeps a tree over its boxes for that).
+// Bullet's world keeps every collider too, for the queries and the character controllers' sweeps;
+// a copy of Bullet's own box of each solid lets a character's query near no solid skip Bullet.
 #include <cstdint>
 #include <memory>
 #include <utility>
