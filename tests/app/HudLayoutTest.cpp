@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,28 +97,58 @@ std::shared_ptr<Platform::ScriptedKeyboard> StartHeadless(int entry) {
     return keyboard;
 }
 
-class HudLayoutTest : public ::testing::TestWithParam<Aspect> {};
+// What a test of one shipped level works with: the game started at that entry of the list and
+// played `frames` frames on a screen of the aspect's size.
+struct ShippedLevel {
+    Platform::Scene& scene;
+    App::MainScene& main;
+    Gameplay::Level& level;
+    Platform::SceneObject& soldier;
+    Platform::FollowCameraRig& rig;
+    Platform::Camera& camera;
+};
 
-TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
-    const Aspect aspect = GetParam();
-    const Vec2 screen(aspect.width, aspect.height);
+// Calls `check` with every level of the shipped list in turn.
+void ForEachShippedLevel(const Aspect& aspect, int frames, const std::function<void(ShippedLevel&)>& check) {
     int levels = 1;
-    std::vector<std::string> faults;
     for (int entry = 0; entry < levels; ++entry) {
         const auto keyboard = StartHeadless(entry);
         Platform::Scene scene;
         App::MainScene main;
         ASSERT_TRUE(main.Load(scene, {aspect.width, aspect.height}));
-        for (int i = 0; i < LOAD_FRAMES; ++i) main.Frame(scene, FRAME);
+        for (int i = 0; i < frames; ++i) main.Frame(scene, FRAME);
         const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
         ASSERT_TRUE(manager && manager->CurrentLevel());
         levels = manager->LevelsCount();
         Gameplay::Level& level = *manager->CurrentLevel();
-        Platform::SceneObject& soldier = level.Character()->Object();
         auto* rig = scene.FindObjectOfType<Platform::FollowCameraRig>();
         Platform::Camera* camera = Platform::Camera::Main(scene);
         ASSERT_TRUE(rig && camera);
-        camera->SetViewportSize(screen);
+        camera->SetViewportSize(Vec2(aspect.width, aspect.height));
+        ShippedLevel shipped{scene, main, level, level.Character()->Object(), *rig, *camera};
+        check(shipped);
+    }
+}
+
+std::string AspectName(const ::testing::TestParamInfo<Aspect>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ':' || c == '.') c = '_';
+    return name;
+}
+
+class HudLayoutTest : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
+    const Aspect aspect = GetParam();
+    const Vec2 screen(aspect.width, aspect.height);
+    std::vector<std::string> faults;
+    ForEachShippedLevel(aspect, LOAD_FRAMES, [&](ShippedLevel& shipped) {
+        Platform::Scene& scene = shipped.scene;
+        Gameplay::Level& level = shipped.level;
+        Platform::SceneObject& soldier = shipped.soldier;
+        Platform::FollowCameraRig& rig = shipped.rig;
+        Platform::Camera& camera = shipped.camera;
         int zoneIndex = 0;
         for (const Gameplay::Zone* zone : scene.FindObjectsOfType<Gameplay::Zone>()) {
             std::vector<Thing> things;
@@ -135,16 +166,16 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
                 // Only the first zone's items exist before it is played: the others are judged
                 // on the fixed widgets.
                 for (int i = 0; i < STAND_FRAMES; ++i) {
-                    main.Frame(scene, FRAME);
+                    shipped.main.Frame(scene, FRAME);
                     soldier.SetPosition(standOn->Object().Position());
-                    rig->SnapToTargets();
+                    rig.SnapToTargets();
                 }
                 const std::vector<Cover> covers = Covers(scene, screen);
                 std::vector<Thing> seen = things;
                 seen.push_back({"the soldier", soldier.Position()});
                 for (const Thing& thing : seen)
                     for (const Vec3& point : {thing.position, thing.position + Vec3(0, TOP, 0)}) {
-                        const Platform::ScreenPoint p = camera->WorldToScreenPoint(point);
+                        const Platform::ScreenPoint p = camera.WorldToScreenPoint(point);
                         if (p.behindCamera || p.position.x < 0 || p.position.y < 0 || p.position.x > screen.x ||
                             p.position.y > screen.y)
                             continue;
@@ -157,7 +188,7 @@ TEST_P(HudLayoutTest, NoWidgetCoversTheSoldierOrTheZonesThings) {
             }
             ++zoneIndex;
         }
-    }
+    });
     std::string all;
     for (std::size_t i = 0; i < faults.size() && i < 30; ++i) all += faults[i] + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " covered at " << aspect.name << ":\n" << all;
@@ -172,39 +203,26 @@ class CameraViewTest : public ::testing::TestWithParam<Aspect> {};
 TEST_P(CameraViewTest, TheTopOfTheScreenShowsTheGroundNotTheSky) {
     const Aspect aspect = GetParam();
     const Vec2 screen(aspect.width, aspect.height);
-    int levels = 1;
     std::vector<std::string> faults;
-    for (int entry = 0; entry < levels; ++entry) {
-        const auto keyboard = StartHeadless(entry);
-        Platform::Scene scene;
-        App::MainScene main;
-        ASSERT_TRUE(main.Load(scene, {aspect.width, aspect.height}));
-        for (int i = 0; i < 2; ++i) main.Frame(scene, FRAME);
-        const auto* manager = scene.FindObjectOfType<Gameplay::LevelManager>();
-        ASSERT_TRUE(manager && manager->CurrentLevel());
-        levels = manager->LevelsCount();
-        Gameplay::Level& level = *manager->CurrentLevel();
+    ForEachShippedLevel(aspect, 2, [&](ShippedLevel& shipped) {
+        Gameplay::Level& level = shipped.level;
+        Platform::SceneObject& soldier = shipped.soldier;
         const Platform::SceneObject* outside = level.Object().Find("Outside");
         const Platform::MeshRenderer* plane = outside ? outside->GetComponent<Platform::MeshRenderer>() : nullptr;
         ASSERT_TRUE(plane) << level.Object().Name() << " has no Outside plane";
         const Vec3 centre = outside->Position();
         const Vec3 half = plane->Size() * 0.5f;
-        Platform::SceneObject& soldier = level.Character()->Object();
-        auto* rig = scene.FindObjectOfType<Platform::FollowCameraRig>();
-        Platform::Camera* camera = Platform::Camera::Main(scene);
-        ASSERT_TRUE(rig && camera);
-        camera->SetViewportSize(screen);
         std::vector<Thing> stands = {{"the start", soldier.Position()}};
-        for (const Gameplay::Zone* zone : scene.FindObjectsOfType<Gameplay::Zone>())
+        for (const Gameplay::Zone* zone : shipped.scene.FindObjectsOfType<Gameplay::Zone>())
             for (const auto& s : zone->Constructions)
                 if (s) stands.push_back({s->Object().Name(), s->Object().Position()});
         if (const Platform::SceneObject* finish = level.Object().Find("Finish"))
             stands.push_back({"the finish", finish->Position()});
         for (const Thing& stand : stands) {
             soldier.SetPosition(stand.position);
-            rig->SnapToTargets();
+            shipped.rig.SnapToTargets();
             for (const float x : {0.0f, screen.x * 0.5f, screen.x}) {
-                const Platform::Ray ray = camera->ScreenPointToRay({x, 0.0f});
+                const Platform::Ray ray = shipped.camera.ScreenPointToRay({x, 0.0f});
                 const std::string where = level.Object().Name() + ", on " + stand.name + ", top at x " +
                                           std::to_string(int(x)) + ": ";
                 if (ray.direction.y >= -1e-4f) {
@@ -217,25 +235,15 @@ TEST_P(CameraViewTest, TheTopOfTheScreenShowsTheGroundNotTheSky) {
                                      std::to_string(int(hit.z)));
             }
         }
-    }
+    });
     std::string all;
     for (std::size_t i = 0; i < faults.size() && i < 30; ++i) all += faults[i] + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " views of the sky at " << aspect.name << ":\n" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, CameraViewTest, ::testing::ValuesIn(ASPECTS), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == ':' || c == '.') c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Aspects, CameraViewTest, ::testing::ValuesIn(ASPECTS), AspectName);
 
-INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, ::testing::ValuesIn(ASPECTS), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == ':' || c == '.') c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, ::testing::ValuesIn(ASPECTS), AspectName);
 
 }  // namespace
 
