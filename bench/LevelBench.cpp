@@ -114,6 +114,12 @@ struct LoadedGame {
         items = scene.FindObjectOfType<Gameplay::InteractableItemsManager>();
     }
 
+    /// True when the main scene loaded; otherwise the benchmark is skipped with an error.
+    bool Ready(benchmark::State& state) const {
+        if (!manager) state.SkipWithError("the main scene did not load");
+        return manager != nullptr;
+    }
+
     /// Replaces the current level by list entry `index` and runs the frame that builds its mesh.
     /// The floating items go first, as the game controller clears them whenever a level ends.
     void Load(int index) {
@@ -129,10 +135,7 @@ struct LoadedGame {
 // mesh is built, and the first frame runs.
 void BM_LevelLoad(benchmark::State& state) {
     LoadedGame game;
-    if (!game.manager) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
+    if (!game.Ready(state)) return;
     const int index = static_cast<int>(state.range(0));
     for (auto _ : state) game.Load(index);
     state.counters["objects"] = static_cast<double>(game.scene.ObjectCount());
@@ -146,10 +149,7 @@ constexpr int INSTR_LOADS = 10;
 //   valgrind --tool=callgrind --instr-atstart=no build/bin/bench_LevelBench --benchmark_filter='BM_LevelLoadInstr/8$'
 void BM_LevelLoadInstr(benchmark::State& state) {
     LoadedGame game;
-    if (!game.manager) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
+    if (!game.Ready(state)) return;
     const int index = static_cast<int>(state.range(0));
     for (int i = 0; i < INSTR_LOADS; ++i) game.Load(index);
     CALLGRIND_START_INSTRUMENTATION;
@@ -180,10 +180,7 @@ void EndBuildPhase(Gameplay::Level& level, int zone) {
 // its first zone each round. Processor time of the thread.
 void BM_NavMeshRebuild(benchmark::State& state) {
     LoadedGame game;
-    if (!game.manager) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
+    if (!game.Ready(state)) return;
     const int index = static_cast<int>(state.range(0));
     std::vector<double> rebuildMs;
     long iteration = 0;
@@ -225,10 +222,7 @@ void BM_NavMeshRebuild(benchmark::State& state) {
 // mesh read from the game's store (warm after the first load), installed in a new tile cache.
 void BM_NavMeshLoad(benchmark::State& state) {
     LoadedGame game;
-    if (!game.manager) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
+    if (!game.Ready(state)) return;
     game.Load(static_cast<int>(state.range(0)));
     Gameplay::Level* level = game.manager->CurrentLevel();
     auto* surface = level ? level->Object().GetComponent<Platform::NavigationSurface>() : nullptr;
