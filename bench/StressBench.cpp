@@ -393,7 +393,7 @@ void BM_StressPhases(benchmark::State& state) {
         state.counters[name + "_p50_ms"] = median.ms[p];
     }
 }
-BENCHMARK(BM_StressPhases)->Arg(1000)->Iterations(TIMED_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressPhases)->Arg(1000)->Arg(3000)->Iterations(TIMED_FRAMES)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The steady fight of 1000 for a count of instructions: `make bench-instr` runs it under callgrind
 // counting only its timed frames, 2 s of game (the crowd steps every other frame).
