@@ -18,6 +18,13 @@
 // moved out of their padding, came or went (a large group keeps a tree over its boxes for that).
 // Bullet's world keeps every collider too, for the queries and the character controllers' sweeps;
 // a copy of Bullet's own box of each solid lets a character's query near no solid skip Bullet.
+//
+// A step walks the colliders through one list that holds, side by side, what it reads of each
+// (its object's stamp when placed, its group, its boxes and copies of its leaves), so a collider
+// at rest costs a read of that entry and of its object, and one that stays inside its leaves
+// costs no read of Bullet's proxy or of the pair groups. A shape's fields change through the
+// collider's setters, which tell the world. Ended pairs are looked for only in the triggers that
+// have pairs.
 #include <cstdint>
 #include <memory>
 #include <utility>
