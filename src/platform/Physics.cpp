@@ -27,6 +27,8 @@ constexpr int OUTSIDE_LAYERS = LayerMask::LAYER_COUNT;
 constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
 // Metres a leaf's box is padded by: an enemy walking at 3.4 m/s leaves it every few steps only.
 constexpr float LEAF_MARGIN = 0.25f;
+// Squared length of the diagonal above which Bullet sets a moving object's box aside as broken.
+constexpr btScalar MAX_BOX_LENGTH2 = 1e12f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
 constexpr int TREE_PASSES_PER_STEP = 1;
 // A group's boxes are searched side by side, read in order, up to this many; a larger group (a
@@ -519,8 +521,17 @@ void Physics::UpdateBounds(Placement& placed) {
     if (placed.moving && placed.bulletLeaf.Contain(btDbvtVolume::FromMM(min, max))) {
         placed.aabbMin = min;
         placed.aabbMax = max;
+    } else if (object.isStaticObject() || (max - min).length2() < MAX_BOX_LENGTH2) {
+        // Bullet's leaf gets the box padded as a pair group's leaf is, so that a walking enemy
+        // moves it every few steps rather than every step. What queries find stays the same:
+        // each tests the shapes of the candidates its boxes give.
+        placed.aabbMin = min;
+        placed.aabbMax = max;
+        const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
+        broadphase->setAabb(object.getBroadphaseHandle(), min - pad, max + pad, dispatcher.get());
+        NoteBulletLeaf(placed);
     } else {
-        // Bullet's own update, from the box it would hold now.
+        // A box too large for a moving object: Bullet's own update, which sets it aside.
         auto& proxy = *static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
         proxy.m_aabbMin = placed.aabbMin;
         proxy.m_aabbMax = placed.aabbMax;
