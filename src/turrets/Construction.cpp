@@ -175,8 +175,8 @@ void Construction::UpdateTarget() {
     const Vec3 site = Position();
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    GetScene().ForEachObjectWithTag(enemyTag, [&](SceneObject& candidate) {
-        const float d = Platform::Math::Distance(site, candidate.Position());
+    GetScene().ForEachPlaceWithTag(enemyTag, [&](SceneObject& candidate, const Vec3& position) {
+        const float d = Platform::Math::Distance(site, position);
         distanceToTarget = d;
         if (d < option->MinDistanceForShoot) return;
         // "<=": of two enemies equally far the later one wins.

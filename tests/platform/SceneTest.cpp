@@ -217,6 +217,77 @@ TEST_F(SceneTest, TagQueriesSeeActiveObjectsOnly) {
     EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
 }
 
+// A search by place keeps the positions it read; whatever happens before the next one, that one
+// must see what a plain search reading every object sees.
+struct BetweenSearches {
+    const char* name;
+    void (*change)(Scene& scene, SceneObject& parent, std::vector<SceneObject*>& tagged);
+};
+
+void PrintTo(const BetweenSearches& c, std::ostream* os) { *os << c.name; }
+
+class PlaceSearchTest : public SceneTest, public ::testing::WithParamInterface<BetweenSearches> {
+protected:
+    using Seen = std::vector<std::pair<SceneObject*, Vec3>>;
+    Seen ByPlace() {
+        Seen seen;
+        scene.ForEachPlaceWithTag("Enemy", [&](SceneObject& o, const Vec3& at) { seen.emplace_back(&o, at); });
+        return seen;
+    }
+    Seen ByReading() {
+        Seen seen;
+        scene.ForEachObjectWithTag("Enemy", [&](SceneObject& o) { seen.emplace_back(&o, o.Position()); });
+        return seen;
+    }
+};
+
+TEST_P(PlaceSearchTest, SeesWhatAReadingSearchSees) {
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->SetPosition({10, 0, 0});
+    std::vector<SceneObject*> tagged;
+    for (int i = 0; i < 4; ++i) {
+        tagged.push_back(scene.CreateObject("enemy", parent));
+        tagged.back()->SetLocalPosition({static_cast<float>(i), 0, 1});
+        tagged.back()->SetTag("Enemy");
+    }
+    ASSERT_EQ(ByPlace(), ByReading());
+    GetParam().change(scene, *parent, tagged);
+    EXPECT_EQ(ByPlace(), ByReading());
+    EXPECT_EQ(ByPlace(), ByReading());  // and again, from what the search before kept
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PlaceSearchTest,
+    ::testing::Values(
+        BetweenSearches{"Nothing", [](Scene&, SceneObject&, std::vector<SceneObject*>&) {}},
+        BetweenSearches{"OneMoves",
+                        [](Scene&, SceneObject&, std::vector<SceneObject*>& t) { t[1]->SetPosition({0, 0, 7}); }},
+        BetweenSearches{"TheirParentMoves",
+                        [](Scene&, SceneObject& p, std::vector<SceneObject*>&) { p.SetEulerAngles({0, 90, 0}); }},
+        BetweenSearches{"OneIsReparented",
+                        [](Scene&, SceneObject&, std::vector<SceneObject*>& t) { t[2]->SetParent(nullptr, false); }},
+        BetweenSearches{"OneIsDeactivated",
+                        [](Scene&, SceneObject&, std::vector<SceneObject*>& t) { t[0]->SetActive(false); }},
+        BetweenSearches{"TheFirstIsDestroyed",
+                        [](Scene& s, SceneObject&, std::vector<SceneObject*>& t) {
+                            s.Destroy(t[0]);
+                            s.Tick(0.02f);
+                        }},
+        BetweenSearches{"OneIsDestroyedAndAnotherMadeInItsPlace",
+                        [](Scene& s, SceneObject& p, std::vector<SceneObject*>& t) {
+                            s.Destroy(t[1]);
+                            s.Tick(0.02f);
+                            SceneObject* fresh = s.CreateObject("enemy", &p);
+                            fresh->SetLocalPosition({0, 3, 0});
+                            fresh->SetTag("Enemy");
+                        }},
+        BetweenSearches{"OneLeavesTheTagAndComesBackLast",
+                        [](Scene&, SceneObject&, std::vector<SceneObject*>& t) {
+                            t[1]->SetTag("Untagged");
+                            t[1]->SetTag("Enemy");
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SceneTest, ReparentKeepsWorldPosition) {
     SceneObject* parent = scene.CreateObject("parent");
     parent->SetPosition({10, 0, 0});
