@@ -374,9 +374,13 @@ void NavigationWorld::Update(float dt) {
     crowdClock += std::max(dt, 0.0f);
     int steps = 0;
     while (crowd && crowdClock + 1e-6f >= CROWD_STEP && steps < MAX_CROWD_STEPS_PER_FRAME) {
+        // A large crowd's slots follow where its agents stand (see CrowdOrder); each agent its own.
+        slotOrder.Step(*crowd, static_cast<int>(agents.size()));
         for (NavAgent* agent : agents)
-            if (agent->crowdIndex >= 0)
+            if (agent->crowdIndex >= 0) {
+                agent->crowdIndex = slotOrder.SlotAfter(agent->crowdIndex);
                 std::copy_n(crowd->getAgent(agent->crowdIndex)->npos, 3, &agent->stepFrom.x);
+            }
         crowd->update(CROWD_STEP, nullptr);
         SeparateAgents();
         crowdClock -= CROWD_STEP;
