@@ -172,13 +172,12 @@ void CrowdOrder::Step(dtCrowd& crowd, int agentCount) {
     for (const int s : touched) origin[static_cast<std::size_t>(s)] = s;
 }
 
-void CrowdOrder::Plan(const dtCrowd& crowd) {
+void CrowdOrder::Plan(dtCrowd& crowd) {
     // 1. The movable agents and their keys, in slot order; the slots they hold are the ones the
     // sorted agents fill, lowest first.
     placed.clear();
-    dtCrowd& reader = const_cast<dtCrowd&>(crowd);  // getAgent is not marked const
     for (int s = 0; s < capacity; ++s) {
-        const dtCrowdAgent* agent = reader.getAgent(s);
+        const dtCrowdAgent* agent = crowd.getAgent(s);
         if (agent && Movable(*agent)) placed.push_back({Key(agent->npos), s});
     }
     slots.resize(placed.size());

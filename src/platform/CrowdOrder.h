@@ -3,12 +3,13 @@
 //
 // The crowd reads each agent's neighbours by slot, and hands out slots first-free: after the
 // churn of a fight (an enemy killed at the soldier frees a slot that one entering at a portal
-// takes) neighbours in space lie anywhere in the agent array, which outgrows the second-level
-// cache at a few thousand agents. Step, called before every crowd step, re-sorts the slots along a
-// curve through cells a few agent radii wide, a bounded number of swaps at a time, so that agents
-// near in space are near in memory. A crowd stepped after a swap moves as the unswapped one would,
-// up to the order in which the library serves its agents' path requests and path optimisations
-// and finds neighbours (slot order): crowds of fewer than MIN_AGENTS are never touched.
+// takes) neighbours in space lie anywhere in the agent array, and most neighbour reads miss the
+// first-level cache. Step, called before every crowd step, re-sorts the slots along a curve through
+// cells a few agent radii wide, a bounded number of swaps at a time, so that agents near in space
+// are near in memory and the crowd's neighbour reads find the lines it has just read. (Its passes
+// over every agent read the whole array whatever the order.) A crowd stepped after a swap moves as
+// the unswapped one would, up to the order in which the library finds neighbours and serves path
+// requests and path optimisations (slot order): crowds of fewer than MIN_AGENTS are never touched.
 //
 // The owner of the agents follows them: after Step, the agent that was in slot s is in SlotAfter(s).
 #include <cstdint>
@@ -22,10 +23,11 @@ namespace Platform {
 
 class CrowdOrder {
 public:
-    /// Crowds of fewer agents are left in join order: their agents (624 bytes each) fit a core's
-    /// second-level cache of 1 MB, where their order costs next to nothing, and the game's own
-    /// crowds of a few dozen move exactly as they always have.
-    static constexpr int MIN_AGENTS = 2048;
+    /// Crowds of fewer agents are left in join order. In the fight of 1000 and of 3000 the order
+    /// halves the crowd's first-level cache misses; below this the lines its neighbour reads take
+    /// (two of each agent's ten, 64 KB at 512) come near to fitting that cache, and the order no
+    /// longer clearly pays for its swaps. The game's own crowds of a few dozen move exactly as ever.
+    static constexpr int MIN_AGENTS = 512;
 
     /// Swaps everything the crowd keeps for the agents in slots `a` and `b`. False, and nothing
     /// changes, when either slot is out of range or free, or holds an agent that cannot be carried
@@ -50,7 +52,7 @@ private:
         std::uint32_t key;  // the agent's cell along the curve
         int slot;
     };
-    void Plan(const dtCrowd& crowd);
+    void Plan(dtCrowd& crowd);
     static bool HasOffMeshLinks(const dtCrowd& crowd);
 
     const dtCrowd* seen = nullptr;  // the crowd the tables below are for

@@ -138,7 +138,7 @@ TEST(CrowdOrderTest, ASwappedCrowdStepsOnAsTheUnswappedOne) {
 TEST(CrowdOrderTest, ALargeCrowdsAgentsEachFollowTheirOwnSlot) {
     // A crowd large enough to be ordered, joined in an order unrelated to where each stands: a
     // square of agents 2 m apart, each to walk 3 m to the east.
-    constexpr int SIDE = 46;
+    constexpr int SIDE = 23;
     constexpr float SPACING = 2.0f;
     constexpr int COUNT = SIDE * SIDE;
     static_assert(COUNT >= CrowdOrder::MIN_AGENTS);
@@ -147,7 +147,7 @@ TEST(CrowdOrderTest, ALargeCrowdsAgentsEachFollowTheirOwnSlot) {
     std::vector<NavAgent*> agents;
     std::vector<Vec3> goals;
     for (int i = 0; i < COUNT; ++i) {
-        const int cell = static_cast<int>((static_cast<long>(i) * 977) % COUNT);  // 977 is prime to COUNT
+        const int cell = static_cast<int>((static_cast<long>(i) * 97) % COUNT);  // 97 is prime to COUNT
         const Vec3 start((static_cast<float>(cell % SIDE) - SIDE / 2) * SPACING, 0.0f,
                          (static_cast<float>(cell / SIDE) - SIDE / 2) * SPACING);
         SceneObject* o = ground.scene.CreateObject("Agent");
