@@ -55,6 +55,31 @@ constexpr int MAX_GRID_CELLS = 1 << 16;
 
 Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 
+// Metres left along the agent's path, for RemainingDistance: along the corners the crowd steers
+// by, and past the last one it knows, straight on.
+float DistanceLeft(const dtCrowdAgent& ca) {
+    const Vec3 position = ToVec3(ca.npos), target = ToVec3(ca.targetPos);
+    if (ca.targetState != DT_CROWDAGENT_TARGET_VALID || ca.ncorners == 0) return Math::Distance(position, target);
+    float distance = 0.0f;
+    Vec3 from = position;
+    for (int i = 0; i < ca.ncorners; ++i) {
+        const Vec3 corner = ToVec3(&ca.cornerVerts[i * 3]);
+        distance += Math::Distance(from, corner);
+        from = corner;
+    }
+    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
+    const bool reachesTarget = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                               ca.corridor.getLastPoly() == ca.targetRef;
+    if (!reachesTarget) distance += Math::Distance(from, target);
+    return distance;
+}
+
+// The crowd takes the agent toward a target, or is about to: not standing, not steered by a velocity.
+bool OnPath(unsigned char targetState) {
+    return targetState != DT_CROWDAGENT_TARGET_NONE && targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
 }  // namespace
 
 NavigationWorld::NavigationWorld(Scene& owner) : scene(owner) {}
@@ -279,12 +304,11 @@ bool NavigationWorld::Aim(NavAgent& agent) {
 }
 
 bool NavigationWorld::AimAt(NavAgent& agent, const Vec3& target, unsigned int polygon) {
-    const CrowdView* view = ViewOf(agent);
-    if (!view) return false;
-    const bool sameTarget = view->targetPolygon == polygon && view->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-                            view->targetState != DT_CROWDAGENT_TARGET_NONE &&
-                            view->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
-                            Math::Distance(view->target, target) < SAME_TARGET_DISTANCE;
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    const bool sameTarget = ca && ca->targetRef == polygon && ca->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+                            ca->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                            ca->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
+                            Math::Distance(ToVec3(ca->targetPos), target) < SAME_TARGET_DISTANCE;
     if (sameTarget) return true;
     const bool requested = crowd->requestMoveTarget(agent.crowdIndex, polygon, &target.x);
     Mirror(agent.crowdIndex);
@@ -349,21 +373,17 @@ const NavigationWorld::CrowdView* NavigationWorld::ViewOf(const NavAgent& agent)
 bool NavigationWorld::HasPath(const NavAgent& agent) const {
     if (!agent.hasDestination) return false;
     const CrowdView* view = ViewOf(agent);
-    return view && view->targetState != DT_CROWDAGENT_TARGET_NONE &&
-           view->targetState != DT_CROWDAGENT_TARGET_FAILED && view->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    return view && OnPath(view->targetState);
 }
 
 float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
-    if (!HasPath(agent)) return 0.0f;
-    const CrowdView& view = *ViewOf(agent);
-    if (!view.cornered) return Math::Distance(view.position, view.target);
-    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
-    return view.reachesTarget ? view.alongCorners : view.alongCorners + Math::Distance(view.lastCorner, view.target);
+    return HasPath(agent) ? ViewOf(agent)->remaining : 0.0f;
 }
 
 Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
-    const CrowdView* view = ViewOf(agent);
-    return view ? view->velocity : Vec3(0.0f);
+    if (agent.crowdIndex < 0 || !crowd) return Vec3(0.0f);
+    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
+    return ca ? ToVec3(ca->vel) : Vec3(0.0f);
 }
 
 void NavigationWorld::Mirror(int index) {
@@ -373,31 +393,18 @@ void NavigationWorld::Mirror(int index) {
     view.walking = ca->active && ca->state == DT_CROWDAGENT_STATE_WALKING;
     if (!ca->active) return;  // nobody reads the view of a free slot
     view.position = ToVec3(ca->npos);
-    view.velocity = ToVec3(ca->vel);
+    view.velocityX = ca->vel[0];
+    view.velocityZ = ca->vel[2];
     view.radius = ca->params.radius;
     view.pressed = ca->params.obstacleAvoidanceType == PRESSED_AVOIDANCE_QUALITY;
-    view.target = ToVec3(ca->targetPos);
-    view.targetPolygon = ca->targetRef;
     view.targetState = ca->targetState;
-    // The distance left along the corners the crowd steers by; past the last one it knows,
-    // RemainingDistance goes straight on.
-    view.cornered = ca->targetState == DT_CROWDAGENT_TARGET_VALID && ca->ncorners > 0;
-    if (!view.cornered) return;
-    float distance = 0.0f;
-    Vec3 from = view.position;
-    for (int i = 0; i < ca->ncorners; ++i) {
-        const Vec3 corner = ToVec3(&ca->cornerVerts[i * 3]);
-        distance += Math::Distance(from, corner);
-        from = corner;
-    }
-    view.alongCorners = distance;
-    view.lastCorner = from;
-    view.reachesTarget =
-        (ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END) && ca->corridor.getLastPoly() == ca->targetRef;
+    view.remaining = OnPath(ca->targetState) ? DistanceLeft(*ca) : 0.0f;
 }
 
 void NavigationWorld::MirrorCrowd() {
-    for (int i = 0; i < static_cast<int>(views.size()); ++i) Mirror(i);
+    // Last slot first: the step's last pass over the agents went first to last, so the slots it
+    // left last are the likeliest still in the cache.
+    for (int i = static_cast<int>(views.size()) - 1; i >= 0; --i) Mirror(i);
 }
 
 // --- the frame ---
@@ -415,6 +422,7 @@ void NavigationWorld::Update(float dt) {
         for (NavAgent* agent : agents)
             if (const CrowdView* view = ViewOf(*agent)) agent->stepFrom = view->position;
         crowd->update(CROWD_STEP, nullptr);
+        // Whatever moves agents between slots goes here, before the views are read anew.
         MirrorCrowd();
         SeparateAgents();
         crowdClock -= CROWD_STEP;
@@ -647,7 +655,7 @@ void NavigationWorld::FollowCrowd(NavAgent& agent, float dt, float along) {
     object.SetPosition(Vec3(at.x, at.y - mesh->HeightOffset(), at.z));
     agent.placedLocal = object.LocalPosition();
     // Turn toward the velocity about the vertical axis, at most the angular speed.
-    const float vx = view->velocity.x, vz = view->velocity.z;
+    const float vx = view->velocityX, vz = view->velocityZ;
     if (agent.angularSpeed <= 0.0f || dt <= 0.0f || vx * vx + vz * vz < TURN_MIN_SPEED_SQ) return;
     // The heading we wrote last stands unless someone turned the object since.
     const bool known = agent.headingKnown && object.LocalRotation() == agent.placedLocalRotation;

@@ -124,24 +124,19 @@ private:
     // in its destructor, so every pointer here is to a live agent; the frame's walks over the list
     // read no liveness record per agent.
     std::vector<NavAgent*> agents;
-    // What the frame's walks read of each crowd agent, per slot, in 64 bytes instead of the
+    // What the frame's walks read of each crowd agent, per slot, in 32 bytes instead of the
     // library's 624: the walks go over `agents` in the order they joined, which is no order in the
     // crowd's array, and a crowd of thousands no longer fits the cache. MirrorCrowd copies every
-    // slot in the array's order after each crowd step, and every change the world makes to an
-    // agent between steps (joining, leaving, a request, new parameters, a push) copies that slot
-    // at once, so a view always tells what its crowd agent would.
-    struct alignas(64) CrowdView {
+    // slot after each crowd step, and every change the world makes to an agent between steps
+    // (joining, leaving, a request, new parameters, a push) copies that slot at once, so a view
+    // always tells what its crowd agent would.
+    struct alignas(32) CrowdView {
         Vec3 position{0.0f};  // npos
-        Vec3 velocity{0.0f};  // vel
-        Vec3 target{0.0f};    // targetPos
-        Vec3 lastCorner{0.0f};
+        float velocityX = 0.0f, velocityZ = 0.0f;  // vel, across the ground
         float radius = 0.0f;
-        float alongCorners = 0.0f;  // metres from the position through the corners, when steered by them
-        unsigned int targetPolygon = 0;
+        float remaining = 0.0f;  // RemainingDistance's answer while it has a path
         unsigned char targetState = 0;
         bool walking = false;  // active and walking on the mesh
-        bool cornered = false;  // on a valid path with corners to steer by
-        bool reachesTarget = false;  // its last corner is the target's end of the path
         bool pressed = false;  // steered with the avoidance of a press (see HoldInPress)
     };
     std::vector<CrowdView> views;  // one per slot of the crowd
