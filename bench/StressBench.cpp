@@ -128,8 +128,10 @@ struct Fight {
     }
 };
 
+/// A wall on the scenery's layer, as a level's are.
 SceneObject* AddBox(Fight& f, const Vec3& position, const Vec3& size) {
     SceneObject* o = f.scene.CreateObject("Box", f.level);
+    o->SetLayer(Gameplay::Constants::LayersIds::SCENERY_ID);
     o->SetPosition(position);
     o->AddComponent<BoxCollider>()->SetSize(size);
     o->AddComponent<NavigationSource>();

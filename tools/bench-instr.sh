@@ -15,6 +15,12 @@
 # STRESS_SIZES, default "1000 3000"): callgrind counts only its timed frames (the warm-up runs
 # uninstrumented), and the report gives the instructions per frame, a figure of the fight that the
 # machine's load does not move. Profiles: BUILD_DIR/bench/stress-N.callgrind.
+#
+# The stress runs also simulate the data caches (a 32 KB first level and, as callgrind's last
+# level, one core's 1 MB second level of the machine we measure on) and report the second-level
+# misses per frame: how much of the fight's memory no longer fits near the core, again a figure
+# the load does not move. `callgrind_annotate --show=Ir,DLmr,DLmw --sort=DLmr` on a profile lists
+# the functions that miss most.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
@@ -72,10 +78,13 @@ for line in sys.stdin:
 STRESS_BIN="$BUILD_DIR/bin/bench_StressBench"
 # Timed frames of BM_StressInstr (INSTR_FRAMES in bench/StressBench.cpp).
 STRESS_FRAMES=120
+# First-level instruction and data caches, and the second level as callgrind's last level.
+CACHES="--I1=32768,8,64 --D1=32768,8,64 --LL=1048576,8,64"
 if [ -x "$STRESS_BIN" ]; then
   pids=()
   for n in ${STRESS_SIZES:-1000 3000}; do
-    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$OUT_DIR/stress-$n.callgrind" \
+    valgrind --tool=callgrind --instr-atstart=no --cache-sim=yes $CACHES \
+      --callgrind-out-file="$OUT_DIR/stress-$n.callgrind" \
       "$STRESS_BIN" --benchmark_filter="BM_StressInstr/$n/" >"$OUT_DIR/stress-$n.log" 2>&1 &
     pids+=($!)
   done
@@ -88,8 +97,10 @@ if [ -x "$STRESS_BIN" ]; then
       echo "bench-instr: no instruction count for the stress fight of $n; see $OUT_DIR/stress-$n.log"
       exit 1
     fi
-    awk -v n="$n" -v total="$fight" -v frames="$STRESS_FRAMES" \
-      'BEGIN { printf "  %5d enemies: %.2f M instructions per frame\n", n, total / frames / 1e6 }' >>"$REPORT"
+    # Events of the totals line, in callgrind's order: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw.
+    misses=$(awk '/^totals:/ {print $9 + $10; exit}' "$OUT_DIR/stress-$n.callgrind")
+    awk -v n="$n" -v total="$fight" -v misses="$misses" -v frames="$STRESS_FRAMES" \
+      'BEGIN { printf "  %5d enemies: %.2f M instructions, %.1f k second-level data misses per frame\n", n, total / frames / 1e6, misses / frames / 1e3 }' >>"$REPORT"
   done
 else
   echo "stress fight: $STRESS_BIN is missing (make build builds it)" >>"$REPORT"

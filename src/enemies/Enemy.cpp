@@ -64,10 +64,14 @@ void Enemy::FixedUpdate() {
 
 void Enemy::Chase(const Platform::Vec3& goal) {
     // Without a path (none yet, refused, or forgotten by a disabled agent) every step asks again.
-    if (agent->HasPath()) {
+    // The tolerance lies within its bounds, so the enemy's own place (its object, which the crowd
+    // moved since the last read) is read only for a miss between them.
+    const float off = Platform::Math::Distance(agent->Destination(), goal);
+    if (off <= REPLAN_MAX_METRES && agent->HasPath()) {
+        if (off <= REPLAN_MIN_METRES) return;
         const float tolerance = std::clamp(REPLAN_SHARE * Platform::Math::Distance(Object().Position(), goal),
                                            REPLAN_MIN_METRES, REPLAN_MAX_METRES);
-        if (Platform::Math::Distance(agent->Destination(), goal) <= tolerance) return;
+        if (off <= tolerance) return;
     }
     agent->SetDestination(goal);
 }

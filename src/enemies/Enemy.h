@@ -18,6 +18,13 @@ class ParticleEffect;
 namespace Gameplay {
 
 class Enemy : public Hittable {
+    // What every fixed step reads, together next to the component's own fields (the walk over the
+    // hook list reads those).
+    Platform::Ref<Platform::NavAgent> agent;
+    Platform::Ref<Platform::SceneObject> target;
+    bool targetEntered = false;
+    bool alreadyAttack = false;
+
 public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<Enemy>& t);
@@ -97,7 +104,6 @@ private:
     Platform::Routine ResetAttack();
     Platform::Routine KnockBack();
 
-    Platform::Ref<Platform::NavAgent> agent;
     Platform::Ref<Platform::Animator> animator;
     Platform::Ref<Platform::SceneObject> graphicContainer;
     Platform::Ref<Platform::ParticleEffect> bloodPoolGrowingParticleSystem;
@@ -106,9 +112,6 @@ private:
     int health = 10;
     int damage = 10;
     float timeBetweenAttack = 1.0f;
-    Platform::Ref<Platform::SceneObject> target;
-    bool targetEntered = false;
-    bool alreadyAttack = false;
     float agentSpeed = 0.0f;
     float agentAngularSpeed = 0.0f;
     float agentAcceleration = 0.0f;

@@ -25,6 +25,7 @@ void RegisterGameTypes(Platform::TypeRegistry& registry) {
     using Layers = Constants::LayersIds;
     registry.AddLayer("Ground", Layers::GROUND_ID);
     registry.AddLayer("Character", Layers::CHARACTER_ID);
+    registry.AddLayer("Scenery", Layers::SCENERY_ID);
     registry.AddLayer("Enemy", Layers::ENEMY_ID);
     registry.AddLayer("Site", Layers::SITE_ID);
     // Game flow and the sound cues that listen to it

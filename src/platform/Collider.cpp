@@ -24,6 +24,10 @@ void Collider::OnDisable() {
     if (body && body->world) body->world->Remove(*this);
 }
 
+void Collider::ShapeChanged() {
+    if (body && body->world) body->world->ShapeChanged(*this);
+}
+
 bool Collider::IsInWorld() const { return body && body->world; }
 
 bool Collider::IsKinematic() const { return body && body->kinematic; }

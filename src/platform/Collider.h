@@ -24,13 +24,13 @@ public:
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value) {
         isTrigger = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
     /// Offset of the shape from its object, in the object's local space (metres).
     const Vec3& Center() const { return center; }
     void SetCenter(const Vec3& value) {
         center = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
     /// The layer of the collider's object.
     int Layer() const { return Object().Layer(); }
@@ -67,10 +67,11 @@ protected:
         if (!Within(value, 0.0f, MAX_EXTENT)) issues.Fail(path, Range(0.0f, MAX_EXTENT, "metres") + " is expected");
     }
 
+    /// A field of the shape changed: the next physics step rebuilds what it must.
+    void ShapeChanged();
+
     bool isTrigger = false;
     Vec3 center{0.0f};
-    /// A field of the shape changed since the last physics step: the step rebuilds what it must.
-    bool shapeChanged = true;
 
 private:
     friend class Physics;
@@ -88,7 +89,7 @@ public:
     /// Takes effect at the next physics step.
     void SetRadius(float value) {
         radius = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
 
     /// Authored fields: isTrigger, center, radius.
@@ -109,7 +110,7 @@ public:
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) {
         size = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
 
     /// Authored fields: isTrigger, center, size.
@@ -133,13 +134,13 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value) {
         radius = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
     /// Full height in metres, end caps included.
     float Height() const { return height; }
     void SetHeight(float value) {
         height = value;
-        shapeChanged = true;
+        ShapeChanged();
     }
 
     /// Authored fields: isTrigger, center, radius, height.

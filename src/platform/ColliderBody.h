@@ -47,29 +47,21 @@ struct ColliderBody {
     /// The triggers whose `touching` lists this collider, so that leaving the world drops every
     /// pair it is part of without searching the others.
     std::vector<Collider*, PoolAllocator<Collider*>> touchedBy;
-    /// Its leaf in the physics world's pair groups: the group (layer and kind), its place in the
-    /// group's boxes, and its node in the group's tree while the group has one.
-    static constexpr std::size_t NO_LEAF = static_cast<std::size_t>(-1);
-    int group = -1;
-    std::size_t leaf = NO_LEAF;
+    /// Its place in the world's list of triggers that have pairs, while it is there.
+    static constexpr std::size_t NOT_TOUCHING = static_cast<std::size_t>(-1);
+    std::size_t toucherSlot = NOT_TOUCHING;
+    /// Its node in its pair group's tree while the group has one (the group and the leaf are in
+    /// the world's list of colliders, see Physics::Placement).
     btDbvtNode* node = nullptr;
     /// Where the leaf's pairs stand: kept from the last step, to be looked for again (its box
     /// came or moved), or looked for already in this step's search.
     enum class PairSearch : uint8_t { Kept, Due, Done };
     PairSearch pairSearch = PairSearch::Kept;
-    /// How the object was filed in the broadphase.
-    bool trigger = false;
+    /// How the object was filed in the broadphase (and whether a trigger: see Physics::Placement).
     bool kinematic = false;
-    /// The object's transform stamp when the Bullet object was last placed: a step skips the
-    /// collider while it is unchanged.
-    uint64_t placedStamp = 0;
     /// World-space shape dimensions the current Bullet shape was built with (sphere: radius;
     /// box: half extents; capsule: radius, full height).
     Vec3 dimensions{-1.0f};
-    /// Bullet's box of the collider where it was last placed (the one Bullet's broadphase would
-    /// hold had it been told of every move; see Physics::UpdateBounds).
-    btVector3 aabbMin{0.0f, 0.0f, 0.0f};
-    btVector3 aabbMax{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Platform

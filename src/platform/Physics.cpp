@@ -27,6 +27,8 @@ constexpr int OUTSIDE_LAYERS = LayerMask::LAYER_COUNT;
 constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
 // Metres a leaf's box is padded by: an enemy walking at 3.4 m/s leaves it every few steps only.
 constexpr float LEAF_MARGIN = 0.25f;
+// Squared length of the diagonal above which Bullet sets a moving object's box aside as broken.
+constexpr btScalar MAX_BOX_LENGTH2 = 1e12f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
 constexpr int TREE_PASSES_PER_STEP = 1;
 // A group's boxes are searched side by side, read in order, up to this many; a larger group (a
@@ -228,6 +230,32 @@ struct Physics::PairTrees {
     std::vector<NarrowAnswer> answers;
 };
 
+// What a step reads of each collider, side by side in the order of its walk: whether it moved
+// (its object's stamp) and, while its boxes still hold it, all the rest but its object's
+// transform and its Bullet object's. A moving crowd's walk so reads no collider, no proxy of
+// Bullet's and no leaf, each a line of its own elsewhere.
+struct Physics::Placement {
+    static constexpr std::size_t NO_LEAF = static_cast<std::size_t>(-1);
+
+    Collider* collider = nullptr;
+    const SceneObject* object = nullptr;
+    uint64_t stamp = 0;  // the object's transform stamp when the collider was last placed
+    int group = -1;      // its pair group (layer and kind)
+    bool trigger = false;       // how it was filed
+    bool upright = false;       // it stays upright whatever its object's rotation
+    bool shapeChanged = false;  // a field of its shape changed since it was placed
+    bool moving = false;        // Bullet's leaf is in the broadphase's set of moving objects
+    std::size_t leaf = NO_LEAF;  // its place in its group's leaves
+    Vec3 scale{0.0f};            // the object's lossy scale its shape was built for
+    Vec3 center{0.0f};           // the collider's centre in its object's space
+    // Bullet's box of the collider where it was last placed: the one Bullet's broadphase would
+    // hold had it been told of every move (see UpdateBounds).
+    btVector3 aabbMin{0.0f, 0.0f, 0.0f};
+    btVector3 aabbMax{0.0f, 0.0f, 0.0f};
+    btDbvtVolume bulletLeaf;  // Bullet's broadphase leaf, as Bullet holds it
+    btDbvtVolume pairLeaf;    // its padded leaf in its pair group
+};
+
 bool Physics::TriggerPair::operator<(const TriggerPair& b) const {
     return triggerOrder != b.triggerOrder ? triggerOrder < b.triggerOrder : otherOrder < b.otherOrder;
 }
@@ -263,14 +291,27 @@ void Physics::WarmPools() {
 
 Physics::~Physics() {
     // Colliders normally leave with their objects first; never leave one pointing at a dead world.
-    for (Collider* c : colliders) {
-        world->removeCollisionObject(&c->body->object);
-        c->body->world = nullptr;
-        c->body->leaf = ColliderBody::NO_LEAF;  // the groups and their pairs go with the world
-        c->body->node = nullptr;
-        c->body->pairSearch = ColliderBody::PairSearch::Kept;
-        c->body->solidSlot = ColliderBody::NOT_SOLID;
+    for (const Placement& p : colliders) {
+        ColliderBody& body = *p.collider->body;
+        world->removeCollisionObject(&body.object);
+        body.world = nullptr;
+        body.node = nullptr;  // the groups and their pairs go with the world
+        body.pairSearch = ColliderBody::PairSearch::Kept;
+        body.solidSlot = ColliderBody::NOT_SOLID;
+        body.toucherSlot = ColliderBody::NOT_TOUCHING;
     }
+}
+
+std::size_t Physics::ColliderCount() const { return colliders.size(); }
+
+Physics::Placement& Physics::PlacementOf(const Collider& collider) { return colliders[collider.body->slot]; }
+
+void Physics::ShapeChanged(const Collider& collider) { PlacementOf(collider).shapeChanged = true; }
+
+void Physics::NoteShape(Placement& placed) {
+    placed.scale = placed.object->LossyScale();
+    placed.center = placed.collider->Center();
+    placed.upright = placed.collider->KeepsUpright();
 }
 
 void Physics::Add(Collider& collider) {
@@ -282,23 +323,26 @@ void Physics::Add(Collider& collider) {
     ++body.generation;
     body.object.setUserPointer(&collider);
     body.kinematic = HasKinematicBody(collider.Object());
-    body.trigger = collider.IsTrigger();
     body.touching.clear();
     body.touchedBy.clear();
+    body.toucherSlot = ColliderBody::NOT_TOUCHING;
+    Placement& placed = colliders.emplace_back();
+    placed.collider = &collider;
+    placed.object = &collider.Object();
+    placed.trigger = collider.IsTrigger();
     // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
     if (body.touchedBy.capacity() == 0) body.touchedBy.reserve(4);
-    if (body.trigger && body.touching.capacity() == 0) body.touching.reserve(4);
-    colliders.push_back(&collider);
+    if (placed.trigger && body.touching.capacity() == 0) body.touching.reserve(4);
 
+    NoteShape(placed);
     const Vec3 dimensions = WorldDimensions(collider);
     if (!body.shape || dimensions != body.dimensions) {
         body.shape = BuildShape(collider.Shape(), dimensions);
         body.dimensions = dimensions;
         body.object.setCollisionShape(body.shape.get());
     }
-    body.object.setWorldTransform(BodyTransform(collider));
-    body.placedStamp = collider.Object().TransformStamp();
-    collider.shapeChanged = false;
+    body.object.setWorldTransform(BodyTransform(placed));
+    placed.stamp = placed.object->TransformStamp();
     File(collider);
 }
 
@@ -307,11 +351,16 @@ void Physics::Remove(Collider& collider) {
     ColliderBody& body = *collider.body;
     Unfile(collider);
     // Swap-remove keeps leaving cheap among many colliders.
-    Collider* last = colliders.back();
-    colliders[body.slot] = last;
-    last->body->slot = body.slot;
+    colliders[body.slot] = colliders.back();
+    colliders[body.slot].collider->body->slot = body.slot;
     colliders.pop_back();
     body.world = nullptr;
+    if (body.toucherSlot != ColliderBody::NOT_TOUCHING) {
+        touchers[body.toucherSlot] = touchers.back();
+        touchers[body.toucherSlot]->body->toucherSlot = body.toucherSlot;
+        touchers.pop_back();
+        body.toucherSlot = ColliderBody::NOT_TOUCHING;
+    }
     // Its pairs go without exit callbacks.
     for (const ColliderBody::Touch& t : body.touching) DropTouchedBy(*t.other, collider);
     body.touching.clear();
@@ -322,23 +371,24 @@ void Physics::Remove(Collider& collider) {
 
 void Physics::File(Collider& collider) {
     ColliderBody& body = *collider.body;
+    Placement& placed = PlacementOf(collider);
     int flags = 0;
-    if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (collider.KeepsUpright()) flags |= btCollisionObject::CF_CHARACTER_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (placed.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (placed.upright) flags |= btCollisionObject::CF_CHARACTER_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
     else if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     else flags |= btCollisionObject::CF_STATIC_OBJECT;
     body.object.setCollisionFlags(flags);
-    const int group = body.trigger ? TRIGGER_GROUP : SOLID_GROUP;
-    const int mask = body.trigger ? (TRIGGER_GROUP | SOLID_GROUP) : TRIGGER_GROUP;
+    const int group = placed.trigger ? TRIGGER_GROUP : SOLID_GROUP;
+    const int mask = placed.trigger ? (TRIGGER_GROUP | SOLID_GROUP) : TRIGGER_GROUP;
     world->addCollisionObject(&body.object, group, mask);
     const btBroadphaseProxy& proxy = *body.object.getBroadphaseHandle();
-    body.aabbMin = proxy.m_aabbMin;
-    body.aabbMax = proxy.m_aabbMax;
-    if (!body.trigger) {
+    placed.aabbMin = proxy.m_aabbMin;
+    placed.aabbMax = proxy.m_aabbMax;
+    if (!placed.trigger) {
         body.solidSlot = solids.size();
         solids.push_back({Vec3(0.0f), Vec3(0.0f), &collider});
-        NoteSolidBox(collider);
     }
+    NoteBulletLeaf(placed);
     InsertLeaf(collider);
 }
 
@@ -354,10 +404,15 @@ void Physics::Unfile(Collider& collider) {
     }
 }
 
-void Physics::NoteSolidBox(Collider& collider) {
-    const ColliderBody& body = *collider.body;
+void Physics::NoteBulletLeaf(Placement& placed) {
+    // Bullet changes a proxy's leaf and its set only when told of a new box (setAabb) and in its
+    // own pair search, which this world never runs: after such a call the copy holds till the next.
+    const ColliderBody& body = *placed.collider->body;
+    const auto& proxy = *static_cast<const btDbvtProxy*>(body.object.getBroadphaseHandle());
+    placed.moving = proxy.stage != btDbvtBroadphase::STAGECOUNT;  // not in the set of fixed objects
+    placed.bulletLeaf = proxy.leaf->volume;
     if (body.solidSlot == ColliderBody::NOT_SOLID) return;
-    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(body.object.getBroadphaseHandle())->leaf->volume;
+    const btDbvtVolume& box = placed.bulletLeaf;
     SolidBox& solid = solids[body.solidSlot];
     solid.min = Vec3(box.Mins().x(), box.Mins().y(), box.Mins().z());
     solid.max = Vec3(box.Maxs().x(), box.Maxs().y(), box.Maxs().z());
@@ -372,15 +427,17 @@ bool Physics::SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& s
 
 void Physics::InsertLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
-    body.group = GroupOf(collider.Layer(), body.trigger);
+    Placement& placed = PlacementOf(collider);
+    placed.group = GroupOf(collider.Layer(), placed.trigger);
     const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
-    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
+    PairGroup& group = trees->groups[static_cast<std::size_t>(placed.group)];
     if (group.leaves.empty()) {
         std::vector<int>& live = trees->live;
-        live.insert(std::lower_bound(live.begin(), live.end(), body.group), body.group);
+        live.insert(std::lower_bound(live.begin(), live.end(), placed.group), placed.group);
     }
-    body.leaf = group.leaves.size();
-    group.leaves.push_back({btDbvtVolume::FromMM(body.aabbMin - pad, body.aabbMax + pad), &collider});
+    placed.leaf = group.leaves.size();
+    placed.pairLeaf = btDbvtVolume::FromMM(placed.aabbMin - pad, placed.aabbMax + pad);
+    group.leaves.push_back({placed.pairLeaf, &collider});
     if (group.treed) {
         body.node = group.tree.insert(group.leaves.back().box, &collider);
     } else if (group.leaves.size() > TREE_ABOVE) {
@@ -392,21 +449,22 @@ void Physics::InsertLeaf(Collider& collider) {
 
 void Physics::RemoveLeaf(Collider& collider) {
     ColliderBody& body = *collider.body;
-    if (body.leaf == ColliderBody::NO_LEAF) return;
-    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
+    Placement& placed = PlacementOf(collider);
+    if (placed.leaf == Placement::NO_LEAF) return;
+    PairGroup& group = trees->groups[static_cast<std::size_t>(placed.group)];
     if (group.treed) group.tree.remove(body.node);
     body.node = nullptr;
-    group.leaves[body.leaf] = group.leaves.back();
-    group.leaves[body.leaf].collider->body->leaf = body.leaf;
+    group.leaves[placed.leaf] = group.leaves.back();
+    PlacementOf(*group.leaves[placed.leaf].collider).leaf = placed.leaf;
     group.leaves.pop_back();
-    body.leaf = ColliderBody::NO_LEAF;
+    placed.leaf = Placement::NO_LEAF;
     if (group.treed && group.leaves.size() < TREE_BELOW) {
         group.tree.clear();
         group.treed = false;
         for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = nullptr;
     }
-    if (group.leaves.empty()) std::erase(trees->live, body.group);
-    trees->changed[static_cast<std::size_t>(body.group)] = true;
+    if (group.leaves.empty()) std::erase(trees->live, placed.group);
+    trees->changed[static_cast<std::size_t>(placed.group)] = true;
     if (body.pairSearch != ColliderBody::PairSearch::Kept) {
         std::vector<Collider*>& moved = trees->moved;
         const auto it = std::find(moved.begin(), moved.end(), &collider);
@@ -421,96 +479,114 @@ void Physics::RemoveLeaf(Collider& collider) {
 
 void Physics::LeafMoved(Collider& collider) {
     ColliderBody& body = *collider.body;
-    trees->changed[static_cast<std::size_t>(body.group)] = true;
+    trees->changed[static_cast<std::size_t>(PlacementOf(collider).group)] = true;
     if (body.pairSearch != ColliderBody::PairSearch::Kept) return;
     body.pairSearch = ColliderBody::PairSearch::Due;
     trees->moved.push_back(&collider);
 }
 
-void Physics::FollowLeaf(Collider& collider) {
-    ColliderBody& body = *collider.body;
-    if (body.leaf == ColliderBody::NO_LEAF || body.group != GroupOf(collider.Layer(), body.trigger)) {
+void Physics::FollowLeaf(Placement& placed) {
+    Collider& collider = *placed.collider;
+    if (placed.leaf == Placement::NO_LEAF || placed.group != GroupOf(placed.object->Layer(), placed.trigger)) {
         RemoveLeaf(collider);
         InsertLeaf(collider);
         return;
     }
     // A box still inside its padded leaf leaves it be; one that left it gets a new padded leaf.
-    PairGroup& group = trees->groups[static_cast<std::size_t>(body.group)];
-    btDbvtVolume& leaf = group.leaves[body.leaf].box;
-    btDbvtVolume box = btDbvtVolume::FromMM(body.aabbMin, body.aabbMax);
-    if (leaf.Contain(box)) return;
+    btDbvtVolume box = btDbvtVolume::FromMM(placed.aabbMin, placed.aabbMax);
+    if (placed.pairLeaf.Contain(box)) return;
     box.Expand(btVector3(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN));
-    leaf = box;
-    if (group.treed) group.tree.update(body.node, box);
+    placed.pairLeaf = box;
+    PairGroup& group = trees->groups[static_cast<std::size_t>(placed.group)];
+    group.leaves[placed.leaf].box = box;
+    if (group.treed) group.tree.update(collider.body->node, box);
     LeafMoved(collider);
 }
 
-void Physics::UpdateBounds(Collider& collider) {
+void Physics::UpdateBounds(Collider& collider) { UpdateBounds(PlacementOf(collider)); }
+
+void Physics::UpdateBounds(Placement& placed) {
     // The box Bullet's updateSingleAabb makes: the shape's box where it stands, padded by the
     // contact threshold. Bullet's broadphase moves its leaf only once the box leaves it; while the
     // box stays inside a moving object's leaf, telling Bullet would change nothing queries see
     // (only its copy of the box and its list of moved objects, which pair searches we never run
     // read), so the broadphase is told only when the leaf has to move.
-    ColliderBody& body = *collider.body;
-    btCollisionObject& object = body.object;
+    // Both the leaf and its set are read from the copies NoteBulletLeaf keeps.
+    btCollisionObject& object = placed.collider->body->object;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     min -= threshold;
     max += threshold;
-    auto& proxy = *static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    const bool moving = proxy.stage != btDbvtBroadphase::STAGECOUNT;  // not in the set of fixed objects
-    if (moving && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
-        body.aabbMin = min;
-        body.aabbMax = max;
+    if (placed.moving && placed.bulletLeaf.Contain(btDbvtVolume::FromMM(min, max))) {
+        placed.aabbMin = min;
+        placed.aabbMax = max;
+    } else if (object.isStaticObject() || (max - min).length2() < MAX_BOX_LENGTH2) {
+        // Bullet's leaf gets the box padded as a pair group's leaf is, so that a walking enemy
+        // moves it every few steps rather than every step. What queries find stays the same:
+        // each tests the shapes of the candidates its boxes give.
+        placed.aabbMin = min;
+        placed.aabbMax = max;
+        const btVector3 pad(LEAF_MARGIN, LEAF_MARGIN, LEAF_MARGIN);
+        broadphase->setAabb(object.getBroadphaseHandle(), min - pad, max + pad, dispatcher.get());
+        NoteBulletLeaf(placed);
     } else {
-        // Bullet's own update, from the box it would hold now.
-        proxy.m_aabbMin = body.aabbMin;
-        proxy.m_aabbMax = body.aabbMax;
+        // A box too large for a moving object: Bullet's own update, which sets it aside.
+        auto& proxy = *static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+        proxy.m_aabbMin = placed.aabbMin;
+        proxy.m_aabbMax = placed.aabbMax;
         world->updateSingleAabb(&object);
-        body.aabbMin = proxy.m_aabbMin;
-        body.aabbMax = proxy.m_aabbMax;
-        NoteSolidBox(collider);
+        placed.aabbMin = proxy.m_aabbMin;
+        placed.aabbMax = proxy.m_aabbMax;
+        NoteBulletLeaf(placed);
     }
-    FollowLeaf(collider);
+    FollowLeaf(placed);
 }
 
-btTransform Physics::BodyTransform(const Collider& collider) {
-    const SceneObject& object = collider.Object();
-    const Vec3 centre = object.TransformPoint(collider.Center());
-    if (collider.KeepsUpright()) return btTransform(btQuaternion::getIdentity(), ToBullet(centre));
+btTransform Physics::BodyTransform(const Placement& placed) {
+    const SceneObject& object = *placed.object;
+    const Vec3 centre = object.TransformPoint(placed.center);
+    if (placed.upright) return btTransform(btQuaternion::getIdentity(), ToBullet(centre));
     const Quat r = object.Rotation();
     return btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBullet(centre));
 }
 
-void Physics::Sync(Collider& collider) {
-    ColliderBody& body = *collider.body;
+void Physics::Sync(Collider& collider) { Sync(PlacementOf(collider)); }
+
+void Physics::Sync(Placement& placed) {
     // A new layer puts the collider in another group's tree.
-    if (body.group != GroupOf(collider.Layer(), body.trigger)) FollowLeaf(collider);
+    if (placed.group != GroupOf(placed.object->Layer(), placed.trigger)) FollowLeaf(placed);
     // Neither moved nor reshaped since it was placed: nothing to do.
-    const uint64_t stamp = collider.Object().TransformStamp();
-    if (!collider.shapeChanged && stamp == body.placedStamp) return;
-    collider.shapeChanged = false;
-    body.placedStamp = stamp;
-    const Vec3 dimensions = WorldDimensions(collider);
-    const bool trigger = collider.IsTrigger();
-    if (dimensions != body.dimensions || trigger != body.trigger) {
-        // A new shape or a new group: refile the object so Bullet drops its cached pairs.
-        Unfile(collider);
-        if (dimensions != body.dimensions) {
-            body.shape = BuildShape(collider.Shape(), dimensions);
-            body.dimensions = dimensions;
-            body.object.setCollisionShape(body.shape.get());
+    const uint64_t stamp = placed.object->TransformStamp();
+    if (!placed.shapeChanged && stamp == placed.stamp) return;
+    placed.stamp = stamp;
+    Collider& collider = *placed.collider;
+    ColliderBody& body = *collider.body;
+    // The shape is a function of the collider's fields and its object's scale alone: with
+    // neither changed, it stands.
+    if (placed.shapeChanged || placed.object->LossyScale() != placed.scale) {
+        placed.shapeChanged = false;
+        NoteShape(placed);
+        const Vec3 dimensions = WorldDimensions(collider);
+        const bool trigger = collider.IsTrigger();
+        if (dimensions != body.dimensions || trigger != placed.trigger) {
+            // A new shape or a new group: refile the object so Bullet drops its cached pairs.
+            Unfile(collider);
+            if (dimensions != body.dimensions) {
+                body.shape = BuildShape(collider.Shape(), dimensions);
+                body.dimensions = dimensions;
+                body.object.setCollisionShape(body.shape.get());
+            }
+            placed.trigger = trigger;
+            body.object.setWorldTransform(BodyTransform(placed));
+            File(collider);
+            return;
         }
-        body.trigger = trigger;
-        body.object.setWorldTransform(BodyTransform(collider));
-        File(collider);
-        return;
     }
-    const btTransform transform = BodyTransform(collider);
+    const btTransform transform = BodyTransform(placed);
     if (transform == body.object.getWorldTransform()) return;
     body.object.setWorldTransform(transform);
-    UpdateBounds(collider);
+    UpdateBounds(placed);
 }
 
 void Physics::SetLayerMatrix(const LayerMatrix& matrix) {
@@ -537,7 +613,7 @@ void Physics::RefreshKinematic(const SceneObject& root) {
 void Physics::Step(float) {
     if (stepping) return;
     stepping = true;
-    for (Collider* c : colliders) Sync(*c);
+    for (Placement& placed : colliders) Sync(placed);
 
     ++stepCount;
     triggerPairCount = 0;
@@ -571,13 +647,18 @@ void Physics::NotePair(Collider& trigger, Collider& other) {
             t.step = stepCount;
             return;
         }
+    if (trigger.body->toucherSlot == ColliderBody::NOT_TOUCHING) {
+        trigger.body->toucherSlot = touchers.size();
+        touchers.push_back(&trigger);
+    }
     touching.push_back({&other, stepCount});
     other.body->touchedBy.push_back(&trigger);
     begun.push_back({&trigger, &other, trigger.CreationOrder(), other.CreationOrder()});
 }
 
 void Physics::CollectEnded() {
-    for (Collider* c : colliders) {
+    for (std::size_t k = 0; k < touchers.size();) {
+        Collider* c = touchers[k];
         auto& touching = c->body->touching;
         for (std::size_t i = 0; i < touching.size();) {
             if (touching[i].step == stepCount) {
@@ -590,6 +671,15 @@ void Physics::CollectEnded() {
             touching[i] = touching.back();
             touching.pop_back();
         }
+        if (!touching.empty()) {
+            ++k;
+            continue;
+        }
+        // No pairs left: off the list until its next pair begins.
+        touchers[k] = touchers.back();
+        touchers[k]->body->toucherSlot = k;
+        touchers.pop_back();
+        c->body->toucherSlot = ColliderBody::NOT_TOUCHING;
     }
 }
 
@@ -604,8 +694,8 @@ void Physics::RefreshPairs() {
         t.everyLeafMoved = false;
         t.pairs.clear();
         t.gone.clear();
-        for (Collider* c : colliders)
-            if (c->body->leaf != ColliderBody::NO_LEAF) LeafMoved(*c);
+        for (const Placement& p : colliders)
+            if (p.leaf != Placement::NO_LEAF) LeafMoved(*p.collider);
     }
     // Trees that changed get a rebalancing pass, keeping the queries below short.
     for (const int group : t.live) {
@@ -628,12 +718,13 @@ void Physics::RefreshPairs() {
     for (Collider* c : t.moved) {
         ColliderBody& body = *c->body;
         body.pairSearch = ColliderBody::PairSearch::Done;
-        const btDbvtVolume volume = t.groups[static_cast<std::size_t>(body.group)].leaves[body.leaf].box;
+        const Placement& placed = PlacementOf(*c);
+        const btDbvtVolume volume = placed.pairLeaf;
         for (const int group : t.live) {
-            if (!GroupsPair(layers, body.group, group)) continue;
+            if (!GroupsPair(layers, placed.group, group)) continue;
             const auto found = [&](Collider* other) {
                 if (other == c || other->body->pairSearch == ColliderBody::PairSearch::Done) return;
-                const bool first = body.group != group ? body.group < group : c->CreationOrder() < other->CreationOrder();
+                const bool first = placed.group != group ? placed.group < group : c->CreationOrder() < other->CreationOrder();
                 t.pairs.push_back(first ? LeafPair{c, other} : LeafPair{other, c});
             };
             const PairGroup& g = t.groups[static_cast<std::size_t>(group)];
@@ -652,11 +743,13 @@ void Physics::RefreshPairs() {
 void Physics::TestPair(Collider& a, Collider& b) {
     ++candidatePairCount;
     // The same boxes Bullet's own pair search would have kept; an object never triggers itself.
-    if (!TestAabbAgainstAabb2(a.body->aabbMin, a.body->aabbMax, b.body->aabbMin, b.body->aabbMax)) return;
-    if (&a.Object() == &b.Object()) return;
+    const Placement& placedA = PlacementOf(a);
+    const Placement& placedB = PlacementOf(b);
+    if (!TestAabbAgainstAabb2(placedA.aabbMin, placedA.aabbMax, placedB.aabbMin, placedB.aabbMax)) return;
+    if (placedA.object == placedB.object) return;
     if (!PairTouching(a.body->object, b.body->object)) return;
-    if (a.body->trigger) NotePair(a, b);
-    if (b.body->trigger) NotePair(b, a);
+    if (placedA.trigger) NotePair(a, b);
+    if (placedB.trigger) NotePair(b, a);
 }
 
 void Physics::DeliverTriggerCalls() {

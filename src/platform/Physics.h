@@ -18,6 +18,13 @@
 // moved out of their padding, came or went (a large group keeps a tree over its boxes for that).
 // Bullet's world keeps every collider too, for the queries and the character controllers' sweeps;
 // a copy of Bullet's own box of each solid lets a character's query near no solid skip Bullet.
+//
+// A step walks the colliders through one list that holds, side by side, what it reads of each
+// (its object's stamp when placed, its group, its boxes and copies of its leaves), so a collider
+// at rest costs a read of that entry and of its object, and one that stays inside its leaves
+// costs no read of Bullet's proxy or of the pair groups. A shape's fields change through the
+// collider's setters, which tell the world. Ended pairs are looked for only in the triggers that
+// have pairs.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -76,7 +83,7 @@ public:
     const LayerMatrix& Layers() const { return layers; }
 
     /// Number of colliders in the world.
-    std::size_t ColliderCount() const { return colliders.size(); }
+    std::size_t ColliderCount() const;
     /// Trigger pairs that touched in the last step: each trigger with each collider inside it.
     std::size_t TriggerPairCount() const { return triggerPairCount; }
     /// Pairs of colliders whose padded boxes met in the last step's search, before their exact
@@ -104,22 +111,33 @@ private:
         Collider* collider;
     };
 
+    struct Placement;
+
     void WarmPools();
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    /// The collider's entry in the world's list (it must be in this world).
+    Placement& PlacementOf(const Collider& collider);
+    /// A field of the collider's shape changed: the next step rebuilds what it must.
+    void ShapeChanged(const Collider& collider);
     /// Moves the collider's Bullet object to its object's transform and rebuilds its shape when
     /// its size, its trigger flag or its kinematic flag changed.
     void Sync(Collider& collider);
-    void RebuildShape(Collider& collider, const Vec3& dimensions);
-    static btTransform BodyTransform(const Collider& collider);
+    void Sync(Placement& placed);
+    /// What the collider's placing reads of it, taken again after a change of its shape.
+    static void NoteShape(Placement& placed);
+    static btTransform BodyTransform(const Placement& placed);
     void File(Collider& collider);
     void Unfile(Collider& collider);
     /// Bullet's box of the collider from its placed transform, and its leaf in the pair trees.
     void UpdateBounds(Collider& collider);
+    void UpdateBounds(Placement& placed);
+    /// Copies what the broadphase holds of the collider after a call that may have moved it.
+    void NoteBulletLeaf(Placement& placed);
     void InsertLeaf(Collider& collider);
     void RemoveLeaf(Collider& collider);
     /// Keeps the leaf round the collider's box, moved to its group's tree if its layer changed.
-    void FollowLeaf(Collider& collider);
+    void FollowLeaf(Placement& placed);
     /// Tests one pair the trees met: exact boxes, two objects, touching shapes; notes it.
     void TestPair(Collider& a, Collider& b);
     void RefreshKinematic(const SceneObject& root);
@@ -142,8 +160,6 @@ private:
     bool Touching(btCollisionObject& a, btCollisionObject& b) const;
     /// Touching for a pair the trees met, keeping Bullet's answers while the pair stays as it was.
     bool PairTouching(btCollisionObject& a, btCollisionObject& b);
-    /// Copies Bullet's box of a solid collider (its broadphase leaf) into `solids`.
-    void NoteSolidBox(Collider& collider);
     /// False when Bullet's box of no solid collider but `self` meets the box from `min` to `max`
     /// (world metres): a Bullet query over that box would find none of them.
     bool SolidBoxesMeet(const Vec3& min, const Vec3& max, const Collider& self) const;
@@ -160,7 +176,11 @@ private:
     std::unique_ptr<btSphereShape> queryShape;
     std::unique_ptr<btCollisionObject> queryObject;
 
-    std::vector<Collider*> colliders;  // in the world, in no particular order
+    // The colliders in the world, in no particular order (see Placement).
+    std::vector<Placement> colliders;
+    // The triggers that had pairs at the end of the last step (and some whose pairs went since
+    // without a step): only their lists can hold pairs that ended.
+    std::vector<Collider*> touchers;
     // Bullet's box of each solid collider, as its broadphase holds it (copied after every call
     // that may move it), side by side: a character's query near no solid skips Bullet's search.
     std::vector<SolidBox> solids;

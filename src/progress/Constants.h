@@ -22,6 +22,9 @@ struct Constants {
         static constexpr int GROUND_ID = 8;
         /// Layer of the player character; turret sites react only to it.
         static constexpr int CHARACTER_ID = 9;
+        /// Layer of walls, crates, barriers and turret bodies: solids no trigger of the game reacts
+        /// to, so they meet only the character's layer, whose controller they stop.
+        static constexpr int SCENERY_ID = 10;
         /// Layer of enemies; barrels count only these.
         static constexpr int ENEMY_ID = 11;
         /// Layer of turret sites, whose triggers meet only the character's layer.

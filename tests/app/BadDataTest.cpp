@@ -109,12 +109,12 @@ const std::vector<BrokenData> CASES = {
      "expected a number, got a string"},
     // Layers no one named, in an object and in a layer rule.
     {"a layer no one named", "soldier/soldier.json", "/layer", "7", "soldier/soldier.json", "/layer",
-     "unknown layer 7; the layers are Default (0), Ground (8), Character (9), Enemy (11), Site (12)"},
+     "unknown layer 7; the layers are Default (0), Ground (8), Character (9), Scenery (10), Enemy (11), Site (12)"},
     {"a misspelt layer", "soldier/soldier.json", "/layer", R"("Charakter")", "soldier/soldier.json", "/layer",
      "unknown layer value \"Charakter\"; did you mean \"Character\"?"},
     {"a layer rule naming a layer no one named", "physics.json", "/components/@PhysicsSettings/layers/2/pairsOnlyWith/0",
      R"("Soldier")", "physics.json", "/components/0/layers/2/pairsOnlyWith/0",
-     "unknown layer value \"Soldier\"; expected one of Default, Ground, Character, Enemy, Site"},
+     "unknown layer value \"Soldier\"; expected one of Default, Ground, Character, Scenery, Enemy, Site"},
     {"an unknown component type", "soldier/soldier.json", "/components/@Character/type", R"("Charakter")",
      "soldier/soldier.json", "/components/@Character/type", "unknown component type \"Charakter\"; did you mean \"Character\"?"},
     // Huge numbers.

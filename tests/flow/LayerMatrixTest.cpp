@@ -1,6 +1,7 @@
 // The game's physics layers (data/physics.json) against what its trigger handlers read: every pair
-// a handler reacts to still forms, and the pairs none reads (the floor under every trigger, enemies
-// against enemies, turret sites against all but the soldier) are ruled out in the matrix.
+// a handler reacts to still forms, and the pairs none reads (the floor and the scenery under and
+// round every trigger, enemies against enemies, turret sites against all but the soldier) are
+// ruled out in the matrix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,10 +116,15 @@ TEST_F(LayerMatrixTest, TheShippedRulesRuleOutExactlyThePairsNoTriggerReads) {
         {{"Default", "Site"}, "a site reacts only to the soldier's layer"},
         {{"Site", "Site"}, "a site reacts only to the soldier's layer"},
         {{"Enemy", "Site"}, "a site reacts only to the soldier's layer"},
+        {{"Default", "Scenery"}, "shots, barrels' areas and the finish by the walls"},
+        {{"Ground", "Scenery"}, "the floor under the walls"},
+        {{"Scenery", "Scenery"}, "the walls against each other"},
+        {{"Scenery", "Enemy"}, "every enemy's reach along the walls"},
+        {{"Scenery", "Site"}, "the turret sites by their own turrets"},
     };
     const auto layers = NamedLayers(registry);
     ASSERT_EQ(layers, (std::vector<std::pair<std::string, int>>{
-                          {"Default", 0}, {"Ground", 8}, {"Character", 9}, {"Enemy", 11}, {"Site", 12}}));
+                          {"Default", 0}, {"Ground", 8}, {"Character", 9}, {"Scenery", 10}, {"Enemy", 11}, {"Site", 12}}));
     for (const auto& first : layers)
         for (const auto& second : layers) {
             const std::string& a = first.first;
@@ -168,7 +174,7 @@ TEST_F(LayerMatrixTest, EveryPairAHandlerReadsFormsAndNoTriggerPairsWithTheFloor
     struct Case {
         const char* what;
         const char* trigger;  // the template whose trigger the handler is on
-        const char* other;    // the template that comes in, or null for the floor
+        const char* other;    // the template that comes in, or null for the floor (a barrier is scenery)
         bool pairs;
     };
     const Case cases[] = {
@@ -190,6 +196,12 @@ TEST_F(LayerMatrixTest, EveryPairAHandlerReadsFormsAndNoTriggerPairsWithTheFloor
         {"a barrel's area does not meet the floor", "props/barrel.json", nullptr, false},
         {"a site does not meet the floor", "props/turret_site.json", nullptr, false},
         {"the finish does not meet the floor", "props/finish.json", nullptr, false},
+        {"an enemy's reach does not meet a barrier", "enemies/enemy.json", "props/barrier.json", false},
+        {"a bullet does not meet a barrier", "shots/bullet.json", "props/barrier.json", false},
+        {"a shell does not meet a barrier", "shots/projectile.json", "props/barrier.json", false},
+        {"a barrel's area does not meet a barrier", "props/barrel.json", "props/barrier.json", false},
+        {"a site does not meet a barrier", "props/turret_site.json", "props/barrier.json", false},
+        {"the finish does not meet a barrier", "props/finish.json", "props/barrier.json", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +217,7 @@ TEST_F(LayerMatrixTest, EveryPairAHandlerReadsFormsAndNoTriggerPairsWithTheFloor
     }
 }
 
-TEST_F(LayerMatrixTest, TheSoldierStandsOnTheFloorAndIsStoppedByIt) {
+TEST_F(LayerMatrixTest, TheSoldierStandsOnTheFloorAndIsStoppedByItAndByTheScenery) {
     scene.Instantiate(*Load("physics.json"));
     Floor();
     SceneObject* soldier = Colliders("soldier/soldier.json");
@@ -217,6 +229,13 @@ TEST_F(LayerMatrixTest, TheSoldierStandsOnTheFloorAndIsStoppedByIt) {
     controller->Move(Vec3(0.0f, -2.0f, 0.0f));
     EXPECT_TRUE(controller->IsGrounded());
     EXPECT_NEAR(soldier->Position().y, 0.1f, 0.05f);  // on the floor's top, not through it
+    // Scenery stops him too: a barrier 8 m wide, 0.5 m thick, across his way 2 m ahead.
+    SceneObject* barrier = Colliders("props/barrier.json");
+    ASSERT_TRUE(barrier);
+    barrier->SetPosition(Vec3(0.0f, 1.1f, 2.0f));
+    scene.Tick(STEP);
+    controller->Move(Vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_LT(soldier->Position().z, 1.75f);
 }
 
 }  // namespace

@@ -208,6 +208,15 @@ TEST_F(PhysicsTest, ScaleAppliesToTheShape) {
     EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball/sphere"}));
 }
 
+TEST_F(PhysicsTest, ANewCentreMovesTheShapeOfAnObjectAtRest) {
+    SceneObject* zone = Trigger("zone", Vec3(0.0f), 1.0f);
+    Sphere("ball", Vec3(4, 0, 0), 0.5f);
+    scene.Tick(FRAME);
+    zone->GetComponent<SphereCollider>()->SetCenter(Vec3(3, 0, 0));
+    scene.Tick(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball/sphere"}));
+}
+
 struct LeaveCase {
     const char* name;
     void (*leave)(Scene&, SceneObject&);
