@@ -129,7 +129,7 @@ bool CrowdOrder::HasOffMeshLinks(const dtCrowd& crowd) {
     return false;
 }
 
-void CrowdOrder::Step(dtCrowd& crowd, int agentCount) {
+bool CrowdOrder::Step(dtCrowd& crowd, int agentCount) {
     // 1. A new crowd (grown, or on a new mesh) starts afresh; last step's moves are told.
     if (&crowd != seen || crowd.getAgentCount() != capacity) {
         seen = &crowd;
@@ -147,7 +147,7 @@ void CrowdOrder::Step(dtCrowd& crowd, int agentCount) {
     if (agentCount < MIN_AGENTS) {
         pending.clear();
         nextSwap = 0;
-        return;
+        return false;
     }
     // 2. Once the last plan is carried out, and the period is up, a new one.
     if (nextSwap >= pending.size() && ++stepsSincePlan >= PLAN_PERIOD_STEPS) {
@@ -170,6 +170,7 @@ void CrowdOrder::Step(dtCrowd& crowd, int agentCount) {
     // 4. Where each moved agent went.
     for (const int s : touched) slotAfter[static_cast<std::size_t>(origin[static_cast<std::size_t>(s)])] = s;
     for (const int s : touched) origin[static_cast<std::size_t>(s)] = s;
+    return !touched.empty();
 }
 
 void CrowdOrder::Plan(dtCrowd& crowd) {

@@ -4,7 +4,7 @@
 // The crowd reads each agent's neighbours by slot, and hands out slots first-free: after the
 // churn of a fight (an enemy killed at the soldier frees a slot that one entering at a portal
 // takes) neighbours in space lie anywhere in the agent array, and most neighbour reads miss the
-// first-level cache. Step, called before every crowd step, re-sorts the slots along a curve through
+// first-level cache. Step, called between crowd steps, re-sorts the slots along a curve through
 // cells a few agent radii wide, a bounded number of swaps at a time, so that agents near in space
 // are near in memory and the crowd's neighbour reads find the lines it has just read. (Its passes
 // over every agent read the whole array whatever the order.) A crowd stepped after a swap moves as
@@ -37,9 +37,10 @@ public:
     /// on an off-mesh link per slot, out of reach) with a corridor the crowd's own can take.
     static bool Movable(const dtCrowdAgent& agent);
 
-    /// Before a crowd step of `agentCount` agents: brings the slots a bounded step nearer to
-    /// spatial order (nothing below MIN_AGENTS, or on a mesh with off-mesh links).
-    void Step(dtCrowd& crowd, int agentCount);
+    /// Between crowd steps of `agentCount` agents: brings the slots a bounded step nearer to
+    /// spatial order (nothing below MIN_AGENTS, or on a mesh with off-mesh links). True when it
+    /// moved any agent.
+    bool Step(dtCrowd& crowd, int agentCount);
     /// The slot the agent that was in `slot` before the last Step is in now.
     int SlotAfter(int slot) const {
         return slot >= 0 && slot < static_cast<int>(slotAfter.size()) ? slotAfter[static_cast<std::size_t>(slot)] : slot;
