@@ -86,7 +86,6 @@ private:
     Quat placedLocalRotation = Math::Identity();  // likewise for the turn
     float heading = 0.0f;    // degrees, as last written
     bool headingKnown = false;
-    bool inPress = false;    // held in a press of the crowd: steered with the press's avoidance
 };
 
 }  // namespace Platform
