@@ -179,20 +179,12 @@ void Scene::OnDeactivated(SceneObject* object) {
     }
 }
 
-void Scene::TagList::Erase(const SceneObject* object) {
-    const auto at = std::find(objects.begin(), objects.end(), object);
-    if (at == objects.end()) return;
-    const auto index = at - objects.begin();
-    objects.erase(at);
-    if (index < static_cast<std::ptrdiff_t>(places.size())) places.erase(places.begin() + index);
-}
-
 void Scene::IndexTag(SceneObject* object, const std::string& oldTag) {
     if (oldTag != UNTAGGED) {
         auto it = tagIndex.find(oldTag);
-        if (it != tagIndex.end()) it->second.Erase(object);
+        if (it != tagIndex.end()) std::erase(it->second, object);
     }
-    if (object->tag != UNTAGGED) tagIndex[object->tag].objects.push_back(object);
+    if (object->tag != UNTAGGED) tagIndex[object->tag].push_back(object);
 }
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
@@ -204,7 +196,7 @@ std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
     const auto it = tagIndex.find(tag);
     if (it == tagIndex.end()) return nullptr;
-    for (SceneObject* o : it->second.objects)
+    for (SceneObject* o : it->second)
         if (o->ActiveInHierarchy() && !o->pendingFree) return o;
     return nullptr;
 }
@@ -392,7 +384,7 @@ void Scene::DestroyNow(std::vector<SceneObject*> roots) {
         if (o->parent && !o->parent->pendingFree) std::erase(o->parent->children, o);
         if (o->tag != UNTAGGED) {
             auto it = tagIndex.find(o->tag);
-            if (it != tagIndex.end()) it->second.Erase(o);
+            if (it != tagIndex.end()) std::erase(it->second, o);
         }
         for (const auto& c : o->components) c->MarkGone();
         o->MarkGone();

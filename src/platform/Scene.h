@@ -93,29 +93,8 @@ public:
     void ForEachObjectWithTag(std::string_view tag, F&& visit) const {
         const auto it = tagIndex.find(tag);
         if (it == tagIndex.end()) return;
-        for (SceneObject* o : it->second.objects)
+        for (SceneObject* o : it->second)
             if (o->ActiveInHierarchy() && !o->pendingFree) visit(*o);
-    }
-    /// Like ForEachObjectWithTag (and under its rule), calling `visit(SceneObject&, const Vec3&
-    /// position)` with each one's world position. The positions are kept between calls beside the
-    /// tag's list, each with the TransformStamp it was read at: a search that follows another (the
-    /// turrets') reads again only the objects that moved in between.
-    template <class F>
-    void ForEachPlaceWithTag(std::string_view tag, F&& visit) const {
-        const auto it = tagIndex.find(tag);
-        if (it == tagIndex.end()) return;
-        const std::vector<SceneObject*>& objects = it->second.objects;
-        std::vector<TagPlace>& places = it->second.places;
-        places.resize(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            SceneObject* o = objects[i];
-            if (!o->ActiveInHierarchy() || o->pendingFree) continue;
-            TagPlace& place = places[i];
-            const std::uint64_t stamp = o->TransformStamp();
-            // Stamps are never used twice, not even by another object at the same address.
-            if (place.object != o || place.stamp != stamp) place = {o, stamp, o->Position()};
-            visit(*o, place.position);
-        }
     }
     /// The first active object with `tag`, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
@@ -306,21 +285,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
     };
-    // Each tag's objects in the order they got it, and beside each the world position last read by
-    // ForEachPlaceWithTag with the stamp it was read at (an object that has gone may stay there
-    // until its place is read again: it is compared, never followed).
-    struct TagPlace {
-        const SceneObject* object = nullptr;
-        std::uint64_t stamp = 0;
-        Vec3 position{0.0f};
-    };
-    struct TagList {
-        std::vector<SceneObject*> objects;
-        mutable std::vector<TagPlace> places;
-        /// Takes `object` out, and its place with it, so that the places after it still line up.
-        void Erase(const SceneObject* object);
-    };
-    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagIndex;
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex;
     struct Delayed {
         Ref<SceneObject> object;
         double dueTime;

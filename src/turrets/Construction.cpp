@@ -175,8 +175,8 @@ void Construction::UpdateTarget() {
     const Vec3 site = Position();
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    GetScene().ForEachPlaceWithTag(enemyTag, [&](SceneObject& candidate, const Vec3& position) {
-        const float d = Platform::Math::Distance(site, position);
+    GetScene().ForEachObjectWithTag(enemyTag, [&](SceneObject& candidate) {
+        const float d = Platform::Math::Distance(site, candidate.Position());
         distanceToTarget = d;
         if (d < option->MinDistanceForShoot) return;
         // "<=": of two enemies equally far the later one wins.
