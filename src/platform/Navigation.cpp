@@ -422,7 +422,11 @@ void NavigationWorld::Update(float dt) {
         for (NavAgent* agent : agents)
             if (const CrowdView* view = ViewOf(*agent)) agent->stepFrom = view->position;
         crowd->update(CROWD_STEP, nullptr);
-        // Whatever moves agents between slots goes here, before the views are read anew.
+        // Whatever moves agents between slots goes here, before the views are read anew: a large
+        // crowd's slots follow where its agents stand (see CrowdOrder), each agent its own.
+        if (slotOrder.Step(*crowd, static_cast<int>(agents.size())))
+            for (NavAgent* agent : agents)
+                if (agent->crowdIndex >= 0) agent->crowdIndex = slotOrder.SlotAfter(agent->crowdIndex);
         MirrorCrowd();
         SeparateAgents();
         crowdClock -= CROWD_STEP;

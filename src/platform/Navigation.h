@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/CrowdOrder.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -49,6 +50,8 @@ public:
     std::size_t AgentCount() const { return agents.size(); }
     /// Agents the crowd can hold before it grows.
     int CrowdCapacity() const { return capacity; }
+    /// The order of the crowd's slots, for the benchmarks and tests.
+    const CrowdOrder& SlotOrder() const { return slotOrder; }
 
     // --- the crowd set-up, shared with the benchmarks so that they compare like with like ---
     static constexpr int INITIAL_CAPACITY = 64;
@@ -119,6 +122,7 @@ private:
     Ref<const NavigationSurface> meshBuilder;  // the surface whose build is installed
     dtCrowd* crowd = nullptr;
     int capacity = INITIAL_CAPACITY;
+    CrowdOrder slotOrder;
     float crowdClock = 0.0f;  // seconds of game time since the last crowd step
     // Enabled agents. An agent leaves the list in its OnDisable and, should that not have come,
     // in its destructor, so every pointer here is to a live agent; the frame's walks over the list
