@@ -239,6 +239,7 @@ struct Physics::Placement {
 
     Collider* collider = nullptr;
     const SceneObject* object = nullptr;
+    const btCollisionShape* shape = nullptr;  // its Bullet object's shape
     uint64_t stamp = 0;  // the object's transform stamp when the collider was last placed
     int group = -1;      // its pair group (layer and kind)
     bool trigger = false;       // how it was filed
@@ -341,6 +342,7 @@ void Physics::Add(Collider& collider) {
         body.dimensions = dimensions;
         body.object.setCollisionShape(body.shape.get());
     }
+    placed.shape = body.shape.get();
     body.object.setWorldTransform(BodyTransform(placed));
     placed.stamp = placed.object->TransformStamp();
     File(collider);
@@ -514,7 +516,7 @@ void Physics::UpdateBounds(Placement& placed) {
     // Both the leaf and its set are read from the copies NoteBulletLeaf keeps.
     btCollisionObject& object = placed.collider->body->object;
     btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    placed.shape->getAabb(object.getWorldTransform(), min, max);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     min -= threshold;
     max += threshold;
@@ -576,6 +578,7 @@ void Physics::Sync(Placement& placed) {
                 body.shape = BuildShape(collider.Shape(), dimensions);
                 body.dimensions = dimensions;
                 body.object.setCollisionShape(body.shape.get());
+                placed.shape = body.shape.get();
             }
             placed.trigger = trigger;
             body.object.setWorldTransform(BodyTransform(placed));
@@ -584,8 +587,10 @@ void Physics::Sync(Placement& placed) {
         }
     }
     const btTransform transform = BodyTransform(placed);
-    if (transform == body.object.getWorldTransform()) return;
-    body.object.setWorldTransform(transform);
+    btTransform& placedAt = body.object.getWorldTransform();
+    if (transform == placedAt) return;
+    // Not setWorldTransform, which also counts a revision nothing of ours reads, a line away.
+    placedAt = transform;
     UpdateBounds(placed);
 }
 
