@@ -27,6 +27,8 @@ constexpr int OUTSIDE_LAYERS = LayerMask::LAYER_COUNT;
 constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
 // Metres a leaf's box is padded by: an enemy walking at 3.4 m/s leaves it every few steps only.
 constexpr float LEAF_MARGIN = 0.25f;
+// Places ahead in the step's walk whose collider's lines are asked for (see Physics::Step).
+constexpr std::size_t PREFETCH_AHEAD = 8;
 // Squared length of the diagonal above which Bullet sets a moving object's box aside as broken.
 constexpr btScalar MAX_BOX_LENGTH2 = 1e12f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
@@ -238,6 +240,7 @@ struct Physics::Placement {
     static constexpr std::size_t NO_LEAF = static_cast<std::size_t>(-1);
 
     Collider* collider = nullptr;
+    const ColliderBody* body = nullptr;
     const SceneObject* object = nullptr;
     const btCollisionShape* shape = nullptr;  // its Bullet object's shape
     uint64_t stamp = 0;  // the object's transform stamp when the collider was last placed
@@ -309,6 +312,17 @@ Physics::Placement& Physics::PlacementOf(const Collider& collider) { return coll
 
 void Physics::ShapeChanged(const Collider& collider) { PlacementOf(collider).shapeChanged = true; }
 
+void Physics::Prefetch(const Placement& placed) {
+    // The object's stamp and world transform, and the Bullet object's transform.
+    const char* object = reinterpret_cast<const char*>(placed.object);
+    __builtin_prefetch(object);
+    __builtin_prefetch(object + 64);
+    __builtin_prefetch(object + 128);
+    const char* bullet = reinterpret_cast<const char*>(&placed.body->object);
+    __builtin_prefetch(bullet);
+    __builtin_prefetch(bullet + 64);
+}
+
 void Physics::NoteShape(Placement& placed) {
     placed.scale = placed.object->LossyScale();
     placed.center = placed.collider->Center();
@@ -329,6 +343,7 @@ void Physics::Add(Collider& collider) {
     body.toucherSlot = ColliderBody::NOT_TOUCHING;
     Placement& placed = colliders.emplace_back();
     placed.collider = &collider;
+    placed.body = &body;
     placed.object = &collider.Object();
     placed.trigger = collider.IsTrigger();
     // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
@@ -618,7 +633,12 @@ void Physics::RefreshKinematic(const SceneObject& root) {
 void Physics::Step(float) {
     if (stepping) return;
     stepping = true;
-    for (Placement& placed : colliders) Sync(placed);
+    // Each collider's object and Bullet object are a few lines each, far apart: asking for those
+    // of a collider some places ahead lets their reads overlap those of the ones in between.
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (i + PREFETCH_AHEAD < colliders.size()) Prefetch(colliders[i + PREFETCH_AHEAD]);
+        Sync(colliders[i]);
+    }
 
     ++stepCount;
     triggerPairCount = 0;

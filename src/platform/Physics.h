@@ -124,6 +124,8 @@ private:
     /// its size, its trigger flag or its kinematic flag changed.
     void Sync(Collider& collider);
     void Sync(Placement& placed);
+    /// Asks for the lines a step's Sync reads of the collider, before it gets there.
+    static void Prefetch(const Placement& placed);
     /// What the collider's placing reads of it, taken again after a change of its shape.
     static void NoteShape(Placement& placed);
     static btTransform BodyTransform(const Placement& placed);
