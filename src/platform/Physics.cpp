@@ -33,8 +33,11 @@ constexpr std::size_t PREFETCH_AHEAD = 8;
 constexpr btScalar MAX_BOX_LENGTH2 = 1e12f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
 constexpr int TREE_PASSES_PER_STEP = 1;
-// A group's boxes are searched side by side, read in order, up to this many; a larger group (a
-// crowd of hundreds) gets a tree as well, until it shrinks below the lower count.
+// A group's boxes are searched side by side, read in order. A larger group than this on a layer
+// that meets itself (a crowd of hundreds, each of whose moving leaves searches it) gets a tree as
+// well, until it shrinks below the lower count. One whose layer does not meet itself is searched
+// only by the few moving leaves of the other groups (shots), for which reading its boxes in order
+// costs less than keeping a tree up to date while its crowd walks.
 constexpr std::size_t TREE_ABOVE = 48;
 constexpr std::size_t TREE_BELOW = 24;
 
@@ -455,12 +458,7 @@ void Physics::InsertLeaf(Collider& collider) {
     placed.leaf = group.leaves.size();
     placed.pairLeaf = btDbvtVolume::FromMM(placed.aabbMin - pad, placed.aabbMax + pad);
     group.leaves.push_back({placed.pairLeaf, &collider});
-    if (group.treed) {
-        body.node = group.tree.insert(group.leaves.back().box, &collider);
-    } else if (group.leaves.size() > TREE_ABOVE) {
-        group.treed = true;
-        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = group.tree.insert(leaf.box, leaf.collider);
-    }
+    if (group.treed) body.node = group.tree.insert(group.leaves.back().box, &collider);
     LeafMoved(collider);
 }
 
@@ -475,11 +473,6 @@ void Physics::RemoveLeaf(Collider& collider) {
     PlacementOf(*group.leaves[placed.leaf].collider).leaf = placed.leaf;
     group.leaves.pop_back();
     placed.leaf = Placement::NO_LEAF;
-    if (group.treed && group.leaves.size() < TREE_BELOW) {
-        group.tree.clear();
-        group.treed = false;
-        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = nullptr;
-    }
     if (group.leaves.empty()) std::erase(trees->live, placed.group);
     trees->changed[static_cast<std::size_t>(placed.group)] = true;
     if (body.pairSearch != ColliderBody::PairSearch::Kept) {
@@ -722,10 +715,19 @@ void Physics::RefreshPairs() {
         for (const Placement& p : colliders)
             if (p.leaf != Placement::NO_LEAF) LeafMoved(*p.collider);
     }
-    // Trees that changed get a rebalancing pass, keeping the queries below short.
+    // Groups take or drop their trees; those that changed get a rebalancing pass, keeping the
+    // queries below short.
     for (const int group : t.live) {
         PairGroup& g = t.groups[static_cast<std::size_t>(group)];
-        if (g.treed && t.changed[static_cast<std::size_t>(group)]) g.tree.optimizeIncremental(TREE_PASSES_PER_STEP);
+        const std::size_t n = g.leaves.size();
+        const bool wanted = (g.treed ? n >= TREE_BELOW : n > TREE_ABOVE) && layers.Meets(GroupLayer(group), GroupLayer(group));
+        if (wanted != g.treed) {
+            g.treed = wanted;
+            g.tree.clear();
+            for (const LeafBox& leaf : g.leaves) leaf.collider->body->node = wanted ? g.tree.insert(leaf.box, leaf.collider) : nullptr;
+        } else if (g.treed && t.changed[static_cast<std::size_t>(group)]) {
+            g.tree.optimizeIncremental(TREE_PASSES_PER_STEP);
+        }
     }
     t.changed.fill(false);
     if (t.moved.empty() && t.gone.empty()) return;
