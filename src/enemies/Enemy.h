@@ -18,6 +18,16 @@ class ParticleEffect;
 namespace Gameplay {
 
 class Enemy : public Hittable {
+    // What every fixed step reads, together next to the component's own fields (the walk over the
+    // hook list reads those).
+    Platform::Ref<Platform::NavAgent> agent;
+    // The agent again when it sits on the enemy's own object (set on the first frame): it lives as
+    // long as the enemy, so a step need not read its liveness record. Null: ask `agent`.
+    Platform::NavAgent* ownAgent = nullptr;
+    Platform::Ref<Platform::SceneObject> target;
+    bool targetEntered = false;
+    bool alreadyAttack = false;
+
 public:
     /// Authored fields and their limits, for the data loader.
     static void Describe(Platform::TypeBuilder<Enemy>& t);
@@ -84,8 +94,8 @@ protected:
 
 private:
     void Attack();
-    /// Sends the agent toward `goal` (world metres) unless its destination is still close enough.
-    void Chase(const Platform::Vec3& goal);
+    /// Sends `walker` (the agent) toward `goal` (world metres) unless its destination is still close enough.
+    void Chase(Platform::NavAgent& walker, const Platform::Vec3& goal);
     void Die(bool isBullet);
     void PlayBloodSplash();
     void LeaveBloodPool();
@@ -97,7 +107,6 @@ private:
     Platform::Routine ResetAttack();
     Platform::Routine KnockBack();
 
-    Platform::Ref<Platform::NavAgent> agent;
     Platform::Ref<Platform::Animator> animator;
     Platform::Ref<Platform::SceneObject> graphicContainer;
     Platform::Ref<Platform::ParticleEffect> bloodPoolGrowingParticleSystem;
@@ -106,9 +115,6 @@ private:
     int health = 10;
     int damage = 10;
     float timeBetweenAttack = 1.0f;
-    Platform::Ref<Platform::SceneObject> target;
-    bool targetEntered = false;
-    bool alreadyAttack = false;
     float agentSpeed = 0.0f;
     float agentAngularSpeed = 0.0f;
     float agentAcceleration = 0.0f;

@@ -67,26 +67,28 @@ private:
     friend class NavigationWorld;
     NavigationWorld& World() const;
 
+    // The world's walks over its agents read the fields up to placedLocalRotation every frame:
+    // they lie together, next to the component's own, so that an agent costs the walks few reads
+    // of memory.
+    int crowdIndex = -1;  // slot in the crowd; -1 while not in it (kept by the NavigationWorld)
+    bool hasDestination = false;
+    bool paramsDirty = false;  // size or acceleration changed since the crowd last had them
+    bool headingKnown = false;
     float speed = 3.5f;
-    float angularSpeed = 120.0f;
+    float stoppingDistance = 0.0f;
     float acceleration = 8.0f;
+    float angularSpeed = 120.0f;
+    // Kept by the NavigationWorld.
+    float crowdSpeed = -1.0f;  // top speed last handed to the crowd
+    float heading = 0.0f;      // degrees, as last written
+    Vec3 placedLocal{0.0f};    // local position the world last wrote, to notice outside moves
+    Vec3 stepFrom{0.0f};       // crowd position (mesh height) at the start of the last crowd step
+    Quat placedLocalRotation = Math::Identity();  // likewise for the turn
+    int registryIndex = -1;    // place in the world's list of enabled agents
+
     float radius = 0.5f;
     float height = 2.0f;
-    float stoppingDistance = 0.0f;
     Vec3 destination{0.0f};
-    bool hasDestination = false;
-
-    // Kept by the NavigationWorld.
-    int crowdIndex = -1;     // slot in the crowd; -1 while not in it
-    int registryIndex = -1;  // place in the world's list of enabled agents
-    float crowdSpeed = -1.0f;  // top speed last handed to the crowd
-    bool paramsDirty = false;  // size or acceleration changed since then
-    Vec3 placedLocal{0.0f};  // local position the world last wrote, to notice outside moves
-    Vec3 stepFrom{0.0f};     // crowd position (mesh height) at the start of the last crowd step
-    Quat placedLocalRotation = Math::Identity();  // likewise for the turn
-    float heading = 0.0f;    // degrees, as last written
-    bool headingKnown = false;
-    bool inPress = false;    // held in a press of the crowd: steered with the press's avoidance
 };
 
 }  // namespace Platform

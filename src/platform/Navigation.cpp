@@ -55,6 +55,31 @@ constexpr int MAX_GRID_CELLS = 1 << 16;
 
 Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 
+// Metres left along the agent's path, for RemainingDistance: along the corners the crowd steers
+// by, and past the last one it knows, straight on.
+float DistanceLeft(const dtCrowdAgent& ca) {
+    const Vec3 position = ToVec3(ca.npos), target = ToVec3(ca.targetPos);
+    if (ca.targetState != DT_CROWDAGENT_TARGET_VALID || ca.ncorners == 0) return Math::Distance(position, target);
+    float distance = 0.0f;
+    Vec3 from = position;
+    for (int i = 0; i < ca.ncorners; ++i) {
+        const Vec3 corner = ToVec3(&ca.cornerVerts[i * 3]);
+        distance += Math::Distance(from, corner);
+        from = corner;
+    }
+    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
+    const bool reachesTarget = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                               ca.corridor.getLastPoly() == ca.targetRef;
+    if (!reachesTarget) distance += Math::Distance(from, target);
+    return distance;
+}
+
+// The crowd takes the agent toward a target, or is about to: not standing, not steered by a velocity.
+bool OnPath(unsigned char targetState) {
+    return targetState != DT_CROWDAGENT_TARGET_NONE && targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
 }  // namespace
 
 NavigationWorld::NavigationWorld(Scene& owner) : scene(owner) {}
@@ -168,6 +193,7 @@ std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
     }
     dtFreeCrowd(crowd);
     crowd = nullptr;
+    views.clear();
     return carried;
 }
 
@@ -181,6 +207,7 @@ void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
         crowd = nullptr;
         return;
     }
+    views.assign(static_cast<std::size_t>(crowd->getAgentCount()), CrowdView{});
     // Everyone who was walking walks on from where he is, at the speed he had.
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavAgent* agent = agents[i];
@@ -188,6 +215,7 @@ void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
         if (i < carried.size() && carried[i].walking) {
             dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
             if (ca) std::copy_n(&carried[i].velocity.x, 3, ca->vel);
+            Mirror(agent->crowdIndex);
         }
     }
 }
@@ -227,7 +255,6 @@ bool NavigationWorld::Join(NavAgent& agent) {
     Vec3 start;
     if (!mesh->FindNearest(object.Position(), start)) return false;
     const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, agent.speed, agent.acceleration);
-    agent.inPress = false;
     int index = crowd->addAgent(&start.x, &params);
     if (index < 0) {
         // Full: a bigger crowd takes everyone, this agent included.
@@ -236,6 +263,7 @@ bool NavigationWorld::Join(NavAgent& agent) {
         return agent.crowdIndex >= 0;
     }
     agent.crowdIndex = index;
+    Mirror(index);
     agent.stepFrom = start;  // no step yet: it stands where it joined
     agent.crowdSpeed = agent.speed;
     agent.paramsDirty = false;
@@ -245,7 +273,10 @@ bool NavigationWorld::Join(NavAgent& agent) {
 }
 
 void NavigationWorld::Leave(NavAgent& agent) {
-    if (agent.crowdIndex >= 0 && crowd) crowd->removeAgent(agent.crowdIndex);
+    if (agent.crowdIndex >= 0 && crowd) {
+        crowd->removeAgent(agent.crowdIndex);
+        Mirror(agent.crowdIndex);
+    }
     agent.crowdIndex = -1;
 }
 
@@ -278,7 +309,10 @@ bool NavigationWorld::AimAt(NavAgent& agent, const Vec3& target, unsigned int po
                             ca->targetState != DT_CROWDAGENT_TARGET_NONE &&
                             ca->targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
                             Math::Distance(ToVec3(ca->targetPos), target) < SAME_TARGET_DISTANCE;
-    return sameTarget || crowd->requestMoveTarget(agent.crowdIndex, polygon, &target.x);
+    if (sameTarget) return true;
+    const bool requested = crowd->requestMoveTarget(agent.crowdIndex, polygon, &target.x);
+    Mirror(agent.crowdIndex);
+    return requested;
 }
 
 bool NavigationWorld::RequestDestination(NavAgent& agent, const Vec3& target) {
@@ -310,7 +344,9 @@ void NavigationWorld::ResetPath(NavAgent& agent) {
 void NavigationWorld::Stand(NavAgent& agent) {
     // A zero velocity request, not a reset: the crowd then brakes the agent at its acceleration.
     static const float ZERO[3] = {0.0f, 0.0f, 0.0f};
-    if (crowd && agent.crowdIndex >= 0) crowd->requestMoveVelocity(agent.crowdIndex, ZERO);
+    if (!crowd || agent.crowdIndex < 0) return;
+    crowd->requestMoveVelocity(agent.crowdIndex, ZERO);
+    Mirror(agent.crowdIndex);
 }
 
 bool NavigationWorld::Warp(NavAgent& agent, const Vec3& position) {
@@ -329,37 +365,46 @@ bool NavigationWorld::Warp(NavAgent& agent, const Vec3& position) {
 
 // --- what agents read ---
 
+const NavigationWorld::CrowdView* NavigationWorld::ViewOf(const NavAgent& agent) const {
+    if (!crowd || agent.crowdIndex < 0 || static_cast<std::size_t>(agent.crowdIndex) >= views.size()) return nullptr;
+    return &views[static_cast<std::size_t>(agent.crowdIndex)];
+}
+
 bool NavigationWorld::HasPath(const NavAgent& agent) const {
-    if (!agent.hasDestination || agent.crowdIndex < 0 || !crowd) return false;
-    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
-    return ca && ca->targetState != DT_CROWDAGENT_TARGET_NONE && ca->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-           ca->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    if (!agent.hasDestination) return false;
+    const CrowdView* view = ViewOf(agent);
+    return view && OnPath(view->targetState);
 }
 
 float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
-    if (!HasPath(agent)) return 0.0f;
-    const dtCrowdAgent& ca = *crowd->getAgent(agent.crowdIndex);
-    const Vec3 position = ToVec3(ca.npos), target = ToVec3(ca.targetPos);
-    if (ca.targetState != DT_CROWDAGENT_TARGET_VALID || ca.ncorners == 0) return Math::Distance(position, target);
-    // Along the corners the crowd steers by; past the last one it knows, straight on.
-    float distance = 0.0f;
-    Vec3 from = position;
-    for (int i = 0; i < ca.ncorners; ++i) {
-        const Vec3 corner = ToVec3(&ca.cornerVerts[i * 3]);
-        distance += Math::Distance(from, corner);
-        from = corner;
-    }
-    // A partial path (the target not reached yet by the planner) is no arrival: straight on to it.
-    const bool reachesTarget = (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) &&
-                               ca.corridor.getLastPoly() == ca.targetRef;
-    if (!reachesTarget) distance += Math::Distance(from, target);
-    return distance;
+    return HasPath(agent) ? ViewOf(agent)->remaining : 0.0f;
 }
 
 Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
     if (agent.crowdIndex < 0 || !crowd) return Vec3(0.0f);
     const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
     return ca ? ToVec3(ca->vel) : Vec3(0.0f);
+}
+
+void NavigationWorld::Mirror(int index) {
+    const dtCrowdAgent* ca = crowd ? crowd->getAgent(index) : nullptr;
+    if (!ca || static_cast<std::size_t>(index) >= views.size()) return;
+    CrowdView& view = views[static_cast<std::size_t>(index)];
+    view.walking = ca->active && ca->state == DT_CROWDAGENT_STATE_WALKING;
+    if (!ca->active) return;  // nobody reads the view of a free slot
+    view.position = ToVec3(ca->npos);
+    view.velocityX = ca->vel[0];
+    view.velocityZ = ca->vel[2];
+    view.radius = ca->params.radius;
+    view.pressed = ca->params.obstacleAvoidanceType == PRESSED_AVOIDANCE_QUALITY;
+    view.targetState = ca->targetState;
+    view.remaining = OnPath(ca->targetState) ? DistanceLeft(*ca) : 0.0f;
+}
+
+void NavigationWorld::MirrorCrowd() {
+    // Last slot first: the step's last pass over the agents went first to last, so the slots it
+    // left last are the likeliest still in the cache.
+    for (int i = static_cast<int>(views.size()) - 1; i >= 0; --i) Mirror(i);
 }
 
 // --- the frame ---
@@ -375,9 +420,14 @@ void NavigationWorld::Update(float dt) {
     int steps = 0;
     while (crowd && crowdClock + 1e-6f >= CROWD_STEP && steps < MAX_CROWD_STEPS_PER_FRAME) {
         for (NavAgent* agent : agents)
-            if (agent->crowdIndex >= 0)
-                std::copy_n(crowd->getAgent(agent->crowdIndex)->npos, 3, &agent->stepFrom.x);
+            if (const CrowdView* view = ViewOf(*agent)) agent->stepFrom = view->position;
         crowd->update(CROWD_STEP, nullptr);
+        // Whatever moves agents between slots goes here, before the views are read anew: a large
+        // crowd's slots follow where its agents stand (see CrowdOrder), each agent its own.
+        if (slotOrder.Step(*crowd, static_cast<int>(agents.size())))
+            for (NavAgent* agent : agents)
+                if (agent->crowdIndex >= 0) agent->crowdIndex = slotOrder.SlotAfter(agent->crowdIndex);
+        MirrorCrowd();
         SeparateAgents();
         crowdClock -= CROWD_STEP;
         ++steps;
@@ -395,14 +445,14 @@ void NavigationWorld::SeparateAgents() {
     float maxRadius = 0.0f;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
     for (NavAgent* agent : agents) {
-        if (agent->crowdIndex < 0) continue;
-        dtCrowdAgent* ca = crowd->getEditableAgent(agent->crowdIndex);
-        if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        const float x = ca->npos[0], z = ca->npos[2];
+        const CrowdView* view = ViewOf(*agent);
+        if (!view || !view->walking) continue;
+        const float x = view->position.x, z = view->position.z;
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-        maxRadius = std::max(maxRadius, ca->params.radius);
-        spaced.push_back({agent, ca, x, z, ca->npos[1], ca->params.radius, 0, false, false, 0, -1});
+        maxRadius = std::max(maxRadius, view->radius);
+        spaced.push_back({agent, crowd->getEditableAgent(agent->crowdIndex), agent->crowdIndex, x, z, view->position.y,
+                          view->radius, 0, false, false, 0, -1});
     }
     if (spaced.size() < 2) {
         pressed = false;
@@ -449,12 +499,12 @@ void NavigationWorld::HoldInPress(std::vector<Spaced>& walking) {
     // it in a press. Its path, separation and the push apart go on as ever.
     for (Spaced& a : walking) {
         const bool held = pressed && a.moved;
-        NavAgent& agent = *a.owner;
-        if (held == agent.inPress) continue;
-        agent.inPress = held;
+        if (held == views[static_cast<std::size_t>(a.slot)].pressed) continue;
+        const NavAgent& agent = *a.owner;
         const dtCrowdAgentParams params =
             AgentParams(agent.radius, agent.height, agent.crowdSpeed, agent.acceleration, held);
-        crowd->updateAgentParameters(agent.crowdIndex, &params);
+        crowd->updateAgentParameters(a.slot, &params);
+        Mirror(a.slot);
     }
 }
 
@@ -536,8 +586,9 @@ bool NavigationWorld::PlacePushed() {
     constexpr float STOPPED_SHORT = 1e-3f;
     bool stopped = false;
     for (Spaced& a : sorted) {
+        const Vec3& at = views[static_cast<std::size_t>(a.slot)].position;
+        if (a.x == at.x && a.z == at.z) continue;
         dtCrowdAgent& ca = *a.agent;
-        if (a.x == ca.npos[0] && a.z == ca.npos[2]) continue;
         const float target[3] = {a.x, ca.npos[1], a.z};
         const float fromX = ca.npos[0], fromZ = ca.npos[2];
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
@@ -552,6 +603,7 @@ bool NavigationWorld::PlacePushed() {
             ca.vel[0] -= against / pushed2 * px;
             ca.vel[2] -= against / pushed2 * pz;
         }
+        Mirror(a.slot);
         a.y = ca.npos[1];
         if (std::fabs(ca.npos[0] - a.x) + std::fabs(ca.npos[2] - a.z) > STOPPED_SHORT) {
             a.pinned = stopped = true;
@@ -578,17 +630,19 @@ void NavigationWorld::PrepareAgent(NavAgent& agent) {
         Leave(agent);
         if (!Join(agent)) return;
     }
-    const dtCrowdAgent& ca = *crowd->getAgent(agent.crowdIndex);
-    const float speed = BrakingSpeed(agent, ca);
+    const CrowdView* view = ViewOf(agent);
+    if (!view) return;
+    const float speed = BrakingSpeed(agent);
     if (speed != agent.crowdSpeed || agent.paramsDirty) {
         agent.crowdSpeed = speed;
         agent.paramsDirty = false;
-        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration, agent.inPress);
+        const dtCrowdAgentParams params = AgentParams(agent.radius, agent.height, speed, agent.acceleration, view->pressed);
         crowd->updateAgentParameters(agent.crowdIndex, &params);
+        Mirror(agent.crowdIndex);
     }
 }
 
-float NavigationWorld::BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& ca) const {
+float NavigationWorld::BrakingSpeed(const NavAgent& agent) const {
     // Without a stopping distance the crowd's own arrival slow-down does the braking.
     if (agent.speed <= 0.0f || agent.stoppingDistance <= 0.0f || !HasPath(agent)) return agent.speed;
     // Top speed from which the agent can still stop at its stopping distance: sqrt(2 a d).
@@ -598,14 +652,14 @@ float NavigationWorld::BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& c
 }
 
 void NavigationWorld::FollowCrowd(NavAgent& agent, float dt, float along) {
-    const dtCrowdAgent* ca = crowd->getAgent(agent.crowdIndex);
-    if (!ca || !ca->active || ca->state != DT_CROWDAGENT_STATE_WALKING) return;
+    const CrowdView* view = ViewOf(agent);
+    if (!view || !view->walking) return;
     SceneObject& object = agent.Object();
-    const Vec3 at = agent.stepFrom + (ToVec3(ca->npos) - agent.stepFrom) * along;
+    const Vec3 at = agent.stepFrom + (view->position - agent.stepFrom) * along;
     object.SetPosition(Vec3(at.x, at.y - mesh->HeightOffset(), at.z));
     agent.placedLocal = object.LocalPosition();
     // Turn toward the velocity about the vertical axis, at most the angular speed.
-    const float vx = ca->vel[0], vz = ca->vel[2];
+    const float vx = view->velocityX, vz = view->velocityZ;
     if (agent.angularSpeed <= 0.0f || dt <= 0.0f || vx * vx + vz * vz < TURN_MIN_SPEED_SQ) return;
     // The heading we wrote last stands unless someone turned the object since.
     const bool known = agent.headingKnown && object.LocalRotation() == agent.placedLocalRotation;

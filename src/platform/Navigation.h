@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/CrowdOrder.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -49,6 +50,8 @@ public:
     std::size_t AgentCount() const { return agents.size(); }
     /// Agents the crowd can hold before it grows.
     int CrowdCapacity() const { return capacity; }
+    /// The order of the crowd's slots, for the benchmarks and tests.
+    const CrowdOrder& SlotOrder() const { return slotOrder; }
 
     // --- the crowd set-up, shared with the benchmarks so that they compare like with like ---
     static constexpr int INITIAL_CAPACITY = 64;
@@ -93,7 +96,14 @@ private:
     void PrepareAgent(NavAgent& agent);
     /// Places the agent's object `along` (0..1) the way from its last step's start to its end.
     void FollowCrowd(NavAgent& agent, float dt, float along);
-    float BrakingSpeed(const NavAgent& agent, const dtCrowdAgent& crowdAgent) const;
+    struct CrowdView;
+    float BrakingSpeed(const NavAgent& agent) const;
+    /// The view of the agent's slot; null when it is not in the crowd.
+    const CrowdView* ViewOf(const NavAgent& agent) const;
+    /// Copies slot `index` of the crowd into its view, after anything changed the crowd agent.
+    void Mirror(int index);
+    /// Copies every slot, in the order they lie in memory, after a crowd step.
+    void MirrorCrowd();
     struct Spaced;
     /// Pushes apart the agents the crowd left closer than their radii allow (see Update).
     void SeparateAgents();
@@ -112,11 +122,28 @@ private:
     Ref<const NavigationSurface> meshBuilder;  // the surface whose build is installed
     dtCrowd* crowd = nullptr;
     int capacity = INITIAL_CAPACITY;
+    CrowdOrder slotOrder;
     float crowdClock = 0.0f;  // seconds of game time since the last crowd step
     // Enabled agents. An agent leaves the list in its OnDisable and, should that not have come,
     // in its destructor, so every pointer here is to a live agent; the frame's walks over the list
     // read no liveness record per agent.
     std::vector<NavAgent*> agents;
+    // What the frame's walks read of each crowd agent, per slot, in 32 bytes instead of the
+    // library's 624: the walks go over `agents` in the order they joined, which is no order in the
+    // crowd's array, and a crowd of thousands no longer fits the cache. MirrorCrowd copies every
+    // slot after each crowd step, and every change the world makes to an agent between steps
+    // (joining, leaving, a request, new parameters, a push) copies that slot at once, so a view
+    // always tells what its crowd agent would.
+    struct alignas(32) CrowdView {
+        Vec3 position{0.0f};  // npos
+        float velocityX = 0.0f, velocityZ = 0.0f;  // vel, across the ground
+        float radius = 0.0f;
+        float remaining = 0.0f;  // RemainingDistance's answer while it has a path
+        unsigned char targetState = 0;
+        bool walking = false;  // active and walking on the mesh
+        bool pressed = false;  // steered with the avoidance of a press (see HoldInPress)
+    };
+    std::vector<CrowdView> views;  // one per slot of the crowd
     struct NearestAnswer {
         bool valid = false;  // cleared with every new mesh
         bool found = false;
@@ -129,6 +156,7 @@ private:
     struct Spaced {
         NavAgent* owner;
         dtCrowdAgent* agent;
+        int slot;
         float x, z;  // position, pushed as the pass goes
         float y;     // height of the feet, kept here so a pair's test reads no agent
         float radius;

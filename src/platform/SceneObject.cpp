@@ -51,11 +51,22 @@ Mat4 SceneObject::LocalMatrix() const {
 }
 
 void SceneObject::MarkMoved() {
+    // The children's stamps need no change: theirs are read through this one (TransformStamp).
     transformStamp = ++g_nextTransformStamp;
     inverseValid = false;
     if (transformDirty) return;  // its descendants are dirty already
     transformDirty = true;
-    for (SceneObject* child : children) child->MarkMoved();
+    MarkChildrenDirty();
+}
+
+void SceneObject::MarkChildrenDirty() {
+    if (childrenDirty) return;
+    for (SceneObject* child : children) {
+        if (child->transformDirty) continue;  // and so are its descendants
+        child->transformDirty = true;
+        child->MarkChildrenDirty();
+    }
+    childrenDirty = true;
 }
 
 void SceneObject::RebuildWorld() const {
@@ -63,6 +74,7 @@ void SceneObject::RebuildWorld() const {
     // a cached transform is bit for bit the one computed afresh.
     if (parent) {
         const WorldTransform& up = parent->World();
+        parent->childrenDirty = false;
         world.matrix = up.matrix * LocalMatrix();
         world.position = Vec3(up.matrix * Vec4(localPosition, 1.0f));
         world.rotation = glm::normalize(up.rotation * localRotation);

@@ -4,9 +4,11 @@
 //
 // World transforms are cached: every change of a local transform or of the parent marks the
 // object and its descendants dirty (a dirty object's descendants are always dirty too, so the
-// marking stops at the first one already dirty), and the next world read rebuilds the object's
-// chain from the nearest clean parent. Each marking also stamps the object, so that the physics
-// world can tell a collider that moved since its last step from one that did not.
+// marking stops at the first one already dirty, and at an object whose children are all known
+// to be dirty still), and the next world read rebuilds the object's chain from the nearest clean
+// parent. Each change also stamps the changed object with the next value of one counter; an
+// object's TransformStamp is the newest stamp on its chain, so that the physics world can tell a
+// collider that moved since its last step from one that did not, while a move touches no child.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -104,7 +106,11 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
     /// Changes with every change of the world transform (own or a parent's): equal stamps at
     /// two moments mean the object did not move in between.
-    uint64_t TransformStamp() const { return transformStamp; }
+    uint64_t TransformStamp() const {
+        uint64_t newest = transformStamp;
+        for (const SceneObject* p = parent; p; p = p->parent) newest = std::max(newest, p->transformStamp);
+        return newest;
+    }
 
     // --- hierarchy ---
     SceneObject* Parent() const { return parent; }
@@ -193,17 +199,22 @@ private:
     const Mat4& WorldToLocal() const;
     /// The local transform or the parent changed: this object and its descendants are dirty.
     void MarkMoved();
+    /// Marks the descendants dirty, unless they all are already.
+    void MarkChildrenDirty();
 
     Scene* scene;
     // What every frame's walks over thousands of objects read and write (placing them, physics,
     // queries) comes first and together, so that such a walk reads few lines of each object.
     mutable bool transformDirty = true;
     mutable bool inverseValid = false;
+    // Every child is dirty (so every descendant is): a move need not visit them. Cleared when a
+    // child's world is rebuilt.
+    mutable bool childrenDirty = true;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool pendingFree = false;
     int layer = 0;
-    uint64_t transformStamp;
+    uint64_t transformStamp;  // of the last change of this object's own transform or parent
     SceneObject* parent = nullptr;
     Vec3 localPosition{0.0f};
     Quat localRotation = Math::Identity();

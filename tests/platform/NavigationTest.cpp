@@ -305,6 +305,44 @@ TEST_F(NavigationTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
     EXPECT_NEAR(agent->Object().Position().z, 8.0f, 0.25f);
 }
 
+struct AnswerCase {
+    std::string what;
+    std::function<void(NavAgent*)> change;  // between two frames
+    bool hasPath;
+    bool roundTheWall;  // the way left goes round the wall; otherwise straight on from where it stands
+};
+
+TEST_F(NavigationTest, WhatAnAgentTellsFollowsEveryChangeAtOnce) {
+    // Half way along a wall, walking round its end; each change is asked about before the next frame.
+    const Vec3 goal{0.3f, 0, 8};
+    const std::vector<AnswerCase> cases = {
+        {"no change", [](NavAgent*) {}, true, true},
+        {"a new destination", [](NavAgent* a) { a->SetDestination({-8, 0, -8}); }, true, false},
+        {"warped", [](NavAgent* a) { a->Warp({-10, 0, -10}); }, true, false},
+        {"path reset", [](NavAgent* a) { a->ResetPath(); }, false, false},
+        {"disabled", [](NavAgent* a) { a->SetEnabled(false); }, false, false},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLevel();
+        AddCrossWall();
+        surface->BuildNavMesh();
+        NavAgent* agent = AddAgent({0.3f, 0, -8});
+        agent->SetDestination(goal);
+        Run(1.0f);
+        c.change(agent);
+        EXPECT_EQ(agent->HasPath(), c.hasPath);
+        const Vec3 at = agent->Object().Position();
+        const float straight = Math::Distance(at, agent->Destination());
+        if (!c.hasPath)
+            EXPECT_EQ(agent->RemainingDistance(), 0.0f);
+        else if (c.roundTheWall)
+            EXPECT_GT(agent->RemainingDistance(), straight + 1.0f);  // round the end of the wall
+        else
+            EXPECT_NEAR(agent->RemainingDistance(), straight, 3.5f / 30.0f + 0.01f);  // up to a step off
+    }
+}
+
 TEST_F(NavigationTest, RebuildWithANewObstacleKeepsTheAgentWalkingAroundIt) {
     surface->BuildNavMesh();
     NavAgent* agent = AddAgent({0.3f, 0, -8});

@@ -294,6 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
                             (void)m.Position();  // the middle is clean again, the leaf still dirty
                             r.SetPosition({0, -3, 0});
                         }},
+        TransformChange{"LeafReadBetweenTwoRootMoves",
+                        [](SceneObject& r, SceneObject&, SceneObject& l, SceneObject&) {
+                            r.SetPosition({0, -3, 0});
+                            (void)l.Position();  // the chain is clean again: the next move marks it anew
+                            r.SetEulerAngles({0, 45, 0});
+                        }},
         TransformChange{"LeafReparentedWithoutKeepingWorld",
                         [](SceneObject& r, SceneObject&, SceneObject& l, SceneObject&) { l.SetParent(&r, false); }},
         TransformChange{"MiddleLeavesItsParent",
@@ -301,6 +307,22 @@ INSTANTIATE_TEST_SUITE_P(
                             m.SetParent(nullptr, false);
                         }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, StampChangesWithEveryMoveAboveEvenUnread) {
+    // A move marks no child that is dirty already, yet each move must still show in its stamp.
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* leaf = scene.CreateObject("leaf", scene.CreateObject("middle", root));
+    (void)leaf->Position();
+    std::vector<uint64_t> seen{leaf->TransformStamp()};
+    for (int i = 1; i <= 3; ++i) {
+        root->SetPosition({static_cast<float>(i), 0, 0});
+        seen.push_back(leaf->TransformStamp());
+    }
+    EXPECT_EQ(leaf->TransformStamp(), seen.back());  // no move, no change
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "two moves showed the same stamp";
+    EXPECT_NEAR(glm::length(leaf->Position() - Vec3(3, 0, 0)), 0.0f, 1e-6f);
+}
 
 TEST_F(SceneTest, ChildrenOfADestroyedParentKeepTheirWorldPlace) {
     // A child added under a dying parent in its OnDestroy is set loose where it stands.
