@@ -40,6 +40,7 @@ void Enemy::Start() {
     if (graphic) Platform::Tweens::Scale(*graphic, Platform::Vec3(1.0f), GROW_SECONDS);
     // 4. What a knock-back puts back.
     if (agent) {
+        if (&agent->Object() == &Object()) ownAgent = agent.Get();
         agentSpeed = agent->Speed();
         agentAngularSpeed = agent->AngularSpeed();
         agentAcceleration = agent->Acceleration();
@@ -58,22 +59,23 @@ void Enemy::SetTarget(Platform::SceneObject* value) {
 void Enemy::FixedUpdate() {
     Platform::SceneObject* chased = target.Get();
     if (!chased) return;
-    if (agent && agent->Enabled()) Chase(chased->Position());
+    Platform::NavAgent* walker = ownAgent ? ownAgent : agent.Get();
+    if (walker && walker->Enabled()) Chase(*walker, chased->Position());
     if (targetEntered && alreadyAttack) Attack();
 }
 
-void Enemy::Chase(const Platform::Vec3& goal) {
+void Enemy::Chase(Platform::NavAgent& walker, const Platform::Vec3& goal) {
     // Without a path (none yet, refused, or forgotten by a disabled agent) every step asks again.
     // The tolerance lies within its bounds, so the enemy's own place (its object, which the crowd
     // moved since the last read) is read only for a miss between them.
-    const float off = Platform::Math::Distance(agent->Destination(), goal);
-    if (off <= REPLAN_MAX_METRES && agent->HasPath()) {
+    const float off = Platform::Math::Distance(walker.Destination(), goal);
+    if (off <= REPLAN_MAX_METRES && walker.HasPath()) {
         if (off <= REPLAN_MIN_METRES) return;
         const float tolerance = std::clamp(REPLAN_SHARE * Platform::Math::Distance(Object().Position(), goal),
                                            REPLAN_MIN_METRES, REPLAN_MAX_METRES);
         if (off <= tolerance) return;
     }
-    agent->SetDestination(goal);
+    walker.SetDestination(goal);
 }
 
 void Enemy::Attack() {
@@ -181,7 +183,10 @@ void Enemy::SetTriggerParameter(int id) {
     if (parametersResolved && animator) animator->SetTrigger(id);
 }
 
-void Enemy::SetAgent(Platform::NavAgent* value) { agent = Ref<Platform::NavAgent>(value); }
+void Enemy::SetAgent(Platform::NavAgent* value) {
+    agent = Ref<Platform::NavAgent>(value);
+    ownAgent = nullptr;  // each step asks the Ref from now on
+}
 void Enemy::SetAnimator(Platform::Animator* value) { animator = Ref<Platform::Animator>(value); }
 void Enemy::SetGraphicContainer(Platform::SceneObject* value) { graphicContainer = Ref<Platform::SceneObject>(value); }
 void Enemy::SetGraphic(Platform::SceneObject* value) { graphic = Ref<Platform::SceneObject>(value); }

@@ -21,6 +21,9 @@ class Enemy : public Hittable {
     // What every fixed step reads, together next to the component's own fields (the walk over the
     // hook list reads those).
     Platform::Ref<Platform::NavAgent> agent;
+    // The agent again when it sits on the enemy's own object (set on the first frame): it lives as
+    // long as the enemy, so a step need not read its liveness record. Null: ask `agent`.
+    Platform::NavAgent* ownAgent = nullptr;
     Platform::Ref<Platform::SceneObject> target;
     bool targetEntered = false;
     bool alreadyAttack = false;
@@ -91,8 +94,8 @@ protected:
 
 private:
     void Attack();
-    /// Sends the agent toward `goal` (world metres) unless its destination is still close enough.
-    void Chase(const Platform::Vec3& goal);
+    /// Sends `walker` (the agent) toward `goal` (world metres) unless its destination is still close enough.
+    void Chase(Platform::NavAgent& walker, const Platform::Vec3& goal);
     void Die(bool isBullet);
     void PlayBloodSplash();
     void LeaveBloodPool();

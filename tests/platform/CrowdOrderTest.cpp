@@ -2,6 +2,7 @@
 
 #include <DetourCrowd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -75,8 +76,14 @@ CrowdPtr MakeCrowd(const NavMesh& mesh) {
     return crowd;
 }
 
-void Step(dtCrowd& crowd, int steps) {
-    for (int i = 0; i < steps; ++i) crowd.update(NavigationWorld::CROWD_STEP, nullptr);
+// Steps the crowd; the most neighbours any walker had in a step.
+int Step(dtCrowd& crowd, int steps) {
+    int most = 0;
+    for (int i = 0; i < steps; ++i) {
+        crowd.update(NavigationWorld::CROWD_STEP, nullptr);
+        for (int a = 0; a < WALKERS; ++a) most = std::max(most, crowd.getAgent(a)->nneis);
+    }
+    return most;
 }
 
 struct SwapCase {
@@ -110,12 +117,13 @@ TEST(CrowdOrderTest, ASwappedCrowdStepsOnAsTheUnswappedOne) {
          {"a walker and itself", 6, 6, true}},
         {{"a walker swapped before", 15, 7, true}, {"two more", 8, 13, true}, {"and back", 13, 8, true}},
     };
+    int neighbours = 0;
     for (const std::vector<SwapCase>& round : rounds) {
-        Step(*plain, 40);
+        neighbours = std::max(neighbours, Step(*plain, 40));
         Step(*swapped, 40);
         for (const SwapCase& c : round) swap(c);
     }
-    Step(*plain, 90);
+    neighbours = std::max(neighbours, Step(*plain, 90));
     Step(*swapped, 90);
     for (int i = 0; i < WALKERS; ++i) {
         if (i == FREED) continue;
@@ -131,8 +139,9 @@ TEST(CrowdOrderTest, ASwappedCrowdStepsOnAsTheUnswappedOne) {
         EXPECT_EQ(p.corridor.getLastPoly(), s.corridor.getLastPoly());
         EXPECT_EQ(p.nneis, s.nneis);
     }
-    // The walkers did meet: some had neighbours to steer round on the way.
+    // The walkers crossed, steering round neighbours on the way.
     EXPECT_GT(plain->getAgent(0)->npos[0], 6.0f) << "walked across";
+    EXPECT_GE(neighbours, 2);
 }
 
 TEST(CrowdOrderTest, ALargeCrowdsAgentsEachFollowTheirOwnSlot) {
