@@ -27,12 +27,17 @@ constexpr int OUTSIDE_LAYERS = LayerMask::LAYER_COUNT;
 constexpr int GROUP_COUNT = (LayerMask::LAYER_COUNT + 1) * 2;
 // Metres a leaf's box is padded by: an enemy walking at 3.4 m/s leaves it every few steps only.
 constexpr float LEAF_MARGIN = 0.25f;
+// Places ahead in the step's walk whose collider's lines are asked for (see Physics::Step).
+constexpr std::size_t PREFETCH_AHEAD = 8;
 // Squared length of the diagonal above which Bullet sets a moving object's box aside as broken.
 constexpr btScalar MAX_BOX_LENGTH2 = 1e12f;
 // Rebalancing passes a tree gets each step, keeping a moving crowd's tree shallow.
 constexpr int TREE_PASSES_PER_STEP = 1;
-// A group's boxes are searched side by side, read in order, up to this many; a larger group (a
-// crowd of hundreds) gets a tree as well, until it shrinks below the lower count.
+// A group's boxes are searched side by side, read in order. A larger group than this on a layer
+// that meets itself (a crowd of hundreds, each of whose moving leaves searches it) gets a tree as
+// well, until it shrinks below the lower count. One whose layer does not meet itself is searched
+// only by the few moving leaves of the other groups (shots), for which reading its boxes in order
+// costs less than keeping a tree up to date while its crowd walks.
 constexpr std::size_t TREE_ABOVE = 48;
 constexpr std::size_t TREE_BELOW = 24;
 
@@ -238,7 +243,9 @@ struct Physics::Placement {
     static constexpr std::size_t NO_LEAF = static_cast<std::size_t>(-1);
 
     Collider* collider = nullptr;
+    const ColliderBody* body = nullptr;
     const SceneObject* object = nullptr;
+    const btCollisionShape* shape = nullptr;  // its Bullet object's shape
     uint64_t stamp = 0;  // the object's transform stamp when the collider was last placed
     int group = -1;      // its pair group (layer and kind)
     bool trigger = false;       // how it was filed
@@ -308,6 +315,17 @@ Physics::Placement& Physics::PlacementOf(const Collider& collider) { return coll
 
 void Physics::ShapeChanged(const Collider& collider) { PlacementOf(collider).shapeChanged = true; }
 
+void Physics::Prefetch(const Placement& placed) {
+    // The object's stamp and world transform, and the Bullet object's transform.
+    const char* object = reinterpret_cast<const char*>(placed.object);
+    __builtin_prefetch(object);
+    __builtin_prefetch(object + 64);
+    __builtin_prefetch(object + 128);
+    const char* bullet = reinterpret_cast<const char*>(&placed.body->object);
+    __builtin_prefetch(bullet);
+    __builtin_prefetch(bullet + 64);
+}
+
 void Physics::NoteShape(Placement& placed) {
     placed.scale = placed.object->LossyScale();
     placed.center = placed.collider->Center();
@@ -328,6 +346,7 @@ void Physics::Add(Collider& collider) {
     body.toucherSlot = ColliderBody::NOT_TOUCHING;
     Placement& placed = colliders.emplace_back();
     placed.collider = &collider;
+    placed.body = &body;
     placed.object = &collider.Object();
     placed.trigger = collider.IsTrigger();
     // Room for a few pairs now, so that a pair beginning in a steady frame allocates nothing.
@@ -341,6 +360,7 @@ void Physics::Add(Collider& collider) {
         body.dimensions = dimensions;
         body.object.setCollisionShape(body.shape.get());
     }
+    placed.shape = body.shape.get();
     body.object.setWorldTransform(BodyTransform(placed));
     placed.stamp = placed.object->TransformStamp();
     File(collider);
@@ -438,12 +458,7 @@ void Physics::InsertLeaf(Collider& collider) {
     placed.leaf = group.leaves.size();
     placed.pairLeaf = btDbvtVolume::FromMM(placed.aabbMin - pad, placed.aabbMax + pad);
     group.leaves.push_back({placed.pairLeaf, &collider});
-    if (group.treed) {
-        body.node = group.tree.insert(group.leaves.back().box, &collider);
-    } else if (group.leaves.size() > TREE_ABOVE) {
-        group.treed = true;
-        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = group.tree.insert(leaf.box, leaf.collider);
-    }
+    if (group.treed) body.node = group.tree.insert(group.leaves.back().box, &collider);
     LeafMoved(collider);
 }
 
@@ -458,11 +473,6 @@ void Physics::RemoveLeaf(Collider& collider) {
     PlacementOf(*group.leaves[placed.leaf].collider).leaf = placed.leaf;
     group.leaves.pop_back();
     placed.leaf = Placement::NO_LEAF;
-    if (group.treed && group.leaves.size() < TREE_BELOW) {
-        group.tree.clear();
-        group.treed = false;
-        for (const LeafBox& leaf : group.leaves) leaf.collider->body->node = nullptr;
-    }
     if (group.leaves.empty()) std::erase(trees->live, placed.group);
     trees->changed[static_cast<std::size_t>(placed.group)] = true;
     if (body.pairSearch != ColliderBody::PairSearch::Kept) {
@@ -514,7 +524,7 @@ void Physics::UpdateBounds(Placement& placed) {
     // Both the leaf and its set are read from the copies NoteBulletLeaf keeps.
     btCollisionObject& object = placed.collider->body->object;
     btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    placed.shape->getAabb(object.getWorldTransform(), min, max);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     min -= threshold;
     max += threshold;
@@ -576,6 +586,7 @@ void Physics::Sync(Placement& placed) {
                 body.shape = BuildShape(collider.Shape(), dimensions);
                 body.dimensions = dimensions;
                 body.object.setCollisionShape(body.shape.get());
+                placed.shape = body.shape.get();
             }
             placed.trigger = trigger;
             body.object.setWorldTransform(BodyTransform(placed));
@@ -584,8 +595,10 @@ void Physics::Sync(Placement& placed) {
         }
     }
     const btTransform transform = BodyTransform(placed);
-    if (transform == body.object.getWorldTransform()) return;
-    body.object.setWorldTransform(transform);
+    btTransform& placedAt = body.object.getWorldTransform();
+    if (transform == placedAt) return;
+    // Not setWorldTransform, which also counts a revision nothing of ours reads, a line away.
+    placedAt = transform;
     UpdateBounds(placed);
 }
 
@@ -613,7 +626,12 @@ void Physics::RefreshKinematic(const SceneObject& root) {
 void Physics::Step(float) {
     if (stepping) return;
     stepping = true;
-    for (Placement& placed : colliders) Sync(placed);
+    // Each collider's object and Bullet object are a few lines each, far apart: asking for those
+    // of a collider some places ahead lets their reads overlap those of the ones in between.
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (i + PREFETCH_AHEAD < colliders.size()) Prefetch(colliders[i + PREFETCH_AHEAD]);
+        Sync(colliders[i]);
+    }
 
     ++stepCount;
     triggerPairCount = 0;
@@ -697,10 +715,19 @@ void Physics::RefreshPairs() {
         for (const Placement& p : colliders)
             if (p.leaf != Placement::NO_LEAF) LeafMoved(*p.collider);
     }
-    // Trees that changed get a rebalancing pass, keeping the queries below short.
+    // Groups take or drop their trees; those that changed get a rebalancing pass, keeping the
+    // queries below short.
     for (const int group : t.live) {
         PairGroup& g = t.groups[static_cast<std::size_t>(group)];
-        if (g.treed && t.changed[static_cast<std::size_t>(group)]) g.tree.optimizeIncremental(TREE_PASSES_PER_STEP);
+        const std::size_t n = g.leaves.size();
+        const bool wanted = (g.treed ? n >= TREE_BELOW : n > TREE_ABOVE) && layers.Meets(GroupLayer(group), GroupLayer(group));
+        if (wanted != g.treed) {
+            g.treed = wanted;
+            g.tree.clear();
+            for (const LeafBox& leaf : g.leaves) leaf.collider->body->node = wanted ? g.tree.insert(leaf.box, leaf.collider) : nullptr;
+        } else if (g.treed && t.changed[static_cast<std::size_t>(group)]) {
+            g.tree.optimizeIncremental(TREE_PASSES_PER_STEP);
+        }
     }
     t.changed.fill(false);
     if (t.moved.empty() && t.gone.empty()) return;

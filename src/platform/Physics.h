@@ -15,7 +15,9 @@
 // looks only at groups that can pair: a crowd on a layer that does not meet itself costs nothing
 // against itself however dense it stands. Each collider has a padded box in its group; the pairs
 // of boxes that meet are kept from step to step and looked for again only for the boxes that
-// moved out of their padding, came or went (a large group keeps a tree over its boxes for that).
+// moved out of their padding, came or went (a large group on a layer that meets itself keeps a
+// tree over its boxes for that; the others are read in order, as a walking crowd's tree would
+// cost more to keep than the few moving shots that search it save).
 // Bullet's world keeps every collider too, for the queries and the character controllers' sweeps;
 // a copy of Bullet's own box of each solid lets a character's query near no solid skip Bullet.
 //
@@ -124,6 +126,8 @@ private:
     /// its size, its trigger flag or its kinematic flag changed.
     void Sync(Collider& collider);
     void Sync(Placement& placed);
+    /// Asks for the lines a step's Sync reads of the collider, before it gets there.
+    static void Prefetch(const Placement& placed);
     /// What the collider's placing reads of it, taken again after a change of its shape.
     static void NoteShape(Placement& placed);
     static btTransform BodyTransform(const Placement& placed);
