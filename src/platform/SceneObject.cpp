@@ -51,9 +51,6 @@ Mat4 SceneObject::LocalMatrix() const {
 }
 
 void SceneObject::MarkMoved() {
-    // The children's stamps need no change: theirs are read through this one (TransformStamp).
-    transformStamp = ++g_nextTransformStamp;
-    inverseValid = false;
     if (transformDirty) return;  // its descendants are dirty already
     transformDirty = true;
     MarkChildrenDirty();
@@ -86,6 +83,9 @@ void SceneObject::RebuildWorld() const {
         world.lossyScale = localScale;
     }
     transformDirty = false;
+    // A rebuild follows a change in the chain, and every change leaves the object dirty until one.
+    transformStamp = ++g_nextTransformStamp;
+    inverseValid = false;
 }
 
 const Mat4& SceneObject::WorldToLocal() const {

@@ -6,9 +6,9 @@
 // object and its descendants dirty (a dirty object's descendants are always dirty too, so the
 // marking stops at the first one already dirty, and at an object whose children are all known
 // to be dirty still), and the next world read rebuilds the object's chain from the nearest clean
-// parent. Each change also stamps the changed object with the next value of one counter; an
-// object's TransformStamp is the newest stamp on its chain, so that the physics world can tell a
-// collider that moved since its last step from one that did not, while a move touches no child.
+// parent. Each rebuild stamps the object with the next value of one counter, so that the physics
+// world can tell a collider that moved since its last step from one that did not, while a move
+// writes no stamp at all.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -109,10 +109,10 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
     /// Changes with every change of the world transform (own or a parent's): equal stamps at
     /// two moments mean the object did not move in between.
+    /// Reading it brings the cached world transform up to date.
     uint64_t TransformStamp() const {
-        uint64_t newest = transformStamp;
-        for (const SceneObject* p = parent; p; p = p->parent) newest = std::max(newest, p->transformStamp);
-        return newest;
+        if (transformDirty) RebuildWorld();
+        return transformStamp;
     }
 
     // --- hierarchy ---
@@ -219,7 +219,7 @@ private:
     // The cached world position beside the flags: a search over the enemies' places reads one
     // line of each.
     mutable Vec3 worldPosition{0.0f};
-    uint64_t transformStamp;  // of the last change of this object's own transform or parent
+    mutable uint64_t transformStamp;  // of the last rebuild of the world transform
     SceneObject* parent = nullptr;
     Vec3 localPosition{0.0f};
     Quat localRotation = Math::Identity();
