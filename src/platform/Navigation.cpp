@@ -412,11 +412,12 @@ void NavigationWorld::MirrorCrowd() {
 void NavigationWorld::Update(float dt) {
     if (!crowd) return;
     // 1. Agents catch up with what happened to them since the last frame.
-    for (std::size_t i = 0; i < agents.size(); ++i) PrepareAgent(*agents[i]);
+    crowdClock += std::max(dt, 0.0f);
+    const bool stepping = crowdClock + 1e-6f >= CROWD_STEP;
+    for (std::size_t i = 0; i < agents.size(); ++i) PrepareAgent(*agents[i], stepping);
     // 2. The library moves them in steps of CROWD_STEP, whatever the frame rate. It resolves
     // overlaps against at most six neighbours in four rounds, which a dense crowd pressing at one
     // point outruns: our pass pushes apart the rest.
-    crowdClock += std::max(dt, 0.0f);
     int steps = 0;
     while (crowd && crowdClock + 1e-6f >= CROWD_STEP && steps < MAX_CROWD_STEPS_PER_FRAME) {
         for (NavAgent* agent : agents)
@@ -451,8 +452,7 @@ void NavigationWorld::SeparateAgents() {
         if (spaced.empty()) minX = maxX = x, minZ = maxZ = z;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
         maxRadius = std::max(maxRadius, view->radius);
-        spaced.push_back({agent, crowd->getEditableAgent(agent->crowdIndex), agent->crowdIndex, x, z, view->position.y,
-                          view->radius, 0, false, false, 0, -1});
+        spaced.push_back({agent, agent->crowdIndex, x, z, view->position.y, view->radius, 0, false, false, 0, -1});
     }
     if (spaced.size() < 2) {
         pressed = false;
@@ -588,7 +588,9 @@ bool NavigationWorld::PlacePushed() {
     for (Spaced& a : sorted) {
         const Vec3& at = views[static_cast<std::size_t>(a.slot)].position;
         if (a.x == at.x && a.z == at.z) continue;
-        dtCrowdAgent& ca = *a.agent;
+        dtCrowdAgent* pushed = crowd->getEditableAgent(a.slot);
+        if (!pushed) continue;
+        dtCrowdAgent& ca = *pushed;
         const float target[3] = {a.x, ca.npos[1], a.z};
         const float fromX = ca.npos[0], fromZ = ca.npos[2];
         ca.corridor.movePosition(target, &mesh->Query(), &mesh->Filter());
@@ -614,7 +616,7 @@ bool NavigationWorld::PlacePushed() {
     return stopped;
 }
 
-void NavigationWorld::PrepareAgent(NavAgent& agent) {
+void NavigationWorld::PrepareAgent(NavAgent& agent, bool stepping) {
     SceneObject& object = agent.Object();
     // An agent whose object is on its way out leaves at once; its OnDisable comes at the end of the frame.
     if (object.IsDestroying()) {
@@ -630,8 +632,10 @@ void NavigationWorld::PrepareAgent(NavAgent& agent) {
         Leave(agent);
         if (!Join(agent)) return;
     }
+    // The crowd reads an agent's top speed only when it steps: a frame without a step leaves the
+    // braking to the next that has one, which hands the crowd the same speed.
     const CrowdView* view = ViewOf(agent);
-    if (!view) return;
+    if (!view || !stepping) return;
     const float speed = BrakingSpeed(agent);
     if (speed != agent.crowdSpeed || agent.paramsDirty) {
         agent.crowdSpeed = speed;

@@ -93,7 +93,9 @@ private:
     std::vector<CarriedAgent> DetachCrowd();
     void AttachCrowd(const std::vector<CarriedAgent>& carried);
     void GrowCrowd();
-    void PrepareAgent(NavAgent& agent);
+    /// Joins, moves and removes the agent as its object asks; `stepping`: the crowd steps this
+    /// frame, and takes the agent's braking speed.
+    void PrepareAgent(NavAgent& agent, bool stepping);
     /// Places the agent's object `along` (0..1) the way from its last step's start to its end.
     void FollowCrowd(NavAgent& agent, float dt, float along);
     struct CrowdView;
@@ -155,8 +157,7 @@ private:
     // Scratch of SeparateAgents, kept to spare allocations: the walking agents and a grid of them.
     struct Spaced {
         NavAgent* owner;
-        dtCrowdAgent* agent;
-        int slot;
+        int slot;  // in the crowd, for this step
         float x, z;  // position, pushed as the pass goes
         float y;     // height of the feet, kept here so a pair's test reads no agent
         float radius;
