@@ -76,12 +76,12 @@ void SceneObject::RebuildWorld() const {
         const WorldTransform& up = parent->World();
         parent->childrenDirty = false;
         world.matrix = up.matrix * LocalMatrix();
-        world.position = Vec3(up.matrix * Vec4(localPosition, 1.0f));
+        worldPosition = Vec3(up.matrix * Vec4(localPosition, 1.0f));
         world.rotation = glm::normalize(up.rotation * localRotation);
         world.lossyScale = up.lossyScale * localScale;
     } else {
         world.matrix = LocalMatrix();
-        world.position = localPosition;
+        worldPosition = localPosition;
         world.rotation = localRotation;
         world.lossyScale = localScale;
     }

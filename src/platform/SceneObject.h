@@ -89,7 +89,10 @@ public:
         MarkMoved();
     }
 
-    Vec3 Position() const { return World().position; }
+    Vec3 Position() const {
+        if (transformDirty) RebuildWorld();
+        return worldPosition;
+    }
     void SetPosition(const Vec3& world);
     Quat Rotation() const { return World().rotation; }
     void SetRotation(const Quat& world);
@@ -183,9 +186,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     Mat4 LocalMatrix() const;
-    /// The world transform, rebuilt first when dirty.
+    /// The world transform but its position (worldPosition), rebuilt first when dirty.
     struct WorldTransform {
-        Vec3 position{0.0f};
         Quat rotation = Math::Identity();
         Vec3 lossyScale{1.0f};
         Mat4 matrix{1.0f};
@@ -214,12 +216,15 @@ private:
     bool activeInHierarchy = true;
     bool pendingFree = false;
     int layer = 0;
+    // The cached world position beside the flags: a search over the enemies' places reads one
+    // line of each.
+    mutable Vec3 worldPosition{0.0f};
     uint64_t transformStamp;  // of the last change of this object's own transform or parent
     SceneObject* parent = nullptr;
     Vec3 localPosition{0.0f};
     Quat localRotation = Math::Identity();
     Vec3 localScale{1.0f};
-    // The cache of the world transform (see the top of this file).
+    // The rest of the cache of the world transform (see the top of this file).
     mutable WorldTransform world;
     ChildList children;
     std::string name;
