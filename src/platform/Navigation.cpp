@@ -194,6 +194,7 @@ std::vector<NavigationWorld::CarriedAgent> NavigationWorld::DetachCrowd() {
     dtFreeCrowd(crowd);
     crowd = nullptr;
     views.clear();
+    paths.clear();
     return carried;
 }
 
@@ -208,6 +209,7 @@ void NavigationWorld::AttachCrowd(const std::vector<CarriedAgent>& carried) {
         return;
     }
     views.assign(static_cast<std::size_t>(crowd->getAgentCount()), CrowdView{});
+    paths.assign(views.size(), PathView{});
     // Everyone who was walking walks on from where he is, at the speed he had.
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavAgent* agent = agents[i];
@@ -365,19 +367,24 @@ bool NavigationWorld::Warp(NavAgent& agent, const Vec3& position) {
 
 // --- what agents read ---
 
+int NavigationWorld::SlotOf(const NavAgent& agent) const {
+    const bool inCrowd = crowd && agent.crowdIndex >= 0 && static_cast<std::size_t>(agent.crowdIndex) < views.size();
+    return inCrowd ? agent.crowdIndex : -1;
+}
+
 const NavigationWorld::CrowdView* NavigationWorld::ViewOf(const NavAgent& agent) const {
-    if (!crowd || agent.crowdIndex < 0 || static_cast<std::size_t>(agent.crowdIndex) >= views.size()) return nullptr;
-    return &views[static_cast<std::size_t>(agent.crowdIndex)];
+    const int slot = SlotOf(agent);
+    return slot >= 0 ? &views[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 bool NavigationWorld::HasPath(const NavAgent& agent) const {
     if (!agent.hasDestination) return false;
-    const CrowdView* view = ViewOf(agent);
-    return view && OnPath(view->targetState);
+    const int slot = SlotOf(agent);
+    return slot >= 0 && OnPath(paths[static_cast<std::size_t>(slot)].targetState);
 }
 
 float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
-    return HasPath(agent) ? ViewOf(agent)->remaining : 0.0f;
+    return HasPath(agent) ? paths[static_cast<std::size_t>(agent.crowdIndex)].remaining : 0.0f;
 }
 
 Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
@@ -388,7 +395,7 @@ Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
 
 void NavigationWorld::Mirror(int index) {
     const dtCrowdAgent* ca = crowd ? crowd->getAgent(index) : nullptr;
-    if (!ca || static_cast<std::size_t>(index) >= views.size()) return;
+    if (!ca || static_cast<std::size_t>(index) >= views.size() || paths.size() != views.size()) return;
     CrowdView& view = views[static_cast<std::size_t>(index)];
     view.walking = ca->active && ca->state == DT_CROWDAGENT_STATE_WALKING;
     if (!ca->active) return;  // nobody reads the view of a free slot
@@ -397,8 +404,9 @@ void NavigationWorld::Mirror(int index) {
     view.velocityZ = ca->vel[2];
     view.radius = ca->params.radius;
     view.pressed = ca->params.obstacleAvoidanceType == PRESSED_AVOIDANCE_QUALITY;
-    view.targetState = ca->targetState;
-    view.remaining = OnPath(ca->targetState) ? DistanceLeft(*ca) : 0.0f;
+    PathView& path = paths[static_cast<std::size_t>(index)];
+    path.targetState = ca->targetState;
+    path.remaining = OnPath(ca->targetState) ? DistanceLeft(*ca) : 0.0f;
 }
 
 void NavigationWorld::MirrorCrowd() {

@@ -100,6 +100,8 @@ private:
     void FollowCrowd(NavAgent& agent, float dt, float along);
     struct CrowdView;
     float BrakingSpeed(const NavAgent& agent) const;
+    /// The agent's slot, -1 when it is not in the crowd.
+    int SlotOf(const NavAgent& agent) const;
     /// The view of the agent's slot; null when it is not in the crowd.
     const CrowdView* ViewOf(const NavAgent& agent) const;
     /// Copies slot `index` of the crowd into its view, after anything changed the crowd agent.
@@ -140,12 +142,17 @@ private:
         Vec3 position{0.0f};  // npos
         float velocityX = 0.0f, velocityZ = 0.0f;  // vel, across the ground
         float radius = 0.0f;
-        float remaining = 0.0f;  // RemainingDistance's answer while it has a path
-        unsigned char targetState = 0;
         bool walking = false;  // active and walking on the mesh
         bool pressed = false;  // steered with the avoidance of a press (see HoldInPress)
     };
     std::vector<CrowdView> views;  // one per slot of the crowd
+    // What the agents' own answers read, per slot and copied with the views, apart: enemies ask
+    // HasPath every physics step, in their own order, and 8 bytes an agent stay in the cache.
+    struct PathView {
+        float remaining = 0.0f;  // RemainingDistance's answer while it has a path
+        unsigned char targetState = 0;
+    };
+    std::vector<PathView> paths;
     struct NearestAnswer {
         bool valid = false;  // cleared with every new mesh
         bool found = false;

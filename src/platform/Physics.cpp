@@ -316,7 +316,7 @@ Physics::Placement& Physics::PlacementOf(const Collider& collider) { return coll
 void Physics::ShapeChanged(const Collider& collider) { PlacementOf(collider).shapeChanged = true; }
 
 void Physics::Prefetch(const Placement& placed) {
-    // The object's stamp and world transform, and the Bullet object's transform.
+    // The object's stamp and world transform, the Bullet object's transform and its shape.
     const char* object = reinterpret_cast<const char*>(placed.object);
     __builtin_prefetch(object);
     __builtin_prefetch(object + 64);
@@ -324,6 +324,7 @@ void Physics::Prefetch(const Placement& placed) {
     const char* bullet = reinterpret_cast<const char*>(&placed.body->object);
     __builtin_prefetch(bullet);
     __builtin_prefetch(bullet + 64);
+    __builtin_prefetch(placed.shape);
 }
 
 void Physics::NoteShape(Placement& placed) {
@@ -427,7 +428,7 @@ void Physics::Unfile(Collider& collider) {
 void Physics::NoteBulletLeaf(Placement& placed) {
     // Bullet changes a proxy's leaf and its set only when told of a new box (setAabb) and in its
     // own pair search, which this world never runs: after such a call the copy holds till the next.
-    const ColliderBody& body = *placed.collider->body;
+    const ColliderBody& body = *placed.body;
     const auto& proxy = *static_cast<const btDbvtProxy*>(body.object.getBroadphaseHandle());
     placed.moving = proxy.stage != btDbvtBroadphase::STAGECOUNT;  // not in the set of fixed objects
     placed.bulletLeaf = proxy.leaf->volume;
